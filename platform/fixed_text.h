@@ -1,0 +1,117 @@
+// Fixed-width, blank-padded text and the text rules shared by the module and its outside components.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// The text without its trailing blanks; leading blanks are kept.
+constexpr std::string_view TrimRight(std::string_view s) {
+    std::size_t end = s.size();
+    while (end > 0 && s[end - 1] == ' ')
+        --end;
+    return s.substr(0, end);
+}
+
+// The longest prefix of s of at most max_bytes bytes that does not split a UTF-8 sequence.
+constexpr std::string_view FitUtf8(std::string_view s, std::size_t max_bytes) {
+    if (s.size() <= max_bytes)
+        return s;
+    std::size_t end = max_bytes;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+        --end;
+    return s.substr(0, end);
+}
+
+// Upper-cases ASCII letters and the accented Latin letters (U+00E0 to U+00FE, but not U+00F7)
+// written in UTF-8; every other byte is copied as it is.
+inline void UpperInPlace(std::span<char> s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 'a' && c <= 'z') {
+            s[i] = static_cast<char>(c - ('a' - 'A'));
+        } else if (c == 0xC3 && i + 1 < s.size()) {
+            const auto next = static_cast<unsigned char>(s[i + 1]);
+            if (next >= 0xA0 && next <= 0xBE && next != 0xB7)
+                s[i + 1] = static_cast<char>(next - 0x20);
+            ++i;
+        }
+    }
+}
+
+inline std::string Upper(std::string_view s) {
+    std::string out(s);
+    UpperInPlace(out);
+    return out;
+}
+
+// Equal after trailing blanks are removed and both sides are upper-cased.
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    a = TrimRight(a);
+    b = TrimRight(b);
+    if (a.size() != b.size())
+        return false;
+    return Upper(a) == Upper(b);
+}
+
+// "Text, N characters, blank-padded". N counts bytes; assigning cuts the text to N bytes without
+// splitting a UTF-8 sequence and pads the rest with blanks. Comparisons ignore trailing blanks.
+template <std::size_t N> class FixedText {
+  public:
+    static constexpr std::size_t kWidth = N;
+
+    constexpr FixedText() { bytes_.fill(' '); }
+    constexpr FixedText(std::string_view s) { Assign(s); } // NOLINT: texts convert freely
+
+    constexpr FixedText& operator=(std::string_view s) {
+        Assign(s);
+        return *this;
+    }
+
+    constexpr void Assign(std::string_view s) {
+        const std::string_view fitted = FitUtf8(s, N);
+        std::size_t i = 0;
+        for (; i < fitted.size(); ++i)
+            bytes_[i] = fitted[i];
+        for (; i < N; ++i)
+            bytes_[i] = ' ';
+    }
+
+    constexpr void Clear() { bytes_.fill(' '); }
+
+    // All N bytes, padding included.
+    constexpr std::string_view View() const { return {bytes_.data(), N}; }
+    // The text without trailing blanks.
+    constexpr std::string_view Trimmed() const { return TrimRight(View()); }
+    constexpr bool IsBlank() const { return Trimmed().empty(); }
+
+    // Character at a 1-based position; a blank outside the text.
+    constexpr char At(std::size_t position) const {
+        return position >= 1 && position <= N ? bytes_[position - 1] : ' ';
+    }
+    // Stores one character at a 1-based position; positions outside the text are ignored.
+    constexpr void SetAt(std::size_t position, char c) {
+        if (position >= 1 && position <= N)
+            bytes_[position - 1] = c;
+    }
+
+    void UpperInPlace() { text::UpperInPlace(bytes_); }
+
+    std::span<char, N> Bytes() { return bytes_; }
+
+    friend constexpr bool operator==(const FixedText& a, const FixedText& b) {
+        return a.Trimmed() == b.Trimmed();
+    }
+    friend constexpr bool operator==(const FixedText& a, std::string_view b) {
+        return a.Trimmed() == TrimRight(b);
+    }
+
+  private:
+    std::array<char, N> bytes_;
+};
+
+} // namespace text

@@ -1,0 +1,51 @@
+// The platform's in-memory queue: ordered records with add, get by position, put, count and free.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+// Positions count from 1. Get and Put on a position outside the queue do nothing and say so.
+template <class Record> class Queue {
+  public:
+    void Add(const Record& r) { records_.push_back(r); }
+    int Count() const { return static_cast<int>(records_.size()); }
+    void Free() { records_.clear(); }
+
+    // Copies the record at a position into the buffer; false (buffer untouched) outside the queue.
+    bool Get(int position, Record& buffer) const {
+        if (position < 1 || position > Count())
+            return false;
+        buffer = records_[static_cast<std::size_t>(position - 1)];
+        return true;
+    }
+    // Writes the buffer back at a position; false outside the queue.
+    bool Put(int position, const Record& buffer) {
+        if (position < 1 || position > Count())
+            return false;
+        records_[static_cast<std::size_t>(position - 1)] = buffer;
+        return true;
+    }
+
+    // The first position whose record satisfies the predicate, or 0.
+    template <class Predicate> int Find(Predicate matches) const {
+        for (std::size_t i = 0; i < records_.size(); ++i)
+            if (matches(records_[i]))
+                return static_cast<int>(i + 1);
+        return 0;
+    }
+
+    const Record& operator[](int position) const {
+        return records_[static_cast<std::size_t>(position - 1)];
+    }
+    Record& operator[](int position) { return records_[static_cast<std::size_t>(position - 1)]; }
+
+    const std::vector<Record>& Records() const { return records_; }
+    void Reserve(std::size_t n) { records_.reserve(n); }
+
+  private:
+    std::vector<Record> records_;
+};
+
+} // namespace platform

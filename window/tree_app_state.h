@@ -1,0 +1,51 @@
+// The state of one tree window: its menu queue with the entry buffer, its loc: variables and the
+// two queues it hands to the security definition. Every routine of the menu, the window and the
+// dispatcher works on the instance of the window it runs in.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fixed_text.h"
+#include "platform/menu_entry.h"
+#include "platform/security.h"
+#include "platform/window_runtime.h"
+
+namespace kevo {
+
+using text::FixedText;
+
+struct SccAnswerFields {
+    FixedText<1> SCCNOEJEC;
+    FixedText<1> SCCVER;
+};
+
+// The window's loc: variables (loc:EntryCheck is loc.EntryCheck).
+struct TreeLocals {
+    FixedText<255> find;
+    std::uint8_t exact = 0;
+    std::int32_t Position = 0;
+    FixedText<1> EntryCheck;
+    FixedText<1> GroupCheck;
+    std::uint8_t GroupAdded = 0;
+    SccAnswerFields SccAnswer;
+    FixedText<1> ManejoDotacion;
+    std::int32_t Thread = 0;
+    FixedText<1> HideTree;
+    FixedText<255> LaunchParameters;
+    FixedText<255> Executable;
+    FixedText<255> CommandLine;
+    FixedText<25> CallerProcess;
+    std::uint8_t RightsSum = 0;
+    std::int32_t AcceptedRow = 0;
+};
+
+struct TreeAppState {
+    QPRCQueue QPRC;
+    QPRCRecord Entry; // the entry buffer: QPRC:TEXTO is Entry.TEXTO
+    TreeLocals loc;
+    ZEGLIB::ControlQueue ZEGQUEUECTL;
+    ZEGLIB::FieldQueue ZEGQUEUECMP;
+    winrt::Window* window = nullptr; // none while the tree is built without a window
+};
+
+} // namespace kevo
