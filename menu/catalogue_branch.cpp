@@ -1,0 +1,61 @@
+// The walker of the catalogue tables: writes each row into the entry buffer, adds it and applies
+// the group and link rules.
+#include "menu/catalogue_branch.h"
+
+#include "menu/entry_queue.h"
+#include "platform/security.h"
+#include "platform/shared_data.h"
+
+namespace kevo {
+
+namespace {
+
+bool BranchOffered(const TreeAppState& state, const CatalogueBranch& branch) {
+    if (!branch.left_out_for_supplies.empty() &&
+        text::EqualIgnoringCase(state.loc.ManejoDotacion.View(), branch.left_out_for_supplies))
+        return false;
+    if (!branch.access_key.empty() &&
+        ZEGLIB::O_VERIFI(ZEG::USUARIO.Get(), ZEG::APLICACION.Get(), branch.access_key) == 0)
+        return false;
+    return true;
+}
+
+// The group row's branch and key go into the buffer before the control-security question.
+void AskGroupCheck(TreeAppState& state, const CatalogueRow& group_row) {
+    state.Entry.MODULO = group_row.branch;
+    state.Entry.PROCESO = group_row.process;
+    state.loc.GroupCheck =
+        ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), text::TrimRight(group_row.process));
+}
+
+void WriteRow(QPRCRecord& entry, const CatalogueRow& row) {
+    entry.LEVEL = row.level;
+    entry.TEXTO = row.text;
+    entry.PROCEDIMIENTO = row.key;
+    entry.PROCEDIMIENTO.UpperInPlace();
+    entry.PROCESO = row.process;
+    entry.MODULO = row.branch;
+}
+
+} // namespace
+
+void BuildBranch(TreeAppState& state, const CatalogueBranch& branch) {
+    if (!BranchOffered(state, branch))
+        return;
+    if (branch.kind == BranchKind::Group && !branch.rows.empty())
+        AskGroupCheck(state, branch.rows.front());
+    for (const CatalogueRow& row : branch.rows) {
+        WriteRow(state.Entry, row);
+        if (row.add == AddKind::Entry) {
+            AddEntry(state);
+            continue;
+        }
+        AddGroup(state);
+        if (state.loc.GroupAdded == 0)
+            return;
+    }
+    for (const Builder build : branch.sub_builders)
+        build(state);
+}
+
+} // namespace kevo

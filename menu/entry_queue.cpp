@@ -1,0 +1,111 @@
+// The menu queue operations: appending entries and groups under the security service's answers,
+// finishing the built tree and opening or closing all of its nodes.
+#include "menu/entry_queue.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/security.h"
+#include "platform/shared_data.h"
+
+namespace kevo {
+
+namespace {
+
+constexpr std::int32_t kNormalForeground = 0;          // black
+constexpr std::int32_t kNormalBackground = -1;         // the list's default
+constexpr std::int32_t kSelectedForeground = 0xFFFFFF; // white
+constexpr std::int32_t kSelectedBackground = 0x2FAAFB; // orange
+constexpr std::int32_t kDefaultDepth = 2;
+
+bool MayUse(std::string_view procedure) {
+    return ZEGLIB::O_VERIFI(ZEG::USUARIO.Get(), ZEG::APLICACION.Get(), procedure) != 0;
+}
+
+void StoreSccAnswer(SccAnswerFields& fields, std::string_view answer) {
+    fields.SCCNOEJEC = answer;
+    fields.SCCVER = answer.size() > 1 ? answer.substr(1) : std::string_view{};
+}
+
+// The last three digits of a 1-based position.
+void SetOrder(QPRCRecord& entry, int position) {
+    const char digits[3] = {static_cast<char>('0' + position / 100 % 10),
+                            static_cast<char>('0' + position / 10 % 10),
+                            static_cast<char>('0' + position % 10)};
+    entry.ORDEN = std::string_view(digits, 3);
+}
+
+std::int32_t DepthAt(const QPRCQueue& queue, int position) {
+    return position <= queue.Count() ? std::abs(queue[position].LEVEL) : 0;
+}
+
+} // namespace
+
+void AddEntry(TreeAppState& state) {
+    if (state.loc.EntryCheck == "1" && !MayUse(state.Entry.PROCEDIMIENTO.Trimmed()))
+        return;
+    state.QPRC.Add(state.Entry);
+}
+
+void AddGroup(TreeAppState& state) {
+    state.loc.GroupAdded = 0;
+    if (state.loc.GroupCheck == "1") {
+        const std::string answer =
+            ZEGLIB::LEERSCC(ZEG::APLICACION.Get(), state.Entry.PROCESO.Trimmed(),
+                            state.Entry.PROCEDIMIENTO.Trimmed(), ZEG::GRUPO.Get());
+        StoreSccAnswer(state.loc.SccAnswer, answer);
+        if (state.loc.SccAnswer.SCCNOEJEC == "1") {
+            // Restricted: shown disabled keeps the node without a key, anything else hides it.
+            if (!text::EqualIgnoringCase(state.loc.SccAnswer.SCCVER.View(), "D"))
+                return;
+            state.Entry.PROCEDIMIENTO.Clear();
+        }
+    }
+    state.QPRC.Add(state.Entry);
+    state.loc.GroupAdded = 1;
+}
+
+void ColourEntry(TreeAppState& state) {
+    state.Entry.NORMALFG = kNormalForeground;
+    state.Entry.NORMALBG = kNormalBackground;
+    state.Entry.SELECTEDFG = kSelectedForeground;
+    state.Entry.SELECTEDBG = kSelectedBackground;
+}
+
+void FinishEntries(TreeAppState& state) {
+    const int count = state.QPRC.Count();
+    for (int position = 1; position <= count; ++position) {
+        state.QPRC.Get(position, state.Entry);
+        SetOrder(state.Entry, position);
+        if (state.Entry.LEVEL == 0)
+            state.Entry.LEVEL = kDefaultDepth;
+        ColourEntry(state);
+        state.QPRC.Put(position, state.Entry);
+    }
+}
+
+void CollapseAll(TreeAppState& state) {
+    const int count = state.QPRC.Count();
+    for (int position = 1; position <= count; ++position) {
+        const std::int32_t next_depth = DepthAt(state.QPRC, position + 1);
+        state.QPRC.Get(position, state.Entry);
+        const std::int32_t depth = std::abs(state.Entry.LEVEL);
+        state.Entry.LEVEL = depth < next_depth ? -depth : depth;
+        state.QPRC.Put(position, state.Entry);
+    }
+    state.loc.Position = 1;
+    state.QPRC.Get(1, state.Entry); // an empty queue leaves the buffer as it was
+    if (state.window != nullptr)
+        winrt::Display(*state.window);
+}
+
+void ExpandAll(TreeAppState& state) {
+    const int count = state.QPRC.Count();
+    for (int position = 1; position <= count; ++position) {
+        state.QPRC.Get(position, state.Entry);
+        state.Entry.LEVEL = std::abs(state.Entry.LEVEL);
+        state.QPRC.Put(position, state.Entry);
+    }
+}
+
+} // namespace kevo
