@@ -56,6 +56,7 @@ struct WindowSnapshot {
     bool hidden = true;
     bool active = false;
     bool waiting_for_input = false; // the window thread took every event and waits for the next
+    std::uint64_t inputs_taken = 0; // ticket of the last front-end input the window took
     int docking_state = 0;
     int docking_positions = 0;
     int focus = 0;                         // control number, 0 when none

@@ -1,0 +1,90 @@
+// What a host or a test does with the window runtime that the module never does: naming the main
+// thread, running code on numbered threads, reading notifications, posting user events, steering
+// and recording thread starts, the directory of executables and the installed front end.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window_runtime.h"
+#include "runtime/front_end.h"
+#include "runtime/snapshot.h"
+
+namespace winrt::control {
+
+// Makes the calling thread thread 1, the host's main thread.
+void BecomeHostThread();
+
+// A thread a host or a test started, numbered like every started procedure.
+class RuntimeThread {
+  public:
+    RuntimeThread() = default;
+    RuntimeThread(ThreadNumber number, std::uintptr_t handle) : number_(number), handle_(handle) {}
+    RuntimeThread(RuntimeThread&& other) noexcept;
+    RuntimeThread& operator=(RuntimeThread&& other) noexcept;
+    ~RuntimeThread(); // joins
+
+    ThreadNumber Number() const { return number_; }
+    bool Started() const { return number_ != 0; }
+    void Join();
+
+  private:
+    ThreadNumber number_ = 0;
+    std::uintptr_t handle_ = 0;
+};
+
+// Runs body on a new numbered thread; stack_bytes 0 takes the platform's default. Not affected by
+// FailThreadStarts. Number() is 0 when the thread could not be started.
+RuntimeThread Run(std::function<void()> body, std::size_t stack_bytes = 0);
+
+struct Notification {
+    ThreadNumber from = 0;
+    ThreadNumber to = 0;
+    std::int32_t code = 0;
+    std::int32_t parameter = 0;
+};
+
+// Takes the oldest notification that reached a thread, waiting up to timeout for one.
+std::optional<Notification> WaitNotification(std::chrono::milliseconds timeout,
+                                             ThreadNumber thread = kHostThread);
+// Takes every notification that reached a thread, oldest first, without waiting.
+std::vector<Notification> TakeNotifications(ThreadNumber thread = kHostThread);
+
+// Posts a user event (such as 99999 or 1024) to a window from any thread; false when the window
+// does not exist.
+bool PostUserEvent(WindowId window, std::int32_t code);
+// The windows that exist now, oldest first, and the first window a thread owns.
+std::vector<WindowId> Windows();
+std::optional<WindowId> WindowOfThread(ThreadNumber thread);
+
+// While on, every StartThread fails and returns 0 (the attempt is still recorded).
+void FailThreadStarts(bool fail);
+
+struct ThreadStart {
+    ThreadNumber number = 0; // 0: the start failed
+    std::size_t requested_stack = 0;
+    std::size_t granted_stack = 0; // what the thread was given, 0 when it failed
+    Procedure procedure = nullptr;
+    TextProcedure text_procedure = nullptr;
+    std::string argument; // text procedures only
+};
+// Every StartThread call so far, oldest first.
+std::vector<ThreadStart> ThreadStarts();
+// Waits until every procedure StartThread started has returned.
+void JoinStartedThreads();
+
+// The host's directory of executables, the first place RunProgram looks.
+void SetExecutableDirectory(std::filesystem::path directory);
+std::filesystem::path ExecutableDirectory();
+
+// Installs the front end that shows every window (nullptr: none). Waits for calls into the
+// previous front end to return; a front end must stay alive until it is replaced.
+void InstallFrontEnd(FrontEnd* front_end);
+
+} // namespace winrt::control
