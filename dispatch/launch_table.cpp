@@ -1,0 +1,73 @@
+// Walking a launch table: one key test over the rows, one launch per form.
+#include "dispatch/launch_table.h"
+
+#include "dispatch/key_test.h"
+#include "dispatch/run_executable.h"
+#include "dispatch/start_procedure.h"
+#include "platform/shared_data.h"
+#include "platform/siblings.h"
+
+namespace kevo {
+namespace {
+
+void Write(const GlobalWrite& write) {
+    switch (write.global) {
+    case HandOverGlobal::MODULO:
+        GLO::MODULO.Set(write.value);
+        return;
+    case HandOverGlobal::E_D:
+        GLO::E_D.Set(write.value);
+        return;
+    case HandOverGlobal::DCMTPDOCTO:
+        GLO::DCMTPDOCTO.Set(write.value);
+        return;
+    case HandOverGlobal::BOTON:
+        if (!write.value.empty())
+            GLO::BOTON.SetAt(write.position, write.value.front());
+        return;
+    }
+}
+
+void Launch(TreeAppState& state, const LaunchRow& row) {
+    switch (row.form) {
+    case LaunchForm::Thread:
+        StartProcedure(state, row.procedure);
+        return;
+    case LaunchForm::ThreadWithCaller:
+        StartProcedure(state, row.text_procedure, kCallingProcedure);
+        return;
+    case LaunchForm::Executable:
+        RunExecutable(state, row.executable);
+        return;
+    case LaunchForm::HelpGenerator: {
+        const std::string caller(kCallingProcedure);
+        const std::string title(kSystemTitle);
+        siblings::SOPOR_GENAYUDA(caller.c_str(), title.c_str(), state.QPRC);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+void WriteGlobals(std::span<const GlobalWrite> writes) {
+    for (const GlobalWrite& write : writes)
+        Write(write);
+}
+
+void LaunchFirstMatch(TreeAppState& state, std::span<const LaunchRow> rows) {
+    for (const LaunchRow& row : rows) {
+        if (KeyMatches(state, row.key)) {
+            WriteGlobals(row.before);
+            Launch(state, row);
+            return;
+        }
+    }
+}
+
+void RunLaunchTable(TreeAppState& state, const LaunchTable& table) {
+    WriteGlobals(table.at_entry);
+    LaunchFirstMatch(state, table.rows);
+}
+
+} // namespace kevo

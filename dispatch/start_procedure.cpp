@@ -1,0 +1,15 @@
+// Starting a sibling's procedure on a new thread of its own.
+#include "dispatch/start_procedure.h"
+
+namespace kevo {
+
+void StartProcedure(TreeAppState& state, winrt::Procedure procedure) {
+    state.loc.Thread = winrt::StartThread(procedure, kLaunchStackBytes);
+}
+
+void StartProcedure(TreeAppState& state, winrt::TextProcedure procedure,
+                    std::string_view argument) {
+    state.loc.Thread = winrt::StartThread(procedure, kLaunchStackBytes, argument);
+}
+
+} // namespace kevo
