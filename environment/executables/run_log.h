@@ -1,0 +1,98 @@
+// The log that the stand-in executables append to, one line per run, and its reader. Arguments
+// are written byte for byte with tabs, line ends, backslashes and bytes outside printable ASCII
+// escaped as \xHH; the password (the second comma-separated field) is masked.
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+// The environment variable that names the log file.
+inline constexpr const char* kExecutableLogVariable = "KEVO_EXECUTABLE_LOG";
+inline constexpr std::string_view kMaskedPassword = "********";
+
+struct ExecutableRun {
+    std::string program;
+    std::vector<std::string> arguments; // argv[1] onwards
+    bool operator==(const ExecutableRun&) const = default;
+};
+
+// The argument with its second comma-separated field replaced by the mask.
+inline std::string MaskPassword(std::string_view argument) {
+    const std::size_t first = argument.find(',');
+    if (first == std::string_view::npos)
+        return std::string(argument);
+    const std::size_t second = argument.find(',', first + 1);
+    std::string masked(argument.substr(0, first + 1));
+    masked += kMaskedPassword;
+    if (second != std::string_view::npos)
+        masked += argument.substr(second);
+    return masked;
+}
+
+inline std::string Escape(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '\\') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+inline std::string Unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// One log line: the program, then each argument, separated by tabs.
+inline std::string LogLine(std::string_view program, const std::vector<std::string>& arguments) {
+    std::string line = Escape(program);
+    for (const std::string& argument : arguments)
+        line += '\t' + Escape(MaskPassword(argument));
+    return line + '\n';
+}
+
+// Every run recorded in a log file, oldest first; none when the file does not exist.
+inline std::vector<ExecutableRun> ReadExecutableRuns(const std::string& log_file) {
+    std::vector<ExecutableRun> runs;
+    std::ifstream in(log_file);
+    for (std::string line; std::getline(in, line);) {
+        ExecutableRun run;
+        std::size_t start = 0;
+        bool first = true;
+        while (true) {
+            const std::size_t tab = line.find('\t', start);
+            std::string field = Unescape(std::string_view(line).substr(start, tab - start));
+            if (first)
+                run.program = std::move(field);
+            else
+                run.arguments.push_back(std::move(field));
+            first = false;
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+} // namespace standin

@@ -1,0 +1,30 @@
+// A stand-in for another module's executable: records what it received in the log named by
+// KEVO_EXECUTABLE_LOG (the password masked) and says on stderr that it ran.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "executables/run_log.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::fprintf(stderr, "%s: ran with %d argument(s)\n", KEVO_EXECUTABLE_NAME, argc - 1);
+    const char* log_file = std::getenv(standin::kExecutableLogVariable);
+    if (log_file == nullptr || *log_file == '\0')
+        return 0;
+    const int log = ::open(log_file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (log == -1) {
+        std::fprintf(stderr, "%s: cannot open the run log\n", KEVO_EXECUTABLE_NAME);
+        return 1;
+    }
+    // One write per run, so runs that overlap never mix their lines.
+    const std::string line = standin::LogLine(KEVO_EXECUTABLE_NAME, arguments);
+    const bool written =
+        ::write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(log);
+    return written ? 0 : 1;
+}
