@@ -176,6 +176,7 @@ class BDCOM_API TranslatorClass {
 
 class BDCOM_API INIClass {
   public:
+    INIClass();
     virtual ~INIClass();
     virtual void Init(std::string_view file_name);
     virtual std::string Fetch(std::string_view section, std::string_view key,
@@ -184,7 +185,9 @@ class BDCOM_API INIClass {
     std::string FileName() const { return file_name_; }
 
   private:
+    struct Contents;
     std::string file_name_;
+    std::unique_ptr<Contents> contents_; // sections and keys in file order, guarded
 };
 
 // The manager of one shared table on one thread.
@@ -227,6 +230,10 @@ class BDCOM_API RelationManager {
 
 namespace bdcom {
 inline constexpr int kSharedTableCount = 347;
+// Results of the table operations besides 0.
+inline constexpr int kCannotOpenTable = 2;
+inline constexpr int kNoRecord = 33;
+inline constexpr int kTableNotOpen = 37;
 // The calling thread's managers of every shared table, in no particular order.
 BDCOM_API std::span<FileManager* const> AllTableManagers();
 } // namespace bdcom

@@ -1,0 +1,53 @@
+// The record of every call that reached a stand-in sibling, shared by all of them, and the hooks
+// through which a test or a host acts inside such a call. All of it is thread-safe.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ErrorClass;
+class INIClass;
+
+namespace standin {
+
+// The hand-over globals as a call found them.
+struct HandOverGlobals {
+    std::string MODULO, E_D, BOTON, DCMTPDOCTO, ENVIO, MODULOINC, SGAMODULO;
+    bool operator==(const HandOverGlobals&) const = default;
+};
+
+struct Call {
+    std::string module;                      // "XACC"
+    std::string key;                         // the exported name: "XACC:INIT", "LOTES:BRWBAT"
+    int thread = 0;                          // the runtime's number of the calling thread
+    const ErrorClass* errors = nullptr;      // INIT only
+    const INIClass* ini = nullptr;           // INIT only
+    std::optional<std::string> argument;     // procedures with a text argument
+    std::vector<std::string> more_arguments; // the help generator: system title, entry count
+    HandOverGlobals globals;
+};
+
+void RecordCall(Call call);
+std::vector<Call> Calls();
+void ClearCalls();
+// Waits until the calls recorded so far satisfy done, or the timeout passes; whether they did.
+bool WaitForCalls(const std::function<bool(const std::vector<Call>&)>& done,
+                  std::chrono::milliseconds timeout);
+
+// Runs inside every stand-in INIT, after the call is recorded (for example to call KEVO:INIT
+// again from there). An empty hook removes it.
+using InitHook = std::function<void(std::string_view module, ErrorClass* errors, INIClass* ini)>;
+void SetInitHook(InitHook hook);
+void RunInitHook(std::string_view module, ErrorClass* errors, INIClass* ini);
+
+// Runs inside every launched stand-in procedure, after the call is recorded, on the procedure's
+// thread (the host opens a small window there).
+using ProcedureHook = std::function<void(const Call& call)>;
+void SetProcedureHook(ProcedureHook hook);
+void RunProcedureHook(const Call& call);
+
+} // namespace standin
