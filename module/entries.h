@@ -1,0 +1,21 @@
+// The module's four exported entries. Each is exported under its upper-cased name with its
+// parameter signature as the symbol version (KEVO:INIT@@F10ERRORCLASS8INICLASS, KEVO:KILL@@F, ...).
+#pragma once
+
+class ErrorClass;
+class INIClass;
+
+#define KEVO_ENTRY __attribute__((visibility("default")))
+
+namespace kevo {
+
+// Initialises the module and its siblings, once per load; either argument may be null.
+KEVO_ENTRY void KEVO_INIT(ErrorClass* errors, INIClass* ini) __asm__("\"KEVO:INIT\"");
+// Terminates the siblings, once per load.
+KEVO_ENTRY void KEVO_KILL() __asm__("\"KEVO:KILL\"");
+// The tree window procedure Kevo:TreeApp.
+KEVO_ENTRY void KEVO_TREEAPP() __asm__("\"KEVO:TREEAPP\"");
+// Does nothing.
+KEVO_ENTRY void KEVO_SOURCE() __asm__("\"KEVO:SOURCE\"");
+
+} // namespace kevo
