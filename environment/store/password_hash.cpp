@@ -1,0 +1,58 @@
+// Hashing and checking passwords; the clear text lives only in the caller's memory and in the
+// crypt library's scratch area, which is wiped after use.
+#include "store/password_hash.h"
+
+#include <crypt.h>
+
+#include <cstring>
+#include <memory>
+
+#include "store/store_error.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kYescryptPrefix = "$y$";
+
+struct Scratch {
+    crypt_data data{};
+    ~Scratch() { explicit_bzero(&data, sizeof data); }
+};
+
+// The hash of the password under the setting (a salt or a stored hash); empty on failure.
+std::string Crypt(std::string_view password, const char* setting) {
+    if (password.find('\0') != std::string_view::npos)
+        return {};
+    std::string phrase(password);
+    auto scratch = std::make_unique<Scratch>();
+    const char* hash = crypt_rn(phrase.c_str(), setting, &scratch->data, sizeof scratch->data);
+    std::string result = hash && hash[0] != '*' ? hash : "";
+    explicit_bzero(phrase.data(), phrase.size());
+    return result;
+}
+
+} // namespace
+
+std::string HashPassword(std::string_view password) {
+    std::unique_ptr<char, decltype(&std::free)> setting(
+        crypt_gensalt_ra(kYescryptPrefix, 0, nullptr, 0), &std::free);
+    if (!setting)
+        throw StoreError("cannot make a password salt: " + std::string(std::strerror(errno)));
+    std::string hash = Crypt(password, setting.get());
+    if (hash.empty())
+        throw StoreError("cannot hash the password");
+    return hash;
+}
+
+bool PasswordMatches(std::string_view password, std::string_view stored_hash) {
+    const std::string stored(stored_hash);
+    const std::string hash = Crypt(password, stored.c_str());
+    if (hash.empty() || hash.size() != stored.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < hash.size(); ++i)
+        difference |= static_cast<unsigned char>(hash[i] ^ stored[i]);
+    return difference == 0;
+}
+
+} // namespace store

@@ -1,0 +1,43 @@
+// The security service's answers taken from the store: refused procedures per user, the
+// process-control answers and the control-security answers per process, control and user group.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/store.h"
+#include "store/store_error.h"
+#include "zeglib/security_policy.h"
+
+namespace store {
+
+// What the host shows for the two operations that hand the window to the security service.
+struct SecurityDialogs {
+    std::function<void(std::string_view procedure)> hand_window;
+    std::function<void(const std::vector<std::string>& controls)> define_security;
+};
+
+// A database failure is reported and answered by refusing: the procedure is not granted and a
+// control or group is hidden.
+class StoreSecurityPolicy : public zeglib::SecurityPolicy {
+  public:
+    StoreSecurityPolicy(std::shared_ptr<Store> store, ReportError report, SecurityDialogs dialogs);
+
+    bool MayUse(std::string_view user, std::string_view application,
+                std::string_view procedure) override;
+    std::string ProcessControl(std::string_view application, std::string_view process) override;
+    std::string ControlSecurity(std::string_view application, std::string_view process,
+                                std::string_view control, std::string_view group) override;
+    void HandWindow(std::string_view procedure_file_name, std::string_view application,
+                    std::string_view module, std::string_view procedure) override;
+    void DefineSecurity(ZEGLIB::ControlQueue& controls, ZEGLIB::FieldQueue& fields) override;
+
+  private:
+    std::shared_ptr<Store> store_;
+    ReportError report_;
+    SecurityDialogs dialogs_;
+};
+
+} // namespace store

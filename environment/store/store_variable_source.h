@@ -1,0 +1,23 @@
+// The system variables of VARSIS taken from the store.
+#pragma once
+
+#include <memory>
+
+#include "store/store.h"
+#include "store/store_error.h"
+#include "varsis/variable_source.h"
+
+namespace store {
+
+// A database failure is reported and the variable counts as undefined (its default applies).
+class StoreVariableSource : public varsis::VariableSource {
+  public:
+    StoreVariableSource(std::shared_ptr<Store> store, ReportError report);
+    std::optional<std::string> Value(std::string_view identifier) override;
+
+  private:
+    std::shared_ptr<Store> store_;
+    ReportError report_;
+};
+
+} // namespace store
