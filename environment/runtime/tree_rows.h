@@ -12,6 +12,9 @@ namespace winrt::detail {
 // The mark of the row at a position: Leaf when no row follows it deeper.
 NodeMark MarkOf(const ListSource& source, int position);
 
+// Source positions of the visible rows, in order.
+std::vector<int> VisiblePositions(const ListSource& source);
+
 std::vector<TreeRow> VisibleTreeRows(const ListSource& source);
 
 } // namespace winrt::detail

@@ -1,0 +1,149 @@
+#include "runtime/input_application.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/fixed_text.h"
+#include "runtime/list_view.h"
+#include "runtime/tree_rows.h"
+
+namespace winrt::detail {
+
+namespace {
+
+Event Accepted(int control) {
+    return {EventKind::Accepted, control, 0};
+}
+Event NewSelection(int control) {
+    return {EventKind::NewSelection, control, 0};
+}
+
+bool Is(const Window::Control& control, ControlKind kind) {
+    return control.definition->kind == kind;
+}
+
+void WriteBlankPadded(std::span<char> variable, std::string_view value) {
+    const std::string_view fitted = text::FitUtf8(value, variable.size());
+    std::fill(std::copy(fitted.begin(), fitted.end(), variable.begin()), variable.end(), ' ');
+}
+
+std::vector<Event> TypeText(Window::Control& entry, const Input& input) {
+    if (!Is(entry, ControlKind::Entry) || entry.binding.text.empty())
+        return {};
+    WriteBlankPadded(entry.binding.text, input.text);
+    if (input.confirm)
+        return {Accepted(input.control)};
+    return {};
+}
+
+std::vector<Event> SelectRow(Window::Control& list, const Input& input) {
+    if (!Is(list, ControlKind::TreeList) || !SelectListRow(list, input.row) || !list.selected_row)
+        return {};
+    return {NewSelection(input.control)};
+}
+
+std::vector<Event> AcceptRow(Window::Control& list, const Input& input) {
+    if (!Is(list, ControlKind::TreeList))
+        return {};
+    const int before = list.selected_row;
+    SelectListRow(list, input.row);
+    if (!list.selected_row)
+        return {};
+    if (list.selected_row == before)
+        return {Accepted(input.control)};
+    return {NewSelection(input.control), Accepted(input.control)};
+}
+
+std::vector<Event> ToggleNode(Window::Control& list, const Input& input) {
+    ListSource* source = list.binding.list;
+    if (!Is(list, ControlKind::TreeList) || !source || MarkOf(*source, input.row) == NodeMark::Leaf)
+        return {};
+    source->SetLevel(input.row, -source->Row(input.row).level);
+    return {};
+}
+
+std::vector<Event> PressButton(Window::Control& button, const Input& input) {
+    if (!Is(button, ControlKind::Button))
+        return {};
+    return {Accepted(input.control)};
+}
+
+std::vector<Event> ChooseRow(Window::Control& drop, const Input& input) {
+    if (!Is(drop, ControlKind::DropList) || !SelectListRow(drop, input.row) || !drop.chosen_row)
+        return {};
+    return {Accepted(input.control)};
+}
+
+std::vector<Event> ToggleCheck(Window::Control& box, const Input& input) {
+    if (!Is(box, ControlKind::CheckBox) || !box.binding.value)
+        return {};
+    *box.binding.value = *box.binding.value ? 0 : 1;
+    return {Accepted(input.control)};
+}
+
+std::vector<Event> PressHotKey(const Window& window, const Input& input) {
+    const auto& active = window.active_hot_keys;
+    if (std::find(active.begin(), active.end(), input.key) == active.end())
+        return {};
+    return {{EventKind::HotKey, 0, input.key}};
+}
+
+using ControlInput = std::vector<Event> (*)(Window::Control&, const Input&);
+
+ControlInput HandlerOf(InputKind kind) {
+    switch (kind) {
+    case InputKind::TypeText:
+        return TypeText;
+    case InputKind::SelectRow:
+        return SelectRow;
+    case InputKind::AcceptRow:
+        return AcceptRow;
+    case InputKind::ToggleNode:
+        return ToggleNode;
+    case InputKind::PressButton:
+        return PressButton;
+    case InputKind::ChooseRow:
+        return ChooseRow;
+    case InputKind::ToggleCheck:
+        return ToggleCheck;
+    case InputKind::PressHotKey:
+    case InputKind::Close:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool SelectListRow(Window::Control& control, int row) {
+    const ListSource* source = control.binding.list;
+    const int count = source ? source->Count() : 0;
+    const int selected = row >= 1 && row <= count ? row : 0;
+    if (Is(control, ControlKind::TreeList)) {
+        control.selected_row = selected;
+        ScrollToSelection(control);
+        return true;
+    }
+    if (Is(control, ControlKind::DropList)) {
+        control.chosen_row = selected;
+        return true;
+    }
+    return false;
+}
+
+std::vector<Event> ApplyInput(Window& window, const Input& input) {
+    if (input.kind == InputKind::Close)
+        return {{EventKind::Close, 0, 0}};
+    if (!window.opened || window.hidden)
+        return {};
+    if (input.kind == InputKind::PressHotKey)
+        return PressHotKey(window, input);
+    Window::Control* control = window.Find(input.control);
+    if (!control || control->disabled || control->hidden)
+        return {};
+    window.Touch();
+    return HandlerOf(input.kind)(*control, input);
+}
+
+} // namespace winrt::detail

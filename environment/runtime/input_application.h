@@ -1,0 +1,19 @@
+// Applying a front end's input to a window on the window's thread: the input's data goes into the
+// bound variables and the window's view state, and the events it causes are returned in order.
+#pragma once
+
+#include <vector>
+
+#include "runtime/front_end.h"
+#include "runtime/window.h"
+
+namespace winrt::detail {
+
+// Input to a window that is not shown, or to a control that is missing, disabled, hidden or of
+// another kind, is ignored: the user could not have given it. Close always reaches the window.
+std::vector<Event> ApplyInput(Window& window, const Input& input);
+
+// Selects a row of a list (0 when the row is not in the list); false when the control is no list.
+bool SelectListRow(Window::Control& control, int row);
+
+} // namespace winrt::detail

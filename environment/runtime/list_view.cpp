@@ -1,0 +1,48 @@
+#include "runtime/list_view.h"
+
+#include <algorithm>
+
+#include "runtime/tree_rows.h"
+
+namespace winrt::detail {
+
+namespace {
+
+// Index in visible of the row at position, or of the nearest visible row above it; 0 when none.
+std::size_t IndexAtOrAbove(const std::vector<int>& visible, int position) {
+    const auto after = std::upper_bound(visible.begin(), visible.end(), position);
+    return after == visible.begin() ? 0 : static_cast<std::size_t>(after - visible.begin() - 1);
+}
+
+} // namespace
+
+int PageRows(const Window::Control& list) {
+    return std::max(1, list.height / kRowHeight);
+}
+
+int TopRow(const Window::Control& list) {
+    if (!list.binding.list)
+        return 0;
+    const std::vector<int> visible = VisiblePositions(*list.binding.list);
+    return visible.empty() ? 0 : visible[IndexAtOrAbove(visible, list.top_row)];
+}
+
+void ScrollToSelection(Window::Control& list) {
+    if (!list.binding.list)
+        return;
+    const std::vector<int> visible = VisiblePositions(*list.binding.list);
+    const auto selected = std::find(visible.begin(), visible.end(), list.selected_row);
+    if (selected == visible.end())
+        return;
+    const auto index = static_cast<std::size_t>(selected - visible.begin());
+    const std::size_t top = IndexAtOrAbove(visible, list.top_row);
+    const auto page = static_cast<std::size_t>(PageRows(list));
+    if (index < top)
+        list.top_row = list.selected_row;
+    else if (index >= top + page)
+        list.top_row = visible[index + 1 - page];
+    else
+        list.top_row = visible[top];
+}
+
+} // namespace winrt::detail

@@ -1,0 +1,18 @@
+// The view state of a tree list: which rows fit in its height and where it is scrolled.
+#pragma once
+
+#include "runtime/window.h"
+
+namespace winrt::detail {
+
+// A row is one line of the list's font: eight vertical dialog units.
+inline constexpr int kRowHeight = 8;
+
+int PageRows(const Window::Control& list);
+// The source position of the first row in view: the kept one when it is visible, else the nearest
+// visible row above it, else the first row.
+int TopRow(const Window::Control& list);
+// Scrolls the least that brings the selected row into view, when it is visible.
+void ScrollToSelection(Window::Control& list);
+
+} // namespace winrt::detail

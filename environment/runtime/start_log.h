@@ -1,0 +1,34 @@
+// The procedures StartThread was asked to start: the record of every attempt, the switch that makes
+// starts fail, and the threads still to be joined.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <pthread.h>
+#include <vector>
+
+#include "runtime/runtime_control.h"
+
+namespace winrt::detail {
+
+class StartLog {
+  public:
+    static StartLog& Instance();
+
+    bool Failing() const { return failing_.load(); }
+    void SetFailing(bool fail) { failing_.store(fail); }
+
+    void Record(const control::ThreadStart& start);
+    void KeepForJoin(pthread_t handle);
+    std::vector<control::ThreadStart> Starts() const;
+    // Joins every thread kept so far, including those kept while joining.
+    void JoinAll();
+
+  private:
+    std::atomic<bool> failing_{false};
+    mutable std::mutex mutex_;
+    std::vector<control::ThreadStart> starts_;
+    std::vector<pthread_t> unjoined_;
+};
+
+} // namespace winrt::detail

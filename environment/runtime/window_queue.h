@@ -1,0 +1,37 @@
+// The queue of one window: events posted to it and input sent by the front end, from any thread,
+// taken in order by the window's own thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <variant>
+
+#include "platform/window_runtime.h"
+#include "runtime/front_end.h"
+
+namespace winrt::detail {
+
+struct QueuedItem {
+    std::variant<Event, Input> content;
+    std::uint64_t ticket = 0; // inputs only
+};
+
+class WindowQueue {
+  public:
+    void Post(const Event& event);
+    // The input's ticket, counting from 1.
+    std::uint64_t Send(Input input);
+    // Waits for the oldest item.
+    QueuedItem Take();
+    bool Empty() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<QueuedItem> items_;
+    std::uint64_t last_ticket_ = 0;
+};
+
+} // namespace winrt::detail

@@ -1,0 +1,47 @@
+#include "runtime/window_registry.h"
+
+#include <utility>
+
+namespace winrt::detail {
+
+WindowRegistry& WindowRegistry::Instance() {
+    static WindowRegistry registry;
+    return registry;
+}
+
+WindowId WindowRegistry::Add(std::shared_ptr<WindowQueue> queue, ThreadNumber owner) {
+    std::lock_guard lock(mutex_);
+    const WindowId id = ++last_id_;
+    windows_[id] = {std::move(queue), owner};
+    return id;
+}
+
+void WindowRegistry::Remove(WindowId window) {
+    std::lock_guard lock(mutex_);
+    windows_.erase(window);
+}
+
+std::shared_ptr<WindowQueue> WindowRegistry::Queue(WindowId window) const {
+    std::lock_guard lock(mutex_);
+    const auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : found->second.queue;
+}
+
+std::vector<WindowId> WindowRegistry::All() const {
+    std::lock_guard lock(mutex_);
+    std::vector<WindowId> ids;
+    for (const auto& [id, entry] : windows_)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<WindowId> WindowRegistry::OwnedBy(ThreadNumber thread) const {
+    std::lock_guard lock(mutex_);
+    std::vector<WindowId> ids;
+    for (const auto& [id, entry] : windows_)
+        if (entry.owner == thread)
+            ids.push_back(id);
+    return ids;
+}
+
+} // namespace winrt::detail
