@@ -73,8 +73,8 @@ class HeadlessDriver : public winrt::FrontEnd {
     std::vector<winrt::MessageBoxRequest> Messages() const;
     // Waits until count boxes have been shown.
     bool WaitForMessages(std::size_t count);
-    // Unexpected boxes, expected boxes that never came, and timed-out waits; empty when all went
-    // to script. Marks the problems as verified.
+    // Unexpected boxes and expected boxes that never came, one a line; empty when every box went
+    // to script. What it returns counts as verified.
     std::string Verify();
 
     // ---- winrt::FrontEnd ----
