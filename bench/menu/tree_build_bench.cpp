@@ -1,0 +1,75 @@
+// Building the whole menu (assembly, finishing and collapsing) against copying the finished
+// queue's bytes, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "environment/varsis/variable_source.h"
+#include "environment/zeglib/security_policy.h"
+#include "menu/entry_queue.h"
+#include "menu/tree_assembly.h"
+#include "platform/shared_data.h"
+
+namespace {
+
+// Grants everything and keeps nothing, so the measure is the menu's own work.
+class GrantingPolicy : public zeglib::SecurityPolicy {
+  public:
+    bool MayUse(std::string_view, std::string_view, std::string_view) override { return true; }
+    std::string ProcessControl(std::string_view, std::string_view) override { return {}; }
+    std::string ControlSecurity(std::string_view, std::string_view, std::string_view,
+                                std::string_view) override {
+        return {};
+    }
+    void HandWindow(std::string_view, std::string_view, std::string_view,
+                    std::string_view) override {}
+    void DefineSecurity(ZEGLIB::ControlQueue&, ZEGLIB::FieldQueue&) override {}
+};
+
+void SignIn() {
+    ZEG::USUARIO.Set("ANA");
+    ZEG::APLICACION.Set("SALUDOC");
+    ZEG::GRUPO.Set("G7");
+    GLO::USUARIO.Set("ANA");
+    GLO::BOTON.Set("");
+    zeglib::InstallPolicy(std::make_shared<GrantingPolicy>());
+    auto settings = std::make_shared<varsis::ScriptedVariables>();
+    settings->Set("ManejoDotacionANA", "A");
+    settings->Set("Xdot:BodegaInv", "01");
+    varsis::InstallSource(settings);
+}
+
+void BM_BuildFinishCollapse(benchmark::State& bench) {
+    SignIn();
+    kevo::TreeAppState state;
+    for (auto _ : bench) {
+        state.QPRC.Free(); // the window set-up empties the queue before each build
+        kevo::BuildTree(state);
+        kevo::CollapseAll(state);
+        benchmark::DoNotOptimize(state.QPRC.Records().data());
+        benchmark::ClobberMemory();
+        varsis::ClearReads(); // the reader keeps a record of every read
+    }
+    bench.counters["rows"] = state.QPRC.Count();
+}
+BENCHMARK(BM_BuildFinishCollapse);
+
+void BM_CopyFinishedQueue(benchmark::State& bench) {
+    SignIn();
+    kevo::TreeAppState state;
+    kevo::BuildTree(state);
+    kevo::CollapseAll(state);
+    const std::size_t bytes = state.QPRC.Records().size() * sizeof(QPRCRecord);
+    std::vector<unsigned char> copy(bytes);
+    for (auto _ : bench) {
+        std::memcpy(copy.data(), state.QPRC.Records().data(), bytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    bench.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CopyFinishedQueue);
+
+} // namespace
