@@ -1,6 +1,7 @@
-// The log that the stand-in executables append to, one line per run, and its reader. Arguments
-// are written byte for byte with tabs, line ends, backslashes and bytes outside printable ASCII
-// escaped as \xHH; the password (the second comma-separated field) is masked.
+// The log that the stand-in executables append to, one line per run, and its reader. A line holds
+// the program, the file descriptors above 2 it inherited, and its arguments byte for byte, with
+// tabs, line ends, backslashes and bytes outside printable ASCII escaped as \xHH; the password
+// (the second comma-separated field) is masked.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +18,7 @@ inline constexpr std::string_view kMaskedPassword = "********";
 
 struct ExecutableRun {
     std::string program;
+    std::string inherited_descriptors;  // "3,7", empty when none
     std::vector<std::string> arguments; // argv[1] onwards
     bool operator==(const ExecutableRun&) const = default;
 };
@@ -62,9 +64,10 @@ inline std::string Unescape(std::string_view text) {
     return out;
 }
 
-// One log line: the program, then each argument, separated by tabs.
-inline std::string LogLine(std::string_view program, const std::vector<std::string>& arguments) {
-    std::string line = Escape(program);
+// One log line: the program, the inherited descriptors, then each argument, separated by tabs.
+inline std::string LogLine(std::string_view program, std::string_view inherited_descriptors,
+                           const std::vector<std::string>& arguments) {
+    std::string line = Escape(program) + '\t' + Escape(inherited_descriptors);
     for (const std::string& argument : arguments)
         line += '\t' + Escape(MaskPassword(argument));
     return line + '\n';
@@ -75,21 +78,18 @@ inline std::vector<ExecutableRun> ReadExecutableRuns(const std::string& log_file
     std::vector<ExecutableRun> runs;
     std::ifstream in(log_file);
     for (std::string line; std::getline(in, line);) {
-        ExecutableRun run;
+        std::vector<std::string> fields;
         std::size_t start = 0;
-        bool first = true;
         while (true) {
             const std::size_t tab = line.find('\t', start);
-            std::string field = Unescape(std::string_view(line).substr(start, tab - start));
-            if (first)
-                run.program = std::move(field);
-            else
-                run.arguments.push_back(std::move(field));
-            first = false;
+            fields.push_back(Unescape(std::string_view(line).substr(start, tab - start)));
             if (tab == std::string::npos)
                 break;
             start = tab + 1;
         }
+        if (fields.size() < 2)
+            continue;
+        ExecutableRun run{fields[0], fields[1], {fields.begin() + 2, fields.end()}};
         runs.push_back(std::move(run));
     }
     return runs;

@@ -1,8 +1,11 @@
 // A stand-in for another module's executable: records what it received in the log named by
-// KEVO_EXECUTABLE_LOG (the password masked) and says on stderr that it ran.
+// KEVO_EXECUTABLE_LOG (the password masked), with the descriptors it inherited, and says on
+// stderr that it ran.
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,7 +13,31 @@
 
 #include "executables/run_log.h"
 
+namespace {
+
+// The descriptors above 2 this process was started with, in ascending order.
+std::string InheritedDescriptors() {
+    std::vector<int> numbers;
+    if (DIR* directory = ::opendir("/proc/self/fd")) {
+        const int own = ::dirfd(directory);
+        while (const dirent* entry = ::readdir(directory)) {
+            const int number = std::atoi(entry->d_name);
+            if (number > 2 && number != own)
+                numbers.push_back(number);
+        }
+        ::closedir(directory);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::string list;
+    for (const int number : numbers)
+        list += (list.empty() ? "" : ",") + std::to_string(number);
+    return list;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const std::string inherited = InheritedDescriptors();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::fprintf(stderr, "%s: ran with %d argument(s)\n", KEVO_EXECUTABLE_NAME, argc - 1);
     const char* log_file = std::getenv(standin::kExecutableLogVariable);
@@ -22,7 +49,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // One write per run, so runs that overlap never mix their lines.
-    const std::string line = standin::LogLine(KEVO_EXECUTABLE_NAME, arguments);
+    const std::string line = standin::LogLine(KEVO_EXECUTABLE_NAME, inherited, arguments);
     const bool written =
         ::write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size());
     ::close(log);
