@@ -1,0 +1,84 @@
+// The terminal front end of the window runtime (curses). It implements:
+//   - every window drawn from its definition, a dialog unit being a quarter of a cell across and an
+//     eighth down; the rows' own colours where the terminal has colour;
+//   - the keyboard (Tab, arrows, Page keys, Enter, + and -, Alt+letter, the hot keys with F11 and
+//     F12 as second keys) and the mouse where the terminal reports it;
+//   - message boxes as centred dialogs, a status line, and switching between windows;
+//   - a view that follows the focus when the terminal is smaller than the window.
+// Not yet: horizontal scrolling of the drop-down list's wide column, tips.
+//
+// Curses is not thread-safe: one thread of the front end's own owns the terminal and does all the
+// drawing. Every public operation may be called from any thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontends/terminal/key.h"
+#include "runtime/front_end.h"
+
+namespace terminal {
+
+// A key the host handles itself (show the menu again, quit), listed in the help line.
+struct HostKey {
+    Key key;
+    std::string label;            // "F2 menu"
+    std::function<void()> action; // runs on the terminal's thread; must not block
+};
+
+class TerminalFrontEnd : public winrt::FrontEnd {
+  public:
+    explicit TerminalFrontEnd(std::vector<HostKey> host_keys);
+    ~TerminalFrontEnd() override; // stops
+    TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+    TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+    // Takes the terminal and installs itself as the runtime's front end. On failure, the reason
+    // ("cannot start the terminal: ...") and nothing is installed.
+    std::optional<std::string> Start();
+    // Answers open message boxes with Cancel, gives the terminal back, uninstalls itself.
+    void Stop();
+
+    // The status line's text (what the host was told).
+    void SetStatus(std::string text);
+
+    void Publish(const winrt::WindowSnapshot& snapshot) override;
+    void WindowClosed(winrt::WindowId window) override;
+    winrt::Button AskMessage(const winrt::MessageBoxRequest& request) override;
+
+  private:
+    struct Pending;
+    struct Screen;
+
+    void Loop(std::promise<std::optional<std::string>>& started);
+    void HandleKey(Key key);
+    void HandleMouse();
+    void Draw();
+    void PickCurrentWindow();
+    void SendToCurrent(const std::vector<winrt::Input>& inputs);
+
+    std::vector<HostKey> host_keys_;
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    std::map<winrt::WindowId, winrt::WindowSnapshot> snapshots_;
+    std::vector<winrt::WindowId> order_; // windows in the order they first appeared
+    std::deque<std::shared_ptr<Pending>> messages_;
+    std::string status_;
+    std::atomic<bool> changed_{true};
+    std::atomic<bool> stopping_{false};
+    bool installed_ = false;
+    std::thread thread_;
+    std::unique_ptr<Screen> screen_; // the terminal thread's own state
+};
+
+} // namespace terminal

@@ -1,0 +1,390 @@
+// Keys and clicks to input events. The tree list and the drop-down list move by the rows they
+// show; everything the window itself decides (what is selected, what is open) comes back in its
+// next snapshot.
+#include "frontends/terminal/window_controller.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "frontends/terminal/cell_layout.h"
+
+namespace terminal {
+namespace {
+
+using winrt::ControlDefinition;
+using winrt::ControlKind;
+using winrt::ControlSnapshot;
+using winrt::Input;
+using winrt::WindowSnapshot;
+
+constexpr int kEscape = 27;
+
+const ControlDefinition* DefinitionOf(const WindowSnapshot& snapshot, int number) {
+    if (!snapshot.definition)
+        return nullptr;
+    for (const auto& control : snapshot.definition->controls)
+        if (control.number == number)
+            return &control;
+    return nullptr;
+}
+
+bool CanTakeKeys(const ControlSnapshot& control) {
+    return !control.hidden && !control.disabled && control.kind != ControlKind::Sheet &&
+           control.kind != ControlKind::Tab;
+}
+
+bool IsEnter(int code) {
+    return code == '\n' || code == '\r' || code == KEY_ENTER;
+}
+bool IsBackspace(int code) {
+    return code == KEY_BACKSPACE || code == 127 || code == 8;
+}
+
+// The accelerator of a button text: the character after "&", upper-cased.
+char Accelerator(std::string_view text) {
+    const auto amp = text.find('&');
+    if (amp == std::string_view::npos || amp + 1 >= text.size())
+        return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[amp + 1])));
+}
+
+int IndexOfPosition(const ControlSnapshot& list, int position) {
+    for (std::size_t i = 0; i < list.rows.size(); ++i)
+        if (list.rows[i].position == position)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int PageRows(const WindowSnapshot& snapshot, int control) {
+    const auto* definition = DefinitionOf(snapshot, control);
+    return definition ? std::max(1, ControlCells(*definition).rows) : 1;
+}
+
+int DroppedRows(const WindowSnapshot& snapshot, const ControlSnapshot& drop) {
+    const auto* definition = DefinitionOf(snapshot, drop.number);
+    const int wanted =
+        definition && definition->dropped_rows > 0 ? definition->dropped_rows : kDroppedRowsDefault;
+    return std::max(1, std::min(wanted, static_cast<int>(drop.choices.size())));
+}
+
+// The new index after a movement key over count rows showing page of them, or -1.
+int Moved(int code, int index, int count, int page) {
+    if (count == 0)
+        return -1;
+    switch (code) {
+    case KEY_UP:
+        return std::max(0, index - 1);
+    case KEY_DOWN:
+        return std::min(count - 1, index + 1);
+    case KEY_PPAGE:
+        return std::max(0, index - page);
+    case KEY_NPAGE:
+        return std::min(count - 1, index + page);
+    case KEY_HOME:
+        return 0;
+    case KEY_END:
+        return count - 1;
+    default:
+        return -1;
+    }
+}
+
+void KeepInView(int index, int page, int& top) {
+    if (index < top)
+        top = index;
+    else if (index >= top + page)
+        top = index - page + 1;
+    top = std::max(0, top);
+}
+
+// Leaving the entry hands what was typed to the window without confirming it.
+void LeaveControl(const WindowSnapshot& snapshot, WindowView& view, std::vector<Input>& out) {
+    const auto* control = snapshot.Control(view.focus);
+    if (control && control->kind == ControlKind::Entry && view.entry_typed)
+        out.push_back(Input::Type(view.focus, view.entry_text, false));
+    view.drop_open = false;
+}
+
+void MoveFocus(const WindowSnapshot& snapshot, WindowView& view, int step,
+               std::vector<Input>& out) {
+    const auto order = FocusOrder(snapshot);
+    if (order.empty())
+        return;
+    LeaveControl(snapshot, view, out);
+    auto at = std::find(order.begin(), order.end(), view.focus);
+    int index = at == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - order.begin());
+    const int count = static_cast<int>(order.size());
+    view.focus = order[static_cast<std::size_t>(((index + step) % count + count) % count)];
+}
+
+std::vector<Input> HotKeyOrAccelerator(const WindowSnapshot& snapshot, Key key) {
+    const auto active = [&](std::int32_t code) {
+        return std::find(snapshot.active_hot_keys.begin(), snapshot.active_hot_keys.end(), code) !=
+               snapshot.active_hot_keys.end();
+    };
+    // F11 and F12 alone stand in for Alt+F11 and Alt+F12 where a terminal cannot send those.
+    if (key.code == KEY_F(11) && active(winrt::kKeyAltF11))
+        return {Input::HotKey(winrt::kKeyAltF11)};
+    if (key.code == KEY_F(12) && active(winrt::kKeyAltF12))
+        return {Input::HotKey(winrt::kKeyAltF12)};
+    if (!key.alt || key.code <= 0 || key.code > 255)
+        return {};
+    const char letter = static_cast<char>(std::toupper(key.code));
+    for (const auto& control : snapshot.controls) {
+        const auto* definition = DefinitionOf(snapshot, control.number);
+        if (control.kind == ControlKind::Button && CanTakeKeys(control) && definition &&
+            Accelerator(definition->text) == letter)
+            return {Input::Press(control.number)};
+    }
+    return {};
+}
+
+std::vector<Input> EntryKey(const ControlSnapshot& entry, WindowView& view, Key key) {
+    if (IsEnter(key.code)) {
+        view.entry_typed = false;
+        return {Input::Type(entry.number, view.entry_text, true)};
+    }
+    if (IsBackspace(key.code)) {
+        while (!view.entry_text.empty()) {
+            const auto byte = static_cast<unsigned char>(view.entry_text.back());
+            view.entry_text.pop_back();
+            if ((byte & 0xC0) != 0x80)
+                break;
+        }
+        view.entry_typed = true;
+    } else if (!key.alt && key.code >= 32 && key.code < 256 && key.code != 127) {
+        view.entry_text += static_cast<char>(key.code);
+        view.entry_typed = true;
+    }
+    return {};
+}
+
+std::vector<Input> TreeKey(const WindowSnapshot& snapshot, const ControlSnapshot& list,
+                           WindowView& view, Key key) {
+    const int count = static_cast<int>(list.rows.size());
+    const int page = PageRows(snapshot, list.number);
+    const int index = IndexOfPosition(list, list.selected_row);
+    const int moved = Moved(key.code, std::max(0, index), count, page);
+    if (moved >= 0) {
+        KeepInView(moved, page, view.list_top);
+        if (moved == index)
+            return {};
+        return {Input::Select(list.number, list.rows[static_cast<std::size_t>(moved)].position)};
+    }
+    if (index < 0)
+        return {};
+    const auto& row = list.rows[static_cast<std::size_t>(index)];
+    if (IsEnter(key.code))
+        return {Input::AcceptRowOf(list.number, row.position)};
+    const bool open = key.code == '+' || key.code == KEY_RIGHT;
+    const bool close = key.code == '-' || key.code == KEY_LEFT;
+    if ((open && row.mark == winrt::NodeMark::Closed) ||
+        (close && row.mark == winrt::NodeMark::Open))
+        return {Input::Toggle(list.number, row.position)};
+    return {};
+}
+
+std::vector<Input> DropKey(const WindowSnapshot& snapshot, const ControlSnapshot& drop,
+                           WindowView& view, Key key) {
+    const int count = static_cast<int>(drop.choices.size());
+    if (!view.drop_open) {
+        if (IsEnter(key.code) || key.code == ' ' || key.code == KEY_DOWN || key.code == KEY_F(4)) {
+            view.drop_open = count > 0;
+            view.drop_cursor = drop.chosen_row > 0 ? drop.chosen_row : 1;
+            view.drop_top = 0;
+            KeepInView(view.drop_cursor - 1, DroppedRows(snapshot, drop), view.drop_top);
+        }
+        return {};
+    }
+    if (key.code == kEscape && !key.alt) {
+        view.drop_open = false;
+        return {};
+    }
+    if (IsEnter(key.code)) {
+        view.drop_open = false;
+        return {Input::Choose(drop.number, view.drop_cursor)};
+    }
+    const int page = DroppedRows(snapshot, drop);
+    const int moved = Moved(key.code, view.drop_cursor - 1, count, page);
+    if (moved >= 0) {
+        view.drop_cursor = moved + 1;
+        KeepInView(moved, page, view.drop_top);
+    }
+    return {};
+}
+
+std::vector<Input> FocusedKey(const WindowSnapshot& snapshot, WindowView& view, Key key) {
+    const auto* control = snapshot.Control(view.focus);
+    if (!control || !CanTakeKeys(*control))
+        return {};
+    switch (control->kind) {
+    case ControlKind::Entry:
+        return EntryKey(*control, view, key);
+    case ControlKind::TreeList:
+        return TreeKey(snapshot, *control, view, key);
+    case ControlKind::DropList:
+        return DropKey(snapshot, *control, view, key);
+    case ControlKind::CheckBox:
+        if (IsEnter(key.code) || key.code == ' ')
+            return {Input::Check(control->number)};
+        return {};
+    case ControlKind::Button:
+        if (IsEnter(key.code) || key.code == ' ')
+            return {Input::Press(control->number)};
+        return {};
+    default:
+        return {};
+    }
+}
+
+// The control under a cell: the smallest one that contains it, containers last.
+const ControlSnapshot* ControlAt(const WindowSnapshot& snapshot, int row, int column) {
+    const ControlSnapshot* found = nullptr;
+    int found_area = 0;
+    for (const auto& control : snapshot.controls) {
+        const auto* definition = DefinitionOf(snapshot, control.number);
+        if (!definition || !CanTakeKeys(control))
+            continue;
+        const CellBox box = ControlCells(*definition);
+        const int area = box.rows * box.columns;
+        if (box.Contains(row, column) && (!found || area < found_area)) {
+            found = &control;
+            found_area = area;
+        }
+    }
+    return found;
+}
+
+std::vector<Input> ClickOnDroppedRows(const WindowSnapshot& snapshot, WindowView& view, int row,
+                                      int column) {
+    const auto* drop = snapshot.Control(view.focus);
+    const auto* definition = drop ? DefinitionOf(snapshot, drop->number) : nullptr;
+    if (!definition)
+        return {};
+    const CellBox box = ControlCells(*definition);
+    const int shown = DroppedRows(snapshot, *drop);
+    const CellBox rows{box.row + 1, box.column, shown, box.columns};
+    view.drop_open = false;
+    if (!rows.Contains(row, column))
+        return {};
+    const int index = view.drop_top + row - rows.row;
+    if (index >= static_cast<int>(drop->choices.size()))
+        return {};
+    return {Input::Choose(drop->number, drop->choices[static_cast<std::size_t>(index)].position)};
+}
+
+std::vector<Input> ClickOnTree(const WindowSnapshot& snapshot, const ControlSnapshot& list,
+                               const WindowView& view, int row, int column, bool double_click) {
+    const auto* definition = DefinitionOf(snapshot, list.number);
+    const CellBox box = ControlCells(*definition);
+    const int index = view.list_top + row - box.row;
+    if (index < 0 || index >= static_cast<int>(list.rows.size()))
+        return {};
+    const auto& tree_row = list.rows[static_cast<std::size_t>(index)];
+    if (column == MarkColumn(box.column, tree_row.depth) && tree_row.mark != winrt::NodeMark::Leaf)
+        return {Input::Toggle(list.number, tree_row.position)};
+    if (double_click)
+        return {Input::AcceptRowOf(list.number, tree_row.position)};
+    if (tree_row.position == list.selected_row)
+        return {};
+    return {Input::Select(list.number, tree_row.position)};
+}
+
+} // namespace
+
+std::vector<int> FocusOrder(const WindowSnapshot& snapshot) {
+    std::vector<int> order;
+    for (const auto& control : snapshot.controls)
+        if (CanTakeKeys(control))
+            order.push_back(control.number);
+    std::sort(order.begin(), order.end());
+    return order;
+}
+
+int MarkColumn(int list_column, int depth) {
+    return list_column + 1 + 2 * (std::max(1, depth) - 1);
+}
+
+void SyncView(const WindowSnapshot& snapshot, WindowView& view) {
+    if (snapshot.focus != view.window_focus) {
+        view.window_focus = snapshot.focus;
+        if (snapshot.focus != 0 && snapshot.focus != view.focus) {
+            view.focus = snapshot.focus;
+            view.drop_open = false;
+        }
+    }
+    const auto order = FocusOrder(snapshot);
+    if (std::find(order.begin(), order.end(), view.focus) == order.end())
+        view.focus = order.empty() ? 0 : order.front();
+    for (const auto& control : snapshot.controls) {
+        if (control.kind == ControlKind::Entry && control.text != view.window_entry_text) {
+            view.window_entry_text = control.text;
+            view.entry_text = control.text;
+            view.entry_typed = false;
+        }
+        if (control.kind == ControlKind::TreeList) {
+            if (control.top_row != view.window_list_top) {
+                view.window_list_top = control.top_row;
+                view.list_top = std::max(0, IndexOfPosition(control, control.top_row));
+            }
+            const int index = IndexOfPosition(control, control.selected_row);
+            if (index >= 0)
+                KeepInView(index, PageRows(snapshot, control.number), view.list_top);
+            view.list_top =
+                std::min(view.list_top, std::max(0, static_cast<int>(control.rows.size()) - 1));
+        }
+    }
+}
+
+std::vector<Input> InputForKey(const WindowSnapshot& snapshot, WindowView& view, Key key) {
+    std::vector<Input> out;
+    const auto* focused = snapshot.Control(view.focus);
+    const bool dropped = view.drop_open && focused && focused->kind == ControlKind::DropList;
+    if (!dropped && (key.code == '\t' || key.code == KEY_BTAB)) {
+        MoveFocus(snapshot, view, key.code == '\t' ? 1 : -1, out);
+        return out;
+    }
+    auto hot = HotKeyOrAccelerator(snapshot, key);
+    if (!hot.empty()) {
+        LeaveControl(snapshot, view, out);
+        out.insert(out.end(), hot.begin(), hot.end());
+        return out;
+    }
+    return FocusedKey(snapshot, view, key);
+}
+
+std::vector<Input> InputForClick(const WindowSnapshot& snapshot, WindowView& view, int row,
+                                 int column, bool double_click) {
+    if (view.drop_open)
+        return ClickOnDroppedRows(snapshot, view, row, column);
+    const auto* control = ControlAt(snapshot, row, column);
+    if (!control)
+        return {};
+    std::vector<Input> out;
+    if (control->number != view.focus)
+        LeaveControl(snapshot, view, out);
+    view.focus = control->number;
+    std::vector<Input> more;
+    switch (control->kind) {
+    case ControlKind::Button:
+        more = {Input::Press(control->number)};
+        break;
+    case ControlKind::CheckBox:
+        more = {Input::Check(control->number)};
+        break;
+    case ControlKind::DropList:
+        more = DropKey(snapshot, *control, view, Key{'\n'});
+        break;
+    case ControlKind::TreeList:
+        more = ClickOnTree(snapshot, *control, view, row, column, double_click);
+        break;
+    default:
+        break;
+    }
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
+} // namespace terminal

@@ -1,0 +1,35 @@
+// Turns the user's keys and clicks on one window into the runtime's input events, and keeps the
+// window's view (focus, typed text, open drop-down list, scrolling) in step with its snapshots.
+// Plain logic: no drawing and no terminal.
+#pragma once
+
+#include <vector>
+
+#include "frontends/terminal/key.h"
+#include "frontends/terminal/window_view.h"
+#include "runtime/front_end.h"
+#include "runtime/snapshot.h"
+
+namespace terminal {
+
+// Takes what the window changed itself: its focus, its entry text, its first tree row.
+void SyncView(const winrt::WindowSnapshot& snapshot, WindowView& view);
+
+// The input events a key sends to the window; empty when the key means nothing here.
+std::vector<winrt::Input> InputForKey(const winrt::WindowSnapshot& snapshot, WindowView& view,
+                                      Key key);
+
+// The input events a click at a cell of the window's client area sends.
+std::vector<winrt::Input> InputForClick(const winrt::WindowSnapshot& snapshot, WindowView& view,
+                                        int row, int column, bool double_click);
+
+// The controls the keyboard can reach, in definition order.
+std::vector<int> FocusOrder(const winrt::WindowSnapshot& snapshot);
+
+// The column at which a tree row's open or closed mark is drawn.
+int MarkColumn(int list_column, int depth);
+
+// Drop-down list rows shown while it is open.
+inline constexpr int kDroppedRowsDefault = 35;
+
+} // namespace terminal

@@ -1,0 +1,291 @@
+// The painters, one per kind of control; each draws only inside its control's cells.
+#include "frontends/terminal/window_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "frontends/terminal/cell_layout.h"
+#include "frontends/terminal/text_fit.h"
+#include "frontends/terminal/window_controller.h"
+
+namespace terminal {
+namespace {
+
+using winrt::ControlDefinition;
+using winrt::ControlKind;
+using winrt::ControlSnapshot;
+using winrt::WindowSnapshot;
+
+constexpr std::int32_t kBlack = 0x000000;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kGrey = 0x808080;
+constexpr std::int32_t kButtonFace = 0xC8D0D4;
+constexpr std::int32_t kPlatformWindow = 0xFFFFFF;
+
+struct IconGlyph {
+    std::string_view icon;
+    std::string_view glyph;
+};
+constexpr std::array kIconGlyphs = {IconGlyph{"expandir.ico", "⊞"}, IconGlyph{"contraer.ico", "⊟"},
+                                    IconGlyph{"subir1.ico", "▬"}};
+
+std::string_view GlyphOf(std::string_view icon) {
+    for (const auto& entry : kIconGlyphs)
+        if (entry.icon == icon)
+            return entry.glyph;
+    return {};
+}
+
+std::int32_t Or(std::int32_t colour, std::int32_t fallback) {
+    return colour == -1 ? fallback : colour;
+}
+
+struct Painter {
+    WINDOW* pad;
+    const WindowSnapshot& snapshot;
+    const WindowView& view;
+    ColourPairs& colours;
+
+    std::int32_t WindowBackground() const {
+        return Or(snapshot.definition->background, kPlatformWindow);
+    }
+
+    void Put(int row, int column, std::string_view text, attr_t attribute) {
+        wattrset(pad, attribute);
+        mvwaddnstr(pad, row, column, text.data(), static_cast<int>(text.size()));
+    }
+
+    void Fill(const CellBox& box, attr_t attribute) {
+        const std::string blanks(static_cast<std::size_t>(box.columns), ' ');
+        for (int r = 0; r < box.rows; ++r)
+            Put(box.row + r, box.column, blanks, attribute);
+    }
+
+    attr_t TextAttribute(const ControlSnapshot& control, std::int32_t background) {
+        return colours.Attribute(control.disabled ? kGrey : kBlack, background) |
+               (control.number == view.focus ? A_REVERSE : A_NORMAL);
+    }
+
+    void Sheet(const CellBox& box) {
+        wattrset(pad, colours.Attribute(kBlack, WindowBackground()));
+        const int bottom = box.row + box.rows - 1, right = box.column + box.columns - 1;
+        mvwhline(pad, box.row, box.column, ACS_HLINE, box.columns);
+        mvwhline(pad, bottom, box.column, ACS_HLINE, box.columns);
+        mvwvline(pad, box.row, box.column, ACS_VLINE, box.rows);
+        mvwvline(pad, box.row, right, ACS_VLINE, box.rows);
+        mvwaddch(pad, box.row, box.column, ACS_ULCORNER);
+        mvwaddch(pad, box.row, right, ACS_URCORNER);
+        mvwaddch(pad, bottom, box.column, ACS_LLCORNER);
+        mvwaddch(pad, bottom, right, ACS_LRCORNER);
+    }
+
+    void Button(const ControlSnapshot& control, const ControlDefinition& definition,
+                const CellBox& box) {
+        std::string label;
+        int accelerator = -1;
+        for (const char c : definition.text) {
+            if (c == '&' && accelerator < 0) {
+                accelerator = Columns(label);
+                continue;
+            }
+            label += c;
+        }
+        const std::string_view glyph = GlyphOf(definition.icon);
+        const std::string face =
+            std::string(glyph) + (glyph.empty() || label.empty() ? "" : " ") + label;
+        const int inner = std::max(0, box.columns - 2);
+        const attr_t attribute = TextAttribute(control, kButtonFace);
+        Put(box.row, box.column, "[" + Centred(face, inner) + "]", attribute);
+        if (accelerator < 0 || control.disabled)
+            return;
+        const int shown = Columns(Head(face, inner));
+        const int offset =
+            (inner - shown) / 2 + Columns(glyph) + (glyph.empty() ? 0 : 1) + accelerator;
+        if (offset < (inner - shown) / 2 + shown)
+            Put(box.row, box.column + 1 + offset,
+                Head(Tail(label, Columns(label) - accelerator), 1),
+                attribute | A_UNDERLINE | A_BOLD);
+    }
+
+    void CheckBox(const ControlSnapshot& control, const CellBox& box) {
+        Put(box.row, box.column, control.value ? "[x]" : "[ ]",
+            TextAttribute(control, WindowBackground()));
+    }
+
+    void Entry(const ControlSnapshot& control, const ControlDefinition& definition,
+               const CellBox& box) {
+        const bool focused = control.number == view.focus;
+        const std::string& text = focused ? view.entry_text : control.text;
+        const attr_t attribute =
+            colours.Attribute(control.disabled ? kGrey : kBlack, Or(definition.background, kWhite));
+        Fill(box, attribute);
+        Put(box.row, box.column, focused ? Tail(text, box.columns - 1) : Head(text, box.columns),
+            attribute | (focused ? A_UNDERLINE : A_NORMAL));
+    }
+
+    std::string ChoiceText(const ControlSnapshot& drop, int position) const {
+        for (const auto& choice : drop.choices)
+            if (choice.position == position)
+                return choice.text;
+        return {};
+    }
+
+    void DropList(const ControlSnapshot& control, const ControlDefinition& definition,
+                  const CellBox& box) {
+        const attr_t attribute = TextAttribute(control, Or(definition.background, kWhite));
+        Fill(box, attribute);
+        Put(box.row, box.column, Head(ChoiceText(control, control.chosen_row), box.columns - 2),
+            attribute);
+        Put(box.row, box.column + box.columns - 1, "▼", attribute);
+    }
+
+    void DroppedRows(const ControlSnapshot& control, const ControlDefinition& definition,
+                     const CellBox& box) {
+        const int wanted =
+            definition.dropped_rows > 0 ? definition.dropped_rows : kDroppedRowsDefault;
+        const int shown = std::min(wanted, static_cast<int>(control.choices.size()));
+        const attr_t normal = colours.Attribute(kBlack, Or(definition.background, kWhite));
+        for (int i = 0; i < shown; ++i) {
+            const auto index = static_cast<std::size_t>(view.drop_top + i);
+            if (index >= control.choices.size())
+                break;
+            const auto& choice = control.choices[index];
+            const attr_t attribute =
+                choice.position == view.drop_cursor ? normal | A_REVERSE : normal;
+            const std::string line = Head(choice.text, box.columns - 1);
+            Put(box.row + 1 + i, box.column,
+                line + std::string(static_cast<std::size_t>(box.columns - 1 - Columns(line)), ' ') +
+                    "│",
+                attribute);
+        }
+    }
+
+    void TreeRow(const winrt::TreeRow& row, const CellBox& box, int line, bool selected,
+                 std::int32_t list_background) {
+        std::int32_t foreground = Or(row.normal_fg, kBlack);
+        std::int32_t background = Or(row.normal_bg, list_background);
+        attr_t extra = A_BOLD;
+        if (selected) {
+            if (row.selected_fg == -1 || row.selected_bg == -1)
+                extra |= A_REVERSE;
+            foreground = Or(row.selected_fg, foreground);
+            background = Or(row.selected_bg, background);
+        }
+        const attr_t attribute = colours.Attribute(foreground, background) | extra;
+        const int mark_column = MarkColumn(box.column, row.depth) - box.column;
+        const char* mark = row.mark == winrt::NodeMark::Closed ? "+"
+                           : row.mark == winrt::NodeMark::Open ? "-"
+                                                               : " ";
+        std::string text =
+            std::string(static_cast<std::size_t>(mark_column), ' ') + mark + " " + row.text;
+        text = Head(text, box.columns - 1);
+        text += std::string(static_cast<std::size_t>(box.columns - 1 - Columns(text)), ' ');
+        Put(box.row + line, box.column, text, attribute);
+    }
+
+    void TreeList(const ControlSnapshot& control, const ControlDefinition& definition,
+                  const CellBox& box) {
+        const std::int32_t list_background = Or(definition.background, kWhite);
+        const attr_t plain = colours.Attribute(kBlack, list_background);
+        Fill(box, plain);
+        for (int line = 0; line < box.rows; ++line) {
+            const auto index = static_cast<std::size_t>(view.list_top + line);
+            if (index >= control.rows.size())
+                break;
+            const auto& row = control.rows[index];
+            TreeRow(row, box, line, row.position == control.selected_row, list_background);
+        }
+        const int right = box.column + box.columns - 1;
+        if (view.list_top > 0)
+            Put(box.row, right, "▲", plain);
+        if (view.list_top + box.rows < static_cast<int>(control.rows.size()))
+            Put(box.row + box.rows - 1, right, "▼", plain);
+        if (control.number == view.focus)
+            Put(box.row, right - 1, "•", plain);
+    }
+
+    void Control(const ControlSnapshot& control, const ControlDefinition& definition) {
+        const CellBox box = ControlCells(definition);
+        switch (control.kind) {
+        case ControlKind::Sheet:
+            Sheet(box);
+            break;
+        case ControlKind::Button:
+            Button(control, definition, box);
+            break;
+        case ControlKind::CheckBox:
+            CheckBox(control, box);
+            break;
+        case ControlKind::Entry:
+            Entry(control, definition, box);
+            break;
+        case ControlKind::DropList:
+            DropList(control, definition, box);
+            break;
+        case ControlKind::TreeList:
+            TreeList(control, definition, box);
+            break;
+        case ControlKind::Tab:
+            break;
+        }
+    }
+};
+
+const ControlDefinition* DefinitionOf(const WindowSnapshot& snapshot, int number) {
+    for (const auto& control : snapshot.definition->controls)
+        if (control.number == number)
+            return &control;
+    return nullptr;
+}
+
+} // namespace
+
+void PaintWindow(WINDOW* pad, const WindowSnapshot& snapshot, const WindowView& view,
+                 ColourPairs& colours) {
+    if (!snapshot.definition)
+        return;
+    Painter painter{pad, snapshot, view, colours};
+    const CellBox window = WindowCells(*snapshot.definition);
+    painter.Fill(window, colours.Attribute(kBlack, painter.WindowBackground()));
+    for (const auto& control : snapshot.controls) {
+        const auto* definition = DefinitionOf(snapshot, control.number);
+        if (definition && !control.hidden)
+            painter.Control(control, *definition);
+    }
+    const auto* focused = snapshot.Control(view.focus);
+    if (view.drop_open && focused && focused->kind == ControlKind::DropList)
+        if (const auto* definition = DefinitionOf(snapshot, focused->number))
+            painter.DroppedRows(*focused, *definition, ControlCells(*definition));
+}
+
+std::optional<std::pair<int, int>> CursorCell(const WindowSnapshot& snapshot,
+                                              const WindowView& view) {
+    const auto* focused = snapshot.Control(view.focus);
+    if (!snapshot.definition || !focused || focused->kind != ControlKind::Entry)
+        return std::nullopt;
+    const auto* definition = DefinitionOf(snapshot, focused->number);
+    if (!definition)
+        return std::nullopt;
+    const CellBox box = ControlCells(*definition);
+    const int used = Columns(Tail(view.entry_text, box.columns - 1));
+    return std::pair{box.row, box.column + used};
+}
+
+int RowOfInterest(const WindowSnapshot& snapshot, const WindowView& view) {
+    const auto* focused = snapshot.Control(view.focus);
+    if (!snapshot.definition || !focused)
+        return 0;
+    const auto* definition = DefinitionOf(snapshot, focused->number);
+    if (!definition)
+        return 0;
+    const CellBox box = ControlCells(*definition);
+    if (focused->kind != ControlKind::TreeList)
+        return box.row;
+    for (std::size_t i = 0; i < focused->rows.size(); ++i)
+        if (focused->rows[i].position == focused->selected_row)
+            return box.row + static_cast<int>(i) - view.list_top;
+    return box.row;
+}
+
+} // namespace terminal
