@@ -11,13 +11,14 @@ ErrorClass* ModuleErrors = nullptr;
 
 namespace {
 
+// ThreadErrorStatus: each thread's error status, from the thread's start to its end.
 thread_local ErrorStatusClass thread_error_status;
 
 // Members are constructed in declaration order and destroyed in reverse, which gives the load
 // steps (translator, then default errors) and the unload steps (default errors, then translator).
 struct LoadedObjects {
-    TranslatorClass translator;
-    ErrorClass default_errors;
+    TranslatorClass translator; // ModuleTranslator
+    ErrorClass default_errors;  // DefaultErrors
 
     LoadedObjects() {
         default_errors.Init(&thread_error_status);
@@ -35,14 +36,8 @@ LoadedObjects loaded_objects;
 
 } // namespace
 
-ErrorClass& DefaultErrors() {
-    return loaded_objects.default_errors;
-}
 TranslatorClass& ModuleTranslator() {
     return loaded_objects.translator;
-}
-ErrorStatusClass& ThreadErrorStatus() {
-    return thread_error_status;
 }
 
 } // namespace kevo

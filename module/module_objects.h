@@ -1,12 +1,12 @@
-// The module-level objects: the life-cycle flags, the error managers and the run-time translator.
-// They live from load to unload (ThreadErrorStatus from thread start to end); nothing outside the
-// module can reach them.
+// The module-level objects: the life-cycle flags, the error manager in force and the run-time
+// translator. They live from load to unload; nothing outside the module can reach them. The
+// module's own error manager (DefaultErrors) and each thread's error status (ThreadErrorStatus)
+// stay inside module_objects.cpp.
 #pragma once
 
 #include <cstdint>
 
 class ErrorClass;
-class ErrorStatusClass;
 class TranslatorClass;
 
 namespace kevo {
@@ -19,9 +19,7 @@ extern std::uint8_t KillDone;
 // received one, else DefaultErrors; null after unload.
 extern ErrorClass* ModuleErrors;
 
-ErrorClass& DefaultErrors();
+// The run-time translator the tree window attaches to itself.
 TranslatorClass& ModuleTranslator();
-// The calling thread's error status.
-ErrorStatusClass& ThreadErrorStatus();
 
 } // namespace kevo
