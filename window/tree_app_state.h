@@ -46,6 +46,9 @@ struct TreeAppState {
     ZEGLIB::ControlQueue ZEGQUEUECTL;
     ZEGLIB::FieldQueue ZEGQUEUECMP;
     winrt::Window* window = nullptr; // none while the tree is built without a window
+    // Set when the user chose to continue a search from the beginning: the repeat examines row 1
+    // itself instead of the row after the selected one.
+    bool search_from_first_row = false;
 };
 
 } // namespace kevo

@@ -1,0 +1,65 @@
+#include "window/tree_search.h"
+
+#include <string>
+#include <utility>
+
+#include "window/search_pattern.h"
+#include "window/window_definition.h"
+
+namespace kevo {
+namespace {
+
+// Selects the row so that it becomes the first row in view: with the list one unit high the
+// selected row is its only visible row; growing the list down to one unit above the window's
+// lower edge keeps it at the top.
+void SelectAtTop(winrt::Window& window, int row) {
+    winrt::SetControlHeight(window, kList1, 1);
+    winrt::SelectRow(window, kList1, row);
+    winrt::SetControlHeight(window, kList1,
+                            winrt::WindowHeight(window) - winrt::ControlY(window, kList1) - 1);
+    winrt::PostEvent(window, {winrt::EventKind::NewSelection, kList1, 0});
+}
+
+bool AskToContinueFromBeginning(std::string_view search_text) {
+    std::string message = "'";
+    message += search_text;
+    message += "' not found.\r\n\r\nContinue search from beginning?";
+    return winrt::Message(message, "Search results", winrt::Icon::Exclamation,
+                          winrt::kYes | winrt::kNo, 0) == winrt::kYes;
+}
+
+} // namespace
+
+int FindEntry(TreeAppState& state, int first_row) {
+    const SearchPattern pattern(state.loc.find.View(), state.loc.exact != 0);
+    const int count = state.QPRC.Count();
+    // Rows are compared where they lie; only the row the search stops at is loaded.
+    for (int row = first_row; row <= count; ++row) {
+        if (pattern.Matches(state.QPRC[row].TEXTO.View())) {
+            state.QPRC.Get(row, state.Entry);
+            return row;
+        }
+    }
+    if (first_row <= count)
+        state.QPRC.Get(count, state.Entry);
+    return 0;
+}
+
+void SearchTree(TreeAppState& state) {
+    const bool from_first_row = std::exchange(state.search_from_first_row, false);
+    if (state.loc.find.IsBlank())
+        return;
+    winrt::Window& window = *state.window;
+    const int first_row = from_first_row ? 1 : winrt::SelectedRow(window, kList1) + 1;
+    if (const int found = FindEntry(state, first_row)) {
+        SelectAtTop(window, found);
+        return;
+    }
+    if (AskToContinueFromBeginning(state.loc.find.Trimmed())) {
+        winrt::SelectRow(window, kList1, 1);
+        state.search_from_first_row = true;
+        winrt::PostEvent(window, {winrt::EventKind::Accepted, kLocFind, 0});
+    }
+}
+
+} // namespace kevo
