@@ -1,0 +1,36 @@
+#include "window/queue_list_source.h"
+
+namespace kevo {
+namespace {
+
+bool Inside(const QPRCQueue& queue, int position) {
+    return position >= 1 && position <= queue.Count();
+}
+
+} // namespace
+
+int QueueListSource::Count() const {
+    return queue_.Count();
+}
+
+winrt::ListRow QueueListSource::Row(int position) const {
+    if (!Inside(queue_, position))
+        return {};
+    const QPRCRecord& entry = queue_[position];
+    winrt::ListRow row;
+    row.text = entry.TEXTO.Trimmed();
+    row.normal_fg = entry.NORMALFG;
+    row.normal_bg = entry.NORMALBG;
+    row.selected_fg = entry.SELECTEDFG;
+    row.selected_bg = entry.SELECTEDBG;
+    row.icon = entry.ICONO;
+    row.level = entry.LEVEL;
+    return row;
+}
+
+void QueueListSource::SetLevel(int position, std::int32_t level) {
+    if (Inside(queue_, position))
+        queue_[position].LEVEL = level;
+}
+
+} // namespace kevo
