@@ -5,6 +5,7 @@
 #include "module/module_objects.h"
 #include "module/sibling_modules.h"
 #include "platform/shared_data.h"
+#include "window/tree_app.h"
 
 namespace kevo {
 
@@ -27,7 +28,9 @@ void KEVO_KILL() {
     KillSiblings();
 }
 
-void KEVO_TREEAPP() {}
+void KEVO_TREEAPP() {
+    TreeApp();
+}
 
 void KEVO_SOURCE() {}
 
