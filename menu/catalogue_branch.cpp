@@ -2,6 +2,8 @@
 // the group and link rules.
 #include "menu/catalogue_branch.h"
 
+#include <algorithm>
+
 #include "menu/entry_queue.h"
 #include "platform/security.h"
 #include "platform/shared_data.h"
@@ -28,13 +30,24 @@ void AskGroupCheck(TreeAppState& state, const CatalogueRow& group_row) {
         ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), text::TrimRight(group_row.process));
 }
 
+// Writes a catalogue text into a field: blanking the whole width at once and then copying is
+// cheaper than padding the tail, and a catalogue text never lies inside the buffer it is copied to.
+// Returns the number of bytes written.
+template <std::size_t N> std::size_t WriteField(text::FixedText<N>& field, std::string_view value) {
+    const std::string_view fitted = text::FitUtf8(value, N);
+    field.Clear();
+    std::copy_n(fitted.data(), fitted.size(), field.Bytes().data());
+    return fitted.size();
+}
+
 void WriteRow(QPRCRecord& entry, const CatalogueRow& row) {
     entry.LEVEL = row.level;
-    entry.TEXTO = row.text;
-    entry.PROCEDIMIENTO = row.key;
-    entry.PROCEDIMIENTO.UpperInPlace();
-    entry.PROCESO = row.process;
-    entry.MODULO = row.branch;
+    WriteField(entry.TEXTO, row.text);
+    // Keys are stored upper-cased; only the key's own bytes need it, the padding is blank.
+    const std::size_t key_size = WriteField(entry.PROCEDIMIENTO, row.key);
+    text::UpperInPlace(entry.PROCEDIMIENTO.Bytes().first(key_size));
+    WriteField(entry.PROCESO, row.process);
+    WriteField(entry.MODULO, row.branch);
 }
 
 } // namespace

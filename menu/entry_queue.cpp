@@ -35,6 +35,13 @@ void SetOrder(QPRCRecord& entry, int position) {
     entry.ORDEN = std::string_view(digits, 3);
 }
 
+void SetColours(QPRCRecord& entry) {
+    entry.NORMALFG = kNormalForeground;
+    entry.NORMALBG = kNormalBackground;
+    entry.SELECTEDFG = kSelectedForeground;
+    entry.SELECTEDBG = kSelectedBackground;
+}
+
 std::int32_t DepthAt(const QPRCQueue& queue, int position) {
     return position <= queue.Count() ? std::abs(queue[position].LEVEL) : 0;
 }
@@ -66,32 +73,30 @@ void AddGroup(TreeAppState& state) {
 }
 
 void ColourEntry(TreeAppState& state) {
-    state.Entry.NORMALFG = kNormalForeground;
-    state.Entry.NORMALBG = kNormalBackground;
-    state.Entry.SELECTEDFG = kSelectedForeground;
-    state.Entry.SELECTEDBG = kSelectedBackground;
+    SetColours(state.Entry);
 }
 
+// The rows are rewritten where they lie; the entry buffer ends up holding the last row, as if each
+// had been loaded into it in turn.
 void FinishEntries(TreeAppState& state) {
     const int count = state.QPRC.Count();
     for (int position = 1; position <= count; ++position) {
-        state.QPRC.Get(position, state.Entry);
-        SetOrder(state.Entry, position);
-        if (state.Entry.LEVEL == 0)
-            state.Entry.LEVEL = kDefaultDepth;
-        ColourEntry(state);
-        state.QPRC.Put(position, state.Entry);
+        QPRCRecord& row = state.QPRC[position];
+        SetOrder(row, position);
+        if (row.LEVEL == 0)
+            row.LEVEL = kDefaultDepth;
+        SetColours(row);
     }
+    state.QPRC.Get(count, state.Entry);
 }
 
 void CollapseAll(TreeAppState& state) {
     const int count = state.QPRC.Count();
     for (int position = 1; position <= count; ++position) {
         const std::int32_t next_depth = DepthAt(state.QPRC, position + 1);
-        state.QPRC.Get(position, state.Entry);
-        const std::int32_t depth = std::abs(state.Entry.LEVEL);
-        state.Entry.LEVEL = depth < next_depth ? -depth : depth;
-        state.QPRC.Put(position, state.Entry);
+        std::int32_t& level = state.QPRC[position].LEVEL;
+        const std::int32_t depth = std::abs(level);
+        level = depth < next_depth ? -depth : depth;
     }
     state.loc.Position = 1;
     state.QPRC.Get(1, state.Entry); // an empty queue leaves the buffer as it was
@@ -102,10 +107,10 @@ void CollapseAll(TreeAppState& state) {
 void ExpandAll(TreeAppState& state) {
     const int count = state.QPRC.Count();
     for (int position = 1; position <= count; ++position) {
-        state.QPRC.Get(position, state.Entry);
-        state.Entry.LEVEL = std::abs(state.Entry.LEVEL);
-        state.QPRC.Put(position, state.Entry);
+        std::int32_t& level = state.QPRC[position].LEVEL;
+        level = std::abs(level);
     }
+    state.QPRC.Get(count, state.Entry);
 }
 
 } // namespace kevo
