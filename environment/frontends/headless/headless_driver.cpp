@@ -41,6 +41,30 @@ winrt::ControlKind KindFor(winrt::InputKind input) {
     return winrt::ControlKind::TreeList;
 }
 
+bool TakesARow(winrt::InputKind input) {
+    return input == winrt::InputKind::SelectRow || input == winrt::InputKind::AcceptRow ||
+           input == winrt::InputKind::ChooseRow;
+}
+
+// A user can only pick a row the list shows.
+bool ShowsRow(const winrt::ControlSnapshot& list, int row) {
+    for (const winrt::TreeRow& shown : list.rows)
+        if (shown.position == row)
+            return true;
+    for (const winrt::DropRow& shown : list.choices)
+        if (shown.position == row)
+            return true;
+    return false;
+}
+
+// Only a shown node, not a leaf, has a mark to click.
+bool HasMark(const winrt::ControlSnapshot& tree, int row) {
+    for (const winrt::TreeRow& shown : tree.rows)
+        if (shown.position == row)
+            return shown.mark != winrt::NodeMark::Leaf;
+    return false;
+}
+
 } // namespace
 
 HeadlessDriver::HeadlessDriver(std::chrono::milliseconds timeout)
@@ -93,7 +117,8 @@ std::optional<WindowSnapshot> HeadlessDriver::WaitForWindow(const Condition& con
 }
 
 std::optional<WindowSnapshot> HeadlessDriver::WaitForShownWindow() {
-    return WaitForWindow([](const WindowSnapshot& s) { return s.opened && !s.hidden; });
+    return WaitForWindow(
+        [](const WindowSnapshot& s) { return s.opened && !s.hidden && s.waiting_for_input; });
 }
 
 std::optional<WindowSnapshot> HeadlessDriver::WaitUntil(WindowId window,
@@ -121,8 +146,11 @@ bool HeadlessDriver::CanTake(const WindowSnapshot& snapshot, const winrt::Input&
     if (input.kind == winrt::InputKind::PressHotKey)
         return Contains(snapshot.active_hot_keys, input.key);
     const winrt::ControlSnapshot* control = snapshot.Control(input.control);
-    return control && !control->disabled && !control->hidden &&
-           control->kind == KindFor(input.kind);
+    if (!control || control->disabled || control->hidden || control->kind != KindFor(input.kind))
+        return false;
+    if (input.kind == winrt::InputKind::ToggleNode)
+        return HasMark(*control, input.row);
+    return !TakesARow(input.kind) || ShowsRow(*control, input.row);
 }
 
 bool HeadlessDriver::Send(WindowId window, const winrt::Input& input) {

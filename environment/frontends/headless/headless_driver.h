@@ -47,7 +47,7 @@ class HeadlessDriver : public winrt::FrontEnd {
     bool IsClosed(WindowId window) const;
     // Waits until some window's latest snapshot satisfies the condition; that snapshot.
     std::optional<WindowSnapshot> WaitForWindow(const Condition& condition);
-    // Waits until a window is open and shown; its snapshot.
+    // Waits until a window is shown and waits for input (its set-up is done); its snapshot.
     std::optional<WindowSnapshot> WaitForShownWindow();
     // Waits until the window's latest snapshot satisfies the condition.
     std::optional<WindowSnapshot> WaitUntil(WindowId window, const Condition& condition);

@@ -1,0 +1,123 @@
+// Numbered threads: consecutive numbers, the stack a start is given, the record of starts and a
+// start that fails.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <unistd.h>
+
+#include "runtime/runtime_control.h"
+#include "runtime/stack_size.h"
+
+namespace {
+
+using namespace winrt;
+
+std::atomic<ThreadNumber> procedure_thread{0};
+std::atomic<std::size_t> procedure_stack{0};
+std::mutex argument_mutex;
+std::string received_argument;
+
+void RecordThreadAndStack() {
+    procedure_thread = CurrentThread();
+    pthread_attr_t attributes;
+    pthread_getattr_np(pthread_self(), &attributes);
+    std::size_t stack = 0;
+    pthread_attr_getstacksize(&attributes, &stack);
+    pthread_attr_destroy(&attributes);
+    procedure_stack = stack;
+}
+
+void RecordArgument(const char* argument) {
+    std::lock_guard lock(argument_mutex);
+    received_argument = argument;
+}
+
+TEST(ThreadNumbering, RuntimeThreadsTakeConsecutiveNumbersAndKnowTheirOwn) {
+    std::atomic<ThreadNumber> seen_first{0}, seen_second{0};
+    control::RuntimeThread first = control::Run([&] { seen_first = CurrentThread(); });
+    control::RuntimeThread second = control::Run([&] { seen_second = CurrentThread(); });
+    ASSERT_TRUE(first.Started());
+    EXPECT_GT(first.Number(), kHostThread);
+    EXPECT_EQ(second.Number(), first.Number() + 1);
+    const ThreadNumber first_number = first.Number(), second_number = second.Number();
+    first.Join();
+    second.Join();
+    EXPECT_EQ(seen_first, first_number);
+    EXPECT_EQ(seen_second, second_number);
+}
+
+TEST(ThreadNumbering, TheHostsMainThreadIsThreadOne) {
+    control::RuntimeThread thread = control::Run([] {
+        EXPECT_NE(CurrentThread(), kHostThread);
+        control::BecomeHostThread();
+        EXPECT_EQ(CurrentThread(), kHostThread);
+    });
+    thread.Join();
+}
+
+TEST(StartThread, RunsTheProcedureOnTheNextNumberWithTheStackItWasGiven) {
+    const ThreadNumber number = StartThread(RecordThreadAndStack, 25000);
+    control::JoinStartedThreads();
+    ASSERT_NE(number, 0);
+    EXPECT_EQ(procedure_thread, number);
+
+    const control::ThreadStart start = control::ThreadStarts().back();
+    EXPECT_EQ(start.number, number);
+    EXPECT_EQ(start.procedure, &RecordThreadAndStack);
+    EXPECT_EQ(start.requested_stack, 25000u);
+    EXPECT_GE(start.granted_stack, 25000u);
+    EXPECT_EQ(start.granted_stack % static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), 0u);
+    EXPECT_EQ(procedure_stack, start.granted_stack);
+}
+
+TEST(StartThread, TextProcedureGetsItsOwnCopyOfTheArgument) {
+    std::string argument = "Kevo:TreeApp";
+    const ThreadNumber number = StartThread(RecordArgument, 25000, argument);
+    argument = "changed before the thread read it";
+    control::JoinStartedThreads();
+    ASSERT_NE(number, 0);
+    {
+        std::lock_guard lock(argument_mutex);
+        EXPECT_EQ(received_argument, "Kevo:TreeApp");
+    }
+    const control::ThreadStart start = control::ThreadStarts().back();
+    EXPECT_EQ(start.text_procedure, &RecordArgument);
+    EXPECT_EQ(start.argument, "Kevo:TreeApp");
+}
+
+TEST(StartThread, FailingStartReturnsZeroIsRecordedAndGivesNoNumberAway) {
+    procedure_thread = 0;
+    control::FailThreadStarts(true);
+    const ThreadNumber failed = StartThread(RecordThreadAndStack, 25000);
+    control::FailThreadStarts(false);
+    control::JoinStartedThreads();
+
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(procedure_thread, 0);
+    const control::ThreadStart start = control::ThreadStarts().back();
+    EXPECT_EQ(start.number, 0);
+    EXPECT_EQ(start.granted_stack, 0u);
+    EXPECT_EQ(start.requested_stack, 25000u);
+
+    control::RuntimeThread probe = control::Run([] {});
+    const ThreadNumber next = StartThread(RecordThreadAndStack, 25000);
+    control::JoinStartedThreads();
+    EXPECT_EQ(next, probe.Number() + 1);
+}
+
+TEST(StackFor, RaisesToThePlatformMinimumAndWholePages) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto minimum = static_cast<std::size_t>(sysconf(_SC_THREAD_STACK_MIN));
+    for (const std::size_t requested : {std::size_t{1}, std::size_t{25000}, page * 64 + 1}) {
+        const std::size_t granted = detail::StackFor(requested);
+        EXPECT_GE(granted, requested) << requested;
+        EXPECT_GE(granted, minimum) << requested;
+        EXPECT_EQ(granted % page, 0u) << requested;
+    }
+    EXPECT_EQ(detail::StackFor(page * 256 + 1), page * 257);
+}
+
+} // namespace

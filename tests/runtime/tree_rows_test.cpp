@@ -1,0 +1,103 @@
+// The tree list's visible rows and node marks, derived from signed levels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "loop_window.h"
+#include "runtime/tree_rows.h"
+
+namespace {
+
+using runtime_test::TestList;
+using runtime_test::TestRow;
+using winrt::NodeMark;
+
+TestList ListOf(const std::vector<std::int32_t>& levels) {
+    std::vector<TestRow> rows;
+    for (const std::int32_t level : levels)
+        rows.push_back({"row " + std::to_string(rows.size() + 1), level});
+    return TestList(rows);
+}
+
+struct VisibilityCase {
+    const char* name;
+    std::vector<std::int32_t> levels;
+    std::vector<int> visible;
+    std::vector<NodeMark> marks; // of every row
+};
+
+class TreeVisibility : public testing::TestWithParam<VisibilityCase> {};
+
+TEST_P(TreeVisibility, ShowsRowsWhoseAncestorsAreAllExpanded) {
+    const VisibilityCase& c = GetParam();
+    const TestList list = ListOf(c.levels);
+    EXPECT_EQ(winrt::detail::VisiblePositions(list), c.visible);
+    std::vector<NodeMark> marks;
+    for (int position = 1; position <= list.Count(); ++position)
+        marks.push_back(winrt::detail::MarkOf(list, position));
+    EXPECT_EQ(marks, c.marks);
+}
+
+constexpr NodeMark O = NodeMark::Open, C = NodeMark::Closed, L = NodeMark::Leaf;
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, TreeVisibility,
+    testing::Values(
+        VisibilityCase{"Empty", {}, {}, {}},
+        VisibilityCase{"AllExpanded", {1, 2, 3, 2, 1}, {1, 2, 3, 4, 5}, {O, O, L, L, L}},
+        VisibilityCase{"AllCollapsed", {-1, -2, 3, 2, 1}, {1, 5}, {C, C, L, L, L}},
+        VisibilityCase{"InnerCollapsed", {1, -2, 3, 2, 1}, {1, 2, 4, 5}, {O, C, L, L, L}},
+        VisibilityCase{"NegativeLeavesStayLeaves", {-1, -1}, {1, 2}, {L, L}},
+        VisibilityCase{"SingleNegativeRow", {-3}, {1}, {L}},
+        VisibilityCase{"DepthJumpIsStillAChild", {-1, 3, 2, 1}, {1, 4}, {C, L, L, L}},
+        VisibilityCase{"ClosedInsideClosed", {-1, -2, 3, 1}, {1, 4}, {C, C, L, L}}),
+    [](const testing::TestParamInfo<VisibilityCase>& info) { return info.param.name; });
+
+// The rule as written: a row is visible when every ancestor (each nearest earlier row of smaller
+// depth, going up) is expanded.
+std::vector<int> VisibleByAncestors(const std::vector<std::int32_t>& levels) {
+    std::vector<int> visible;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        int depth = std::abs(levels[i]);
+        bool shown = true;
+        for (std::size_t j = i; j-- > 0 && shown;) {
+            if (std::abs(levels[j]) < depth) {
+                shown = levels[j] > 0;
+                depth = std::abs(levels[j]);
+            }
+        }
+        if (shown)
+            visible.push_back(static_cast<int>(i + 1));
+    }
+    return visible;
+}
+
+TEST(TreeVisibilityChecker, AgreesWithTheAncestorRuleOnGeneratedTrees) {
+    std::mt19937 random(20261222);
+    for (int tree = 0; tree < 500; ++tree) {
+        std::vector<std::int32_t> levels;
+        const int rows = static_cast<int>(random() % 30);
+        int depth = 1;
+        for (int row = 0; row < rows; ++row) {
+            depth = std::max(1, depth + static_cast<int>(random() % 4) - 1 - 1); // -2 .. +1
+            depth = std::min(depth, 6);
+            levels.push_back(random() % 3 == 0 ? -depth : depth);
+        }
+        ASSERT_EQ(winrt::detail::VisiblePositions(ListOf(levels)), VisibleByAncestors(levels))
+            << testing::PrintToString(levels);
+    }
+}
+
+TEST(TreeRows, CarryTextDepthAndColoursOfTheirSource) {
+    std::vector<TestRow> rows{{"Medicina", -1}, {"Historia", 2}};
+    const TestList list(rows);
+    const std::vector<winrt::TreeRow> shown = winrt::detail::VisibleTreeRows(list);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].position, 1);
+    EXPECT_EQ(shown[0].depth, 1);
+    EXPECT_EQ(shown[0].mark, NodeMark::Closed);
+    EXPECT_EQ(shown[0].text, "Medicina");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// A window driven through the headless front end: input reaches the bound variables on the
+// window's thread and comes back as the events the window's code handles.
+#include <gtest/gtest.h>
+
+#include "headless_test_driver.h"
+#include "loop_window.h"
+
+namespace {
+
+using namespace runtime_test;
+using winrt::Event;
+using winrt::EventKind;
+
+std::vector<TestRow> SmallTree() {
+    return {{"Medicina", 1}, {"Historia", 2}, {"Examenes", 2}, {"Higiene", 1}};
+}
+
+void PrepareControls(winrt::Window& window) {
+    winrt::DisableControl(window, kOtherButton);
+    winrt::RegisterHotKey(window, winrt::kKeyAltF12);
+    winrt::ActivateHotKeys(window);
+    winrt::RegisterHotKey(window, winrt::kKeyAltF11); // registered, never activated
+}
+
+// Hides the window on OK and shows it again on user event 99999.
+void HideOnOkShowOnUserEvent(winrt::Window& window, const Event& event) {
+    if (event.kind == EventKind::Accepted && event.control == kOkButton)
+        winrt::HideWindow(window);
+    if (event.kind == EventKind::User && event.code == 99999)
+        winrt::ShowWindow(window);
+}
+
+std::vector<std::pair<EventKind, int>> KindsAndControls(const std::vector<Event>& events) {
+    std::vector<std::pair<EventKind, int>> out;
+    for (const Event& event : events)
+        out.emplace_back(event.kind,
+                         event.kind == EventKind::User || event.kind == EventKind::HotKey
+                             ? event.code
+                             : event.control);
+    return out;
+}
+
+class WindowInput : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto shown = driver.WaitForWindow([this](const winrt::WindowSnapshot& s) {
+            return s.thread == window.Thread() && s.opened && s.waiting_for_input;
+        });
+        ASSERT_TRUE(shown.has_value());
+        id = shown->id;
+    }
+    const winrt::ControlSnapshot& Shown(int control) {
+        snapshot = *driver.Snapshot(id);
+        return *snapshot.Control(control);
+    }
+    std::vector<std::pair<EventKind, int>> Events() const {
+        return KindsAndControls(window.Events());
+    }
+
+    headless::TestDriver driver;
+    LoopWindow window{SmallTree(), PrepareControls, HideOnOkShowOnUserEvent};
+    winrt::WindowId id = 0;
+    winrt::WindowSnapshot snapshot;
+};
+
+using Taken = std::vector<std::pair<EventKind, int>>;
+
+TEST_F(WindowInput, TypedTextReachesTheVariableAndIsAcceptedOnlyWhenConfirmed) {
+    ASSERT_TRUE(driver.Type(id, kEntry, "consultas", false));
+    EXPECT_EQ(Shown(kEntry).text, "consultas");
+    EXPECT_TRUE(Events().empty());
+
+    // Cut to the entry's 20 bytes without splitting the "ñ" that would straddle the end.
+    ASSERT_TRUE(driver.Type(id, kEntry, "una búsqueda más ñandú", true));
+    EXPECT_EQ(Shown(kEntry).text, "una búsqueda más");
+    EXPECT_EQ(Events(), (Taken{{EventKind::Accepted, kEntry}}));
+}
+
+TEST_F(WindowInput, SelectingAndAcceptingTreeRows) {
+    ASSERT_TRUE(driver.Select(id, kTree, 2));
+    EXPECT_EQ(Shown(kTree).selected_row, 2);
+    ASSERT_TRUE(driver.AcceptRow(id, kTree, 3)); // moves the selection first
+    ASSERT_TRUE(driver.AcceptRow(id, kTree, 3));
+    EXPECT_EQ(Shown(kTree).selected_row, 3);
+    EXPECT_EQ(Events(), (Taken{{EventKind::NewSelection, kTree},
+                               {EventKind::NewSelection, kTree},
+                               {EventKind::Accepted, kTree},
+                               {EventKind::Accepted, kTree}}));
+}
+
+TEST_F(WindowInput, NodeMarkClosesAndOpensTheNodeWithoutAnEvent) {
+    ASSERT_TRUE(driver.ToggleNode(id, kTree, 1));
+    const winrt::ControlSnapshot& closed = Shown(kTree);
+    ASSERT_EQ(closed.rows.size(), 2u);
+    EXPECT_EQ(closed.rows[0].mark, winrt::NodeMark::Closed);
+    EXPECT_EQ(closed.rows[1].position, 4);
+    EXPECT_EQ(Shown(kDropList).choices.size(), 4u); // the drop-down list shows every row
+
+    EXPECT_FALSE(driver.ToggleNode(id, kTree, 4));        // a leaf has no mark
+    EXPECT_FALSE(driver.ToggleNode(id, kTree, 2));        // a hidden row has none either
+    winrt::SendInput(id, winrt::Input::Toggle(kTree, 4)); // and the window ignores it
+    ASSERT_TRUE(driver.ToggleNode(id, kTree, 1));
+    EXPECT_EQ(Shown(kTree).rows.size(), 4u);
+    EXPECT_TRUE(Events().empty());
+    ASSERT_TRUE(driver.Close(id));
+    window.Join();
+    EXPECT_EQ(window.list.Levels(), (std::vector<std::int32_t>{1, 2, 2, 1}));
+}
+
+TEST_F(WindowInput, DropListChoiceAndCheckBoxAreAccepted) {
+    ASSERT_TRUE(driver.Choose(id, kDropList, 4));
+    ASSERT_TRUE(driver.ToggleCheck(id, kCheckBox));
+    EXPECT_EQ(Shown(kDropList).chosen_row, 4);
+    EXPECT_EQ(Shown(kCheckBox).value, 1);
+    ASSERT_TRUE(driver.ToggleCheck(id, kCheckBox));
+    EXPECT_EQ(Shown(kCheckBox).value, 0);
+    EXPECT_EQ(Events(), (Taken{{EventKind::Accepted, kDropList},
+                               {EventKind::Accepted, kCheckBox},
+                               {EventKind::Accepted, kCheckBox}}));
+}
+
+TEST_F(WindowInput, InputTheUserCouldNotGiveIsIgnored) {
+    EXPECT_FALSE(driver.Press(id, kOtherButton)); // disabled
+    EXPECT_FALSE(driver.PressHotKey(id, winrt::kKeyAltF11));
+    EXPECT_FALSE(driver.Select(id, kTree, 99));
+    // Sent past the driver's checks, the window itself still ignores them.
+    winrt::SendInput(id, winrt::Input::Press(kOtherButton));
+    winrt::SendInput(id, winrt::Input::HotKey(winrt::kKeyAltF11));
+    winrt::SendInput(id, winrt::Input::Select(kTree, 99));
+    ASSERT_TRUE(driver.PressHotKey(id, winrt::kKeyAltF12));
+    EXPECT_EQ(Events(), (Taken{{EventKind::HotKey, winrt::kKeyAltF12}}));
+}
+
+TEST_F(WindowInput, UserEventsPostedFromOtherThreadsArriveInOrder) {
+    ASSERT_TRUE(winrt::control::PostUserEvent(id, 1024));
+    winrt::control::RuntimeThread host =
+        winrt::control::Run([this] { EXPECT_TRUE(winrt::control::PostUserEvent(id, 99999)); });
+    host.Join();
+    ASSERT_TRUE(driver.Type(id, kEntry, "x", true)); // behind both in the queue
+    EXPECT_EQ(
+        Events(),
+        (Taken{{EventKind::User, 1024}, {EventKind::User, 99999}, {EventKind::Accepted, kEntry}}));
+}
+
+TEST_F(WindowInput, HiddenWindowTakesNoInputButStillItsEvents) {
+    ASSERT_TRUE(driver.Press(id, kOkButton));
+    EXPECT_TRUE(driver.Snapshot(id)->hidden);
+    EXPECT_FALSE(driver.Press(id, kOkButton));
+    ASSERT_TRUE(winrt::control::PostUserEvent(id, 99999));
+    EXPECT_TRUE(driver.WaitUntil(id, [](const winrt::WindowSnapshot& s) { return !s.hidden; }));
+}
+
+TEST_F(WindowInput, CloseEndsTheLoopAndTheWindowIsGone) {
+    ASSERT_TRUE(driver.Close(id));
+    EXPECT_TRUE(driver.IsClosed(id));
+    window.Join();
+    EXPECT_EQ(Events(), (Taken{{EventKind::Close, 0}}));
+    EXPECT_FALSE(winrt::control::PostUserEvent(id, 99999));
+    EXPECT_EQ(winrt::SendInput(id, winrt::Input::Press(kOkButton)), 0u);
+}
+
+std::vector<TestRow> LongFlatList() {
+    std::vector<TestRow> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows.push_back({"row " + std::to_string(i), 1});
+    return rows;
+}
+
+// Brings a row to the top the way the search does: list one row high, select, full height again.
+void ScrollOnAccept(winrt::Window& window, const Event& event) {
+    if (event.kind != EventKind::Accepted)
+        return;
+    if (event.control == kOkButton) {
+        winrt::SetControlHeight(window, kTree, 1);
+        winrt::SelectRow(window, kTree, 25);
+        winrt::SetControlHeight(window, kTree,
+                                winrt::WindowHeight(window) - winrt::ControlY(window, kTree) - 1);
+    } else {
+        winrt::SelectRow(window, kTree, 3);
+    }
+    winrt::Display(window);
+}
+
+TEST(TreeListScrolling, SelectedRowComesIntoViewAndTheHeightTrickPutsItOnTop) {
+    headless::TestDriver driver;
+    LoopWindow window(LongFlatList(), {}, ScrollOnAccept);
+    const auto shown = driver.WaitForShownWindow();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->Control(kTree)->page_rows, kTreeHeight / 8);
+
+    ASSERT_TRUE(driver.Press(shown->id, kOkButton));
+    const winrt::ControlSnapshot tree = *driver.Snapshot(shown->id)->Control(kTree);
+    EXPECT_EQ(tree.selected_row, 25);
+    EXPECT_EQ(tree.top_row, 25);
+    EXPECT_EQ(tree.height, 120 - 20 - 1);
+
+    ASSERT_TRUE(driver.Type(shown->id, kEntry, "up", true));
+    EXPECT_EQ(driver.Snapshot(shown->id)->Control(kTree)->top_row, 3);
+}
+
+} // namespace
