@@ -70,7 +70,8 @@ TEST(StartThread, RunsTheProcedureOnTheNextNumberWithTheStackItWasGiven) {
     EXPECT_EQ(start.requested_stack, 25000u);
     EXPECT_GE(start.granted_stack, 25000u);
     EXPECT_EQ(start.granted_stack % static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), 0u);
-    EXPECT_EQ(procedure_stack, start.granted_stack);
+    // Sanitizer runtimes may enlarge a thread's stack beyond what was asked of pthread_create.
+    EXPECT_GE(procedure_stack, start.granted_stack);
 }
 
 TEST(StartThread, TextProcedureGetsItsOwnCopyOfTheArgument) {
