@@ -1,0 +1,128 @@
+// The catalogue walker on tables of its own: over-long texts, accented keys and the group rules.
+#include "menu/catalogue_branch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu_fixture.h"
+
+namespace kevo::test {
+namespace {
+
+using CatalogueBranchTest = MenuFixture;
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST_F(CatalogueBranchTest, OverLongValuesAreCutWithoutSplittingALetter) {
+    const std::string text = "a" + Repeat("é", 80); // 161 bytes
+    const std::string key = Repeat("ñ", 130);       // 260 bytes
+    const std::string process = Repeat("p", 40);
+    const std::string branch = "Ramo " + Repeat("ó", 20);
+    const CatalogueRow rows[] = {{3, text, key, process, branch, AddKind::Entry}};
+
+    BuildBranch(state, {.rows = rows});
+
+    ASSERT_EQ(state.QPRC.Count(), 1);
+    const QPRCRecord& row = state.QPRC[1];
+    EXPECT_EQ(row.TEXTO.View(), "a" + Repeat("é", 49) + " ");
+    EXPECT_EQ(row.PROCEDIMIENTO.View(), Repeat("Ñ", 127) + " ");
+    EXPECT_EQ(row.PROCESO.View(), Repeat("p", 30));
+    EXPECT_EQ(row.MODULO.View(), "Ramo " + Repeat("ó", 12) + " ");
+    EXPECT_EQ(row.LEVEL, 3);
+}
+
+TEST_F(CatalogueBranchTest, KeysAreStoredUpperCasedAndShorterValuesBlankTheRest) {
+    state.Entry.TEXTO = Repeat("x", 100);
+    state.Entry.PROCEDIMIENTO = Repeat("y", 255);
+    const CatalogueRow rows[] = {
+        {2, "Exámenes", "TransaccionesExámenes", "MO", "Salud Ocupacional", AddKind::Entry},
+        {2, "", "texa:brwEVP", "", "", AddKind::Entry},
+    };
+
+    BuildBranch(state, {.rows = rows});
+
+    ASSERT_EQ(state.QPRC.Count(), 2);
+    EXPECT_EQ(state.QPRC[1].TEXTO.View(), "Exámenes" + std::string(91, ' '));
+    EXPECT_EQ(state.QPRC[1].PROCEDIMIENTO, "TRANSACCIONESEXÁMENES");
+    EXPECT_EQ(state.QPRC[1].PROCEDIMIENTO.View().substr(22), std::string(255 - 22, ' '));
+    EXPECT_EQ(state.QPRC[2].PROCEDIMIENTO, "TEXA:BRWEVP");
+    EXPECT_TRUE(state.QPRC[2].TEXTO.IsBlank());
+    EXPECT_TRUE(state.QPRC[2].PROCESO.IsBlank());
+}
+
+int sub_builder_calls = 0;
+void CountCall(TreeAppState&) {
+    ++sub_builder_calls;
+}
+constexpr Builder kCounted[] = {CountCall};
+
+struct WalkCase {
+    BranchKind kind;
+    std::string_view group_check_before;
+    std::string_view process_control; // answer for the group key "Mo:Prueba"
+    std::string_view control_security;
+    int rows;
+    int sub_builders;
+    bool asks_process_control;
+};
+
+TEST_F(CatalogueBranchTest, AGroupRowThatIsNotAddedEndsItsBranch) {
+    const CatalogueRow rows[] = {
+        {3, "Prueba", "Mo:Prueba", "Mo:Prueba", "Salud Ocupacional", AddKind::Group},
+        {4, "Hija", "Hoc:Hija", "MO", "Salud Ocupacional", AddKind::Entry},
+    };
+    const WalkCase cases[] = {
+        {BranchKind::Group, " ", "1", "1O", 0, 0, true},
+        {BranchKind::Group, " ", "1", "1D", 2, 1, true},
+        {BranchKind::Group, " ", "", "1O", 2, 1, true},
+        {BranchKind::Group, " ", "1xyz", "1O", 0, 0, true},
+        {BranchKind::Group, "1", "0", "1O", 2, 1, true},
+        {BranchKind::SubGroup, "1", "", "1O", 0, 0, false},
+        {BranchKind::SubGroup, " ", "1", "1O", 2, 1, false},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << static_cast<int>(c.kind) << " before '" << c.group_check_before
+                     << "' '" << c.process_control << "' '" << c.control_security << "'");
+        policy = std::make_shared<zeglib::ScriptedPolicy>();
+        policy->AnswerProcessControl("Mo:Prueba", c.process_control);
+        policy->AnswerControlSecurity("Mo:Prueba", "MO:PRUEBA", c.control_security);
+        zeglib::InstallPolicy(policy);
+        state.QPRC.Free();
+        state.loc.GroupCheck = c.group_check_before;
+        sub_builder_calls = 0;
+
+        BuildBranch(state, {.kind = c.kind, .rows = rows, .sub_builders = kCounted});
+
+        EXPECT_EQ(state.QPRC.Count(), c.rows);
+        EXPECT_EQ(sub_builder_calls, c.sub_builders);
+        EXPECT_EQ(policy->CallsOf("LEERSPR").size(), c.asks_process_control ? 1u : 0u);
+    }
+}
+
+TEST_F(CatalogueBranchTest, EntriesBranchCallsItsSubBuildersEvenWhenItsRowsAreRefused) {
+    const CatalogueRow rows[] = {{-1, "Raiz", "Raiz", "MO", "Salud Ocupacional", AddKind::Entry}};
+    state.loc.EntryCheck = "1";
+    policy->GrantNothing();
+    sub_builder_calls = 0;
+
+    BuildBranch(state, {.rows = rows, .sub_builders = kCounted});
+
+    EXPECT_EQ(state.QPRC.Count(), 0);
+    EXPECT_EQ(sub_builder_calls, 1);
+}
+
+TEST_F(CatalogueBranchTest, AnEmptyBranchAddsNothing) {
+    BuildBranch(state, {.kind = BranchKind::Group, .rows = {}});
+    EXPECT_EQ(state.QPRC.Count(), 0);
+    EXPECT_TRUE(policy->Calls().empty());
+}
+
+} // namespace
+} // namespace kevo::test
