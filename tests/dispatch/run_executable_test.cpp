@@ -1,0 +1,228 @@
+// Running another module's executable: the command line, the one argument the program receives,
+// where the program is looked for, and what happens when it cannot run.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "dispatch/dispatcher.h"
+#include "tests/dispatch/dispatch_fixture.h"
+
+namespace kevo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script under the given name that leaves a marker file when it runs.
+void PlantProgram(const fs::path& directory, std::string_view name, const fs::path& marker) {
+    fs::create_directories(directory);
+    const fs::path program = directory / name;
+    std::ofstream(program) << "#!/bin/sh\n: > '" << marker.string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+// Whether a child of this process is left as a zombie.
+bool HasZombieChild() {
+    const std::string parent = std::to_string(::getpid());
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after its last ')'.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (ppid == parent && state == "Z")
+            return true;
+    }
+    return false;
+}
+
+class RunExecutableTest : public DispatchFixture {
+  protected:
+    void SetUp() override {
+        DispatchFixture::SetUp();
+        const char* path = std::getenv("PATH");
+        saved_path = path != nullptr ? path : "";
+        saved_directory = fs::current_path();
+    }
+    void TearDown() override {
+        ::setenv("PATH", saved_path.c_str(), 1);
+        fs::current_path(saved_directory);
+        winrt::control::SetExecutableDirectory(KEVO_EXECUTABLES_DIR);
+        DispatchFixture::TearDown();
+    }
+
+    void AcceptAbsenteeism() {
+        Load("Ausentismo", "Xausm:TreeApp");
+        DispatchEntry(state);
+    }
+
+    fs::path Scratch(std::string_view name) const { return scratch.Path() / name; }
+
+    std::string saved_path;
+    fs::path saved_directory;
+};
+
+struct CommandLineCase {
+    std::string name;
+    std::string parameters;
+    std::string command_line; // without trailing blanks
+    std::string argument;     // as logged, password masked
+};
+
+TEST_F(RunExecutableTest, TheProgramGetsTheParameterTextAsItsOneArgument) {
+    const std::string long_text(300, 'x');
+    const std::vector<CommandLineCase> cases{
+        {"blanks inside", "ANA MARIA,pw,1,G 7,MI EMPRESA   ",
+         "XAUS.exe ANA MARIA,pw,1,G 7,MI EMPRESA", "ANA MARIA,********,1,G 7,MI EMPRESA"},
+        {"leading blanks", "  ANA,pw,1,G,C", "XAUS.exe   ANA,pw,1,G,C", "  ANA,********,1,G,C"},
+        {"empty globals", "ANA,,1,,", "XAUS.exe ANA,,1,,", "ANA,********,1,,"},
+        {"cut at 255", long_text, "XAUS.exe " + long_text.substr(0, 246), long_text.substr(0, 246)},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const CommandLineCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        state.loc.LaunchParameters = c.parameters;
+        AcceptAbsenteeism();
+        EXPECT_EQ(state.loc.Executable.Trimmed(), "XAUS.exe");
+        EXPECT_EQ(state.loc.CommandLine.Trimmed(), c.command_line);
+        const std::vector<standin::ExecutableRun> runs = WaitForRuns(i + 1);
+        ASSERT_EQ(runs.size(), i + 1);
+        EXPECT_EQ(runs[i], (standin::ExecutableRun{"XAUS.exe", "", {c.argument}}));
+    }
+}
+
+// The command line is the file name and one blank; the program still gets one, empty, argument.
+TEST_F(RunExecutableTest, AnEmptyParameterTextLeavesTheFileNameAndOneBlank) {
+    state.loc.LaunchParameters = "";
+    AcceptAbsenteeism();
+    EXPECT_EQ(state.loc.CommandLine.View().substr(0, 9), "XAUS.exe ");
+    EXPECT_TRUE(state.loc.CommandLine.View().substr(9).find_first_not_of(' ') ==
+                std::string_view::npos);
+    const std::vector<standin::ExecutableRun> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], (standin::ExecutableRun{"XAUS.exe", "", {""}}));
+}
+
+// No character of a user name or password changes what runs: no shell ever sees them.
+TEST_F(RunExecutableTest, ShellCharactersInTheCredentialsRunNothing) {
+    const std::string dir = scratch.Path().string();
+    const std::string user = "ana \"mar\xC3\xAD"
+                             "a\" 'o'; touch " +
+                             dir + "/u1 $(touch " + dir + "/u2) `touch " + dir + "/u3` \xC3\xB1";
+    const std::string password = "p w\"';$(touch " + dir + "/p1)`touch " + dir + "/p2`|&>x";
+    const std::string company = "ACME & $(id) \xC3\x91";
+    const std::string parameters = user + "," + password + ",1,G 7," + company;
+    ASSERT_LT(parameters.size(), 246u);
+    // A descriptor of ours without close-on-exec must not reach the child either.
+    const int ours = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(ours, 0);
+    state.loc.LaunchParameters = parameters;
+
+    AcceptAbsenteeism();
+
+    const std::vector<standin::ExecutableRun> runs = WaitForRuns(1);
+    ::close(ours);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0],
+              (standin::ExecutableRun{"XAUS.exe", "", {user + ",********,1,G 7," + company}}));
+    EXPECT_EQ(state.loc.CommandLine.Trimmed(), "XAUS.exe " + parameters);
+    std::this_thread::sleep_for(200ms);
+    for (const char* marker : {"u1", "u2", "u3", "p1", "p2"})
+        EXPECT_FALSE(fs::exists(Scratch(marker))) << marker;
+}
+
+TEST_F(RunExecutableTest, NoChildIsLeftAZombie) {
+    AcceptAbsenteeism();
+    ASSERT_EQ(WaitForRuns(1).size(), 1u);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (HasZombieChild() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(HasZombieChild());
+}
+
+// Neither the current directory nor an empty or relative PATH entry is ever searched.
+TEST_F(RunExecutableTest, AProgramPlantedInTheCurrentDirectoryNeverRuns) {
+    const fs::path marker = Scratch("planted-ran");
+    PlantProgram(Scratch("cwd"), "XAUS.exe", marker);
+    PlantProgram(Scratch("cwd/bin"), "XAUS.exe", marker);
+    fs::current_path(Scratch("cwd"));
+    winrt::control::SetExecutableDirectory(Scratch("empty"));
+    ::setenv("PATH", ":.:bin::/nonexistent", 1);
+
+    testing::internal::CaptureStderr();
+    AcceptAbsenteeism();
+    const std::string logged = testing::internal::GetCapturedStderr();
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_NE(logged.find("cannot run XAUS.exe"), std::string::npos) << logged;
+}
+
+TEST_F(RunExecutableTest, TheExecutablesDirectoryComesBeforePath) {
+    const fs::path marker = Scratch("path-ran");
+    PlantProgram(Scratch("on-path"), "XAUS.exe", marker);
+    ::setenv("PATH", Scratch("on-path").c_str(), 1);
+
+    EXPECT_TRUE(winrt::RunProgram("XAUS.exe", "a,b"));
+    EXPECT_EQ(WaitForRuns(1).size(), 1u);
+    EXPECT_FALSE(fs::exists(marker));
+
+    winrt::control::SetExecutableDirectory(Scratch("empty"));
+    EXPECT_TRUE(winrt::RunProgram("XAUS.exe", "a,b"));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(fs::exists(marker));
+}
+
+TEST_F(RunExecutableTest, WhatCannotRunIsLoggedForTheAdministratorOnly) {
+    fs::create_directories(Scratch("programs/XDOT.exe"));
+    std::ofstream(Scratch("programs/XAUS.exe")) << "#!/bin/sh\n";
+    fs::permissions(Scratch("programs/XAUS.exe"), fs::perms::owner_read | fs::perms::owner_write);
+    winrt::control::SetExecutableDirectory(Scratch("programs"));
+    ::setenv("PATH", "/nonexistent", 1);
+    for (const std::string_view program :
+         {"XAUS.exe", "XDOT.exe", "AdMON.exe", "../executables/XAUS.exe", ""}) {
+        SCOPED_TRACE(program);
+        testing::internal::CaptureStderr();
+        const bool ran = winrt::RunProgram(program, "ANA,secreto,1,G7,EMPRESA");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(ran);
+        EXPECT_NE(logged.find("cannot run"), std::string::npos);
+        EXPECT_EQ(logged.find("secreto"), std::string::npos) << logged;
+    }
+}
+
+// A missing administration program is not reported to the user; the window goes on launching.
+TEST_F(RunExecutableTest, AMissingExecutableLeavesTheWindowGoingOn) {
+    winrt::control::SetExecutableDirectory(Scratch("empty"));
+    ::setenv("PATH", "/nonexistent", 1);
+    testing::internal::CaptureStderr();
+    Load("Administracion", "ADMON");
+    DispatchEntry(state);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("AdMON.exe"), std::string::npos);
+    EXPECT_EQ(logged.find("secreto"), std::string::npos);
+    EXPECT_EQ(state.loc.CommandLine.Trimmed(), "AdMON.exe " + std::string(kParameters));
+    EXPECT_EQ(state.loc.Thread, 0);
+
+    Load("Salud Ocupacional", "Hoc:BrwEMPF");
+    DispatchEntry(state);
+    EXPECT_TRUE(WaitForProcedure("HOC:BRWEMPF").has_value());
+}
+
+} // namespace
+} // namespace kevo::test
