@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "menu/access_check.h"
 #include "menu/entry_queue.h"
 #include "platform/security.h"
 #include "platform/shared_data.h"
@@ -16,10 +17,7 @@ bool BranchOffered(const TreeAppState& state, const CatalogueBranch& branch) {
     if (!branch.left_out_for_supplies.empty() &&
         text::EqualIgnoringCase(state.loc.ManejoDotacion.View(), branch.left_out_for_supplies))
         return false;
-    if (!branch.access_key.empty() &&
-        ZEGLIB::O_VERIFI(ZEG::USUARIO.Get(), ZEG::APLICACION.Get(), branch.access_key) == 0)
-        return false;
-    return true;
+    return branch.access_key.empty() || UserMayUse(branch.access_key);
 }
 
 // The group row's branch and key go into the buffer before the control-security question.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "menu/access_check.h"
 #include "platform/security.h"
 #include "platform/shared_data.h"
 
@@ -17,10 +18,6 @@ constexpr std::int32_t kNormalBackground = -1;         // the list's default
 constexpr std::int32_t kSelectedForeground = 0xFFFFFF; // white
 constexpr std::int32_t kSelectedBackground = 0x2FAAFB; // orange
 constexpr std::int32_t kDefaultDepth = 2;
-
-bool MayUse(std::string_view procedure) {
-    return ZEGLIB::O_VERIFI(ZEG::USUARIO.Get(), ZEG::APLICACION.Get(), procedure) != 0;
-}
 
 void StoreSccAnswer(SccAnswerFields& fields, std::string_view answer) {
     fields.SCCNOEJEC = answer;
@@ -49,7 +46,7 @@ std::int32_t DepthAt(const QPRCQueue& queue, int position) {
 } // namespace
 
 void AddEntry(TreeAppState& state) {
-    if (state.loc.EntryCheck == "1" && !MayUse(state.Entry.PROCEDIMIENTO.Trimmed()))
+    if (state.loc.EntryCheck == "1" && !UserMayUse(state.Entry.PROCEDIMIENTO.Trimmed()))
         return;
     state.QPRC.Add(state.Entry);
 }
