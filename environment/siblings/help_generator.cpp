@@ -3,22 +3,12 @@
 #include "environment/siblings/record_call.h"
 #include "platform/siblings.h"
 
-namespace {
-
-// Kept out of the exported entry for the reason given in record_call.h.
-[[gnu::noinline]] void RecordHelpGeneration(const char* caller, const char* system_title,
-                                            int entry_count) {
+void siblings::SOPOR_GENAYUDA(const char* caller, const char* system_title, QPRCQueue& entries) {
     standin::Call call = standin::CallFromHere("SOPOR", "SOPOR:GENAYUDA");
     if (caller != nullptr)
         call.argument = caller;
     call.more_arguments = {system_title != nullptr ? system_title : "",
-                           std::to_string(entry_count)};
+                           std::to_string(entries.Count())};
     standin::RecordCall(call);
     standin::RunProcedureHook(call);
-}
-
-} // namespace
-
-void siblings::SOPOR_GENAYUDA(const char* caller, const char* system_title, QPRCQueue& entries) {
-    RecordHelpGeneration(caller, system_title, entries.Count());
 }

@@ -1,9 +1,6 @@
 // Recording a call to a stand-in: the call log entry with the calling thread and the hand-over
 // globals as the call found them. For the stand-ins themselves, which link the shared data module
 // and the window runtime.
-//
-// The recorders are never inlined: an exported entry with a quoted symbol name must stay a plain
-// call, because GCC cannot name the cold part it would split off a body with clean-up code.
 #pragma once
 
 #include "environment/siblings/call_log.h"
@@ -24,7 +21,7 @@ inline Call CallFromHere(std::string_view module, std::string_view key) {
 }
 
 // An initialisation entry: recorded, then the test's hook runs.
-[[gnu::noinline]] inline void RecordInit(const char* module, ErrorClass* errors, INIClass* ini) {
+inline void RecordInit(const char* module, ErrorClass* errors, INIClass* ini) {
     Call call = CallFromHere(module, std::string(module) + ":INIT");
     call.errors = errors;
     call.ini = ini;
@@ -32,14 +29,13 @@ inline Call CallFromHere(std::string_view module, std::string_view key) {
     RunInitHook(module, errors, ini);
 }
 
-[[gnu::noinline]] inline void RecordKill(const char* module) {
+inline void RecordKill(const char* module) {
     RecordCall(CallFromHere(module, std::string(module) + ":KILL"));
 }
 
 // A launched procedure: recorded, then the host's hook runs on the procedure's thread. A null
 // argument is recorded as none.
-[[gnu::noinline]] inline void RecordProcedure(const char* module, const char* key,
-                                              const char* argument) {
+inline void RecordProcedure(const char* module, const char* key, const char* argument) {
     Call call = CallFromHere(module, key);
     if (argument != nullptr)
         call.argument = argument;

@@ -77,3 +77,11 @@ function(kevo_sibling_exports target module)
     target_link_options(${target} PRIVATE "-Wl,--version-script=${dir}/exports.map")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${dir}/exports.map)
 endfunction()
+
+# kevo_quoted_entry_sources(target source...): the sources of target that define functions under
+# quoted symbol names ("KEVO:INIT"). GCC cannot name the cold part it splits off such a function, so
+# they are compiled without hot/cold splitting.
+function(kevo_quoted_entry_sources target)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+                                PROPERTIES COMPILE_OPTIONS -fno-reorder-blocks-and-partition)
+endfunction()

@@ -12,6 +12,7 @@
 #include "platform/shared_data.h"
 #include "platform/siblings.h"
 #include "platform/window_runtime.h"
+#include "runtime/runtime_control.h"
 #include "tests/lifecycle/child_process.h"
 
 namespace {
@@ -150,6 +151,7 @@ TEST_F(StandinCalls, LaunchedProcedureRunsTheHookOnItsOwnThread) {
     EXPECT_EQ(calls[0].thread, started);
     ASSERT_EQ(hooked.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(hooked.get(), started);
+    winrt::control::JoinStartedThreads();
 }
 
 TEST_F(StandinCalls, WaitingForACallThatNeverComesTimesOut) {
