@@ -41,9 +41,11 @@ void SignIn() {
     varsis::InstallSource(settings);
 }
 
+// Argument 1: every entry passes the access check as well.
 void BM_BuildFinishCollapse(benchmark::State& bench) {
     SignIn();
     kevo::TreeAppState state;
+    state.loc.EntryCheck = bench.range(0) == 1 ? "1" : " ";
     for (auto _ : bench) {
         state.QPRC.Free(); // the window set-up empties the queue before each build
         kevo::BuildTree(state);
@@ -54,7 +56,7 @@ void BM_BuildFinishCollapse(benchmark::State& bench) {
     }
     bench.counters["rows"] = state.QPRC.Count();
 }
-BENCHMARK(BM_BuildFinishCollapse);
+BENCHMARK(BM_BuildFinishCollapse)->ArgName("entry_check")->Arg(0)->Arg(1);
 
 void BM_CopyFinishedQueue(benchmark::State& bench) {
     SignIn();
