@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window_runtime.h"
@@ -63,7 +65,8 @@ struct WindowSnapshot {
     std::vector<ControlSnapshot> controls; // in definition order
     std::vector<std::int32_t> hot_keys;    // registered
     std::vector<std::int32_t> active_hot_keys;
-    std::vector<std::int32_t> pressed_keys; // put into the keyboard input, oldest first
+    std::vector<std::int32_t> pressed_keys;        // put into the keyboard input, oldest first
+    std::map<std::pair<int, int>, int> attributes; // (control, attribute) -> value; 0: the window
 
     const ControlSnapshot* Control(int number) const;
 };

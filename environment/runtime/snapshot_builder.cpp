@@ -77,6 +77,7 @@ WindowSnapshot BuildSnapshot(const Window& window, bool waiting_for_input) {
     snapshot.hot_keys = window.hot_keys;
     snapshot.active_hot_keys = window.active_hot_keys;
     snapshot.pressed_keys = window.pressed_keys;
+    snapshot.attributes = window.attributes;
     return snapshot;
 }
 

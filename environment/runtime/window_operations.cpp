@@ -56,6 +56,7 @@ void SetDockingPositions(Window& window, int positions) {
 
 void SetAttribute(Window& window, int control, int attribute, int value) {
     window.attributes[{control, attribute}] = value;
+    window.Touch();
 }
 
 void Focus(Window& window, int control) {

@@ -9,6 +9,11 @@ winrt::ListRow TestList::Row(int position) const {
     winrt::ListRow shown;
     shown.text = row.text;
     shown.level = row.level;
+    shown.normal_fg = row.normal_fg;
+    shown.normal_bg = row.normal_bg;
+    shown.selected_fg = row.selected_fg;
+    shown.selected_bg = row.selected_bg;
+    shown.icon = row.icon;
     return shown;
 }
 

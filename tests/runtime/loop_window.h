@@ -26,6 +26,8 @@ inline constexpr int kTreeHeight = 80; // ten rows
 struct TestRow {
     std::string text;
     std::int32_t level = 1;
+    std::int32_t normal_fg = 0, normal_bg = -1, selected_fg = 0xFFFFFF, selected_bg = 0x2FAAFB;
+    std::int32_t icon = 0;
 };
 
 class TestList : public winrt::ListSource {
