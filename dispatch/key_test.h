@@ -3,12 +3,11 @@
 
 #include <string_view>
 
-#include "window/tree_app_state.h"
-
 namespace kevo {
 
-// Whether the entry buffer's procedure key is the literal key: trailing blanks dropped, case
-// ignored, leading blanks kept, compared whole.
-bool KeyMatches(const TreeAppState& state, std::string_view key);
+// Whether an entry's procedure key is the literal key: trailing blanks dropped, case ignored,
+// leading blanks kept, compared whole. A routine trims the entry key once for all its rows, which
+// saves walking its 255 blank-padded characters per row.
+bool KeyMatches(std::string_view entry_key, std::string_view key);
 
 } // namespace kevo

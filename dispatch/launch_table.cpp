@@ -56,8 +56,9 @@ void WriteGlobals(std::span<const GlobalWrite> writes) {
 }
 
 void LaunchFirstMatch(TreeAppState& state, std::span<const LaunchRow> rows) {
+    const std::string_view entry_key = state.Entry.PROCEDIMIENTO.Trimmed();
     for (const LaunchRow& row : rows) {
-        if (KeyMatches(state, row.key)) {
+        if (KeyMatches(entry_key, row.key)) {
             WriteGlobals(row.before);
             Launch(state, row);
             return;

@@ -64,8 +64,9 @@ TEST_P(HideTree, HidesAndNotifiesOnlyAfterAStartedThread) {
     } else {
         EXPECT_TRUE(notifications.empty());
     }
-    if (c.branch == "Mantenimiento")
+    if (c.branch == "Mantenimiento") {
         EXPECT_EQ(WaitForRuns(1).size(), 1u);
+    }
     if (c.start_fails) {
         EXPECT_EQ(state.loc.Thread, 0);
         EXPECT_EQ(winrt::control::ThreadStarts().back().number, 0);
