@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,12 +39,29 @@ inline constexpr std::string_view kGroup = "G7  ";
 // message box open until the test lets it be answered.
 class WindowDriver : public headless::TestDriver {
   public:
+    // How a window looked at one publication.
+    struct Look {
+        bool hidden;
+        int docking_state;
+        int docking_positions;
+        bool operator==(const Look&) const = default;
+    };
+
     void Publish(const WindowSnapshot& snapshot) override {
         if (snapshot.opened) {
             std::lock_guard lock(mutex_);
             shown_threads_.insert(snapshot.thread);
+            looks_[snapshot.id].push_back(
+                {snapshot.hidden, snapshot.docking_state, snapshot.docking_positions});
         }
         TestDriver::Publish(snapshot);
+    }
+
+    // Every look a window published, oldest first.
+    std::vector<Look> Looks(WindowId window) const {
+        std::lock_guard lock(mutex_);
+        const auto found = looks_.find(window);
+        return found == looks_.end() ? std::vector<Look>{} : found->second;
     }
 
     winrt::Button AskMessage(const winrt::MessageBoxRequest& request) override {
@@ -76,6 +94,7 @@ class WindowDriver : public headless::TestDriver {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::set<winrt::ThreadNumber> shown_threads_;
+    std::map<WindowId, std::vector<Look>> looks_;
     bool holding_ = false;
     bool asking_ = false;
 };
@@ -131,6 +150,7 @@ class TreeWindowFixture : public ::testing::Test {
         winrt::control::FailThreadStarts(false);
         winrt::control::TakeNotifications();
         standin::ClearCalls();
+        starts_before_ = winrt::control::ThreadStarts().size();
     }
 
     void TearDown() override {
@@ -155,6 +175,19 @@ class TreeWindowFixture : public ::testing::Test {
             return false;
         window = shown->id;
         return true;
+    }
+
+    // Posts a user event as the host does and waits until the window has handled it.
+    bool PostUserEvent(std::int32_t code) {
+        const std::uint64_t before = Shown().version;
+        if (!winrt::control::PostUserEvent(*window, code))
+            return false;
+        return driver
+            .WaitUntil(*window,
+                       [before](const WindowSnapshot& s) {
+                           return s.version > before && s.waiting_for_input;
+                       })
+            .has_value();
     }
 
     // The window as it showed itself last.
@@ -191,6 +224,13 @@ class TreeWindowFixture : public ::testing::Test {
                                                                            : std::string();
     }
 
+    // The thread starts since the test began, oldest first.
+    std::vector<winrt::control::ThreadStart> ThreadStarts() const {
+        auto starts = winrt::control::ThreadStarts();
+        starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(starts_before_));
+        return starts;
+    }
+
     // Keys the stand-in siblings were called with, in order.
     static std::vector<std::string> LaunchedKeys() {
         std::vector<std::string> keys;
@@ -204,6 +244,9 @@ class TreeWindowFixture : public ::testing::Test {
     std::shared_ptr<varsis::ScriptedVariables> variables;
     TreeRun run;
     std::optional<WindowId> window;
+
+  private:
+    std::size_t starts_before_ = 0;
 };
 
 } // namespace kevo::test
