@@ -81,9 +81,9 @@ class ListSource {
 
 struct Binding {
     int control = 0;
-    ListSource* list = nullptr;        // lists
-    std::span<char> text;              // entries: a blank-padded text variable
-    std::uint8_t* value = nullptr;     // check boxes: 1 checked, 0 not
+    ListSource* list = nullptr;    // lists
+    std::span<char> text;          // entries: a blank-padded text variable
+    std::uint8_t* value = nullptr; // check boxes: 1 checked, 0 not
 };
 
 // ---- Events --------------------------------------------------------------------------------
@@ -121,6 +121,7 @@ void SetAttribute(Window& window, int control, int attribute, int value); // 0: 
 void Focus(Window& window, int control);
 void DisableControl(Window& window, int control);
 void HideControl(Window& window, int control);
+// A row outside the list selects none; a tree list scrolls the least that brings the row into view.
 void SelectRow(Window& window, int control, int row);
 int SelectedRow(const Window& window, int control); // 0 when none
 int WindowHeight(const Window& window);
@@ -151,7 +152,8 @@ enum class Icon { None, Information, Question, Exclamation, Stop };
 enum Button : unsigned { kOk = 1, kYes = 2, kNo = 4, kCancel = 8 };
 
 // Shows a message box and blocks the calling thread until the user answers it; returns the button
-// chosen (kCancel when the box is closed otherwise). default_button 0: none named.
+// chosen (kCancel when the box is closed otherwise, or when no front end can show it).
+// default_button 0: none named.
 Button Message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                unsigned default_button, int style = 0);
 
@@ -163,7 +165,8 @@ using TextProcedure = void (*)(const char* argument);
 // Starts a procedure on a new thread with (at least) the requested stack; the new thread's
 // number, or 0 when it could not be started.
 ThreadNumber StartThread(Procedure procedure, std::size_t stack_bytes);
-ThreadNumber StartThread(TextProcedure procedure, std::size_t stack_bytes, std::string_view argument);
+ThreadNumber StartThread(TextProcedure procedure, std::size_t stack_bytes,
+                         std::string_view argument);
 ThreadNumber CurrentThread();
 
 // Queues a notification for a thread; does not wait for it to be handled.

@@ -89,29 +89,27 @@ std::vector<Event> PressHotKey(const Window& window, const Input& input) {
     return {{EventKind::HotKey, 0, input.key}};
 }
 
-using ControlInput = std::vector<Event> (*)(Window::Control&, const Input&);
-
-ControlInput HandlerOf(InputKind kind) {
-    switch (kind) {
+std::vector<Event> ApplyToControl(Window::Control& control, const Input& input) {
+    switch (input.kind) {
     case InputKind::TypeText:
-        return TypeText;
+        return TypeText(control, input);
     case InputKind::SelectRow:
-        return SelectRow;
+        return SelectRow(control, input);
     case InputKind::AcceptRow:
-        return AcceptRow;
+        return AcceptRow(control, input);
     case InputKind::ToggleNode:
-        return ToggleNode;
+        return ToggleNode(control, input);
     case InputKind::PressButton:
-        return PressButton;
+        return PressButton(control, input);
     case InputKind::ChooseRow:
-        return ChooseRow;
+        return ChooseRow(control, input);
     case InputKind::ToggleCheck:
-        return ToggleCheck;
-    case InputKind::PressHotKey:
+        return ToggleCheck(control, input);
+    case InputKind::PressHotKey: // window input, taken before a control is looked up
     case InputKind::Close:
         break;
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -143,7 +141,7 @@ std::vector<Event> ApplyInput(Window& window, const Input& input) {
     if (!control || control->disabled || control->hidden)
         return {};
     window.Touch();
-    return HandlerOf(input.kind)(*control, input);
+    return ApplyToControl(*control, input);
 }
 
 } // namespace winrt::detail
