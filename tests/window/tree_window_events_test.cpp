@@ -47,11 +47,13 @@ TEST_F(TreeWindowEvents, AcceptingAnEntryLaunchesItAndKeepsItSelected) {
 }
 
 TEST_F(TreeWindowEvents, AcceptingAGroupRowDispatchesWithoutLaunching) {
-    ASSERT_TRUE(driver.AcceptRow(*window, kList1, 1));
+    const int heading = RowOf("Salud Ocupacional");
+    ASSERT_TRUE(driver.AcceptRow(*window, kList1, heading));
     EXPECT_EQ(ZEG::SGAMODULO.Get(), "SaludOcupacional") << "the dispatcher ran";
     winrt::control::JoinStartedThreads();
     EXPECT_TRUE(ThreadStarts().empty());
-    EXPECT_EQ(Control(kList1).selected_row, 1);
+    EXPECT_TRUE(standin::Calls().empty());
+    EXPECT_EQ(Control(kList1).selected_row, heading);
     EXPECT_FALSE(Shown().hidden);
 }
 
