@@ -1,7 +1,7 @@
 // The installable table source and the default one: every table empty, driver "SQLite".
 #include "environment/bdcom/installed_table_source.h"
 
-#include <mutex>
+#include "environment/common/installed_service.h"
 
 namespace bdcom {
 namespace {
@@ -15,29 +15,20 @@ class EmptyTables : public TableSource {
     std::string SendDriverCommand(std::string_view, std::string_view) override { return {}; }
 };
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<TableSource> source;
-};
-
-Installed& TheInstalled() {
-    static Installed installed;
+environment::InstalledService<TableSource>& TheInstalled() {
+    static environment::InstalledService<TableSource> installed;
     return installed;
 }
 
 } // namespace
 
 void InstallTableSource(std::shared_ptr<TableSource> source) {
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    installed.source = std::move(source);
+    TheInstalled().Install(std::move(source));
 }
 
 std::shared_ptr<TableSource> InstalledTableSource() {
     static const auto empty = std::make_shared<EmptyTables>();
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    return installed.source ? installed.source : empty;
+    return TheInstalled().Get(empty);
 }
 
 } // namespace bdcom

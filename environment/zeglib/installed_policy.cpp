@@ -2,6 +2,8 @@
 // nothing under control security.
 #include "environment/zeglib/installed_policy.h"
 
+#include "environment/common/installed_service.h"
+
 namespace zeglib {
 namespace {
 
@@ -18,29 +20,20 @@ class GrantEverything : public SecurityPolicy {
     void DefineSecurity(ZEGLIB::ControlQueue&, ZEGLIB::FieldQueue&) override {}
 };
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<SecurityPolicy> policy;
-};
-
-Installed& TheInstalled() {
-    static Installed installed;
+environment::InstalledService<SecurityPolicy>& TheInstalled() {
+    static environment::InstalledService<SecurityPolicy> installed;
     return installed;
 }
 
 } // namespace
 
 void InstallPolicy(std::shared_ptr<SecurityPolicy> policy) {
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    installed.policy = std::move(policy);
+    TheInstalled().Install(std::move(policy));
 }
 
 std::shared_ptr<SecurityPolicy> InstalledPolicy() {
     static const auto grant_everything = std::make_shared<GrantEverything>();
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    return installed.policy ? installed.policy : grant_everything;
+    return TheInstalled().Get(grant_everything);
 }
 
 } // namespace zeglib
