@@ -85,6 +85,38 @@ inline std::string BotonWith(std::initializer_list<std::pair<std::size_t, char>>
     return boton;
 }
 
+// The globals a launched procedure would find now.
+inline standin::HandOverGlobals GlobalsNow() {
+    return {GLO::MODULO.Get(), GLO::E_D.Get(),       GLO::BOTON.Get(),    GLO::DCMTPDOCTO.Get(),
+            GLO::ENVIO.Get(),  GLO::MODULOINC.Get(), ZEG::SGAMODULO.Get()};
+}
+
+// Waits until the stand-in procedure with this exported key has recorded its call.
+inline std::optional<standin::Call> WaitForProcedure(std::string_view key) {
+    std::optional<standin::Call> found;
+    standin::WaitForCalls(
+        [&](const std::vector<standin::Call>& calls) {
+            for (const standin::Call& call : calls)
+                if (call.key == key)
+                    found = call;
+            return found.has_value();
+        },
+        5s);
+    return found;
+}
+
+// Waits until the stand-in executables have logged count runs; the runs logged by then.
+inline std::vector<standin::ExecutableRun> WaitForRuns(const std::string& run_log,
+                                                       std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::vector<standin::ExecutableRun> runs = standin::ReadExecutableRuns(run_log);
+    while (runs.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+        runs = standin::ReadExecutableRuns(run_log);
+    }
+    return runs;
+}
+
 class DispatchFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -116,41 +148,14 @@ class DispatchFixture : public ::testing::Test {
         ZEG::SGAMODULO.Set(kUntouched);
     }
 
-    // The globals a launched procedure would find now.
-    static standin::HandOverGlobals GlobalsNow() {
-        return {GLO::MODULO.Get(), GLO::E_D.Get(),       GLO::BOTON.Get(),    GLO::DCMTPDOCTO.Get(),
-                GLO::ENVIO.Get(),  GLO::MODULOINC.Get(), ZEG::SGAMODULO.Get()};
-    }
-
     void Load(std::string_view branch, std::string_view key) {
         state.Entry.MODULO = branch;
         state.Entry.PROCEDIMIENTO = key;
         state.Entry.PROCEDIMIENTO.UpperInPlace();
     }
 
-    // Waits until the stand-in procedure with this exported key has recorded its call.
-    static std::optional<standin::Call> WaitForProcedure(std::string_view key) {
-        std::optional<standin::Call> found;
-        standin::WaitForCalls(
-            [&](const std::vector<standin::Call>& calls) {
-                for (const standin::Call& call : calls)
-                    if (call.key == key)
-                        found = call;
-                return found.has_value();
-            },
-            5s);
-        return found;
-    }
-
-    // Waits until the stand-in executables have logged count runs; the runs logged by then.
     std::vector<standin::ExecutableRun> WaitForRuns(std::size_t count) const {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        std::vector<standin::ExecutableRun> runs = standin::ReadExecutableRuns(run_log);
-        while (runs.size() < count && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(5ms);
-            runs = standin::ReadExecutableRuns(run_log);
-        }
-        return runs;
+        return test::WaitForRuns(run_log, count);
     }
 
     // What a launch that should have started nothing left behind, after a grace period in which
