@@ -79,7 +79,7 @@ TEST(Loading, MissingModuleLibraryIsReportedByName) {
 }
 
 TEST(Loading, HostRunsTheLifeCycleAndExitsZero) {
-    const auto host = lifecycle::RunChild({KEVO_HOST});
+    const auto host = lifecycle::RunChild({KEVO_HOST, "check"});
     EXPECT_EQ(host.exit_code, 0) << host.err;
     EXPECT_EQ(host.err, "");
 }

@@ -92,6 +92,12 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     Stop();
 }
 
+std::optional<std::string> TerminalFrontEnd::Unusable() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return "cannot start the terminal: standard input and output are not a terminal";
+    return std::nullopt;
+}
+
 std::optional<std::string> TerminalFrontEnd::Start() {
     std::promise<std::optional<std::string>> started;
     auto result = started.get_future();

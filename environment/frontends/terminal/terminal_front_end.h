@@ -43,6 +43,9 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
+    // Why this process cannot use a terminal ("cannot start the terminal: ..."), if it cannot.
+    static std::optional<std::string> Unusable();
+
     // Takes the terminal and installs itself as the runtime's front end. On failure, the reason
     // ("cannot start the terminal: ...") and nothing is installed.
     std::optional<std::string> Start();

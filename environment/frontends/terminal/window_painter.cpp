@@ -67,17 +67,19 @@ struct Painter {
                (control.number == view.focus ? A_REVERSE : A_NORMAL);
     }
 
+    // Box-drawing characters written as text: the terminal's line-drawing set is not
+    // available under every UTF-8 terminal.
     void Sheet(const CellBox& box) {
-        wattrset(pad, colours.Attribute(kBlack, WindowBackground()));
-        const int bottom = box.row + box.rows - 1, right = box.column + box.columns - 1;
-        mvwhline(pad, box.row, box.column, ACS_HLINE, box.columns);
-        mvwhline(pad, bottom, box.column, ACS_HLINE, box.columns);
-        mvwvline(pad, box.row, box.column, ACS_VLINE, box.rows);
-        mvwvline(pad, box.row, right, ACS_VLINE, box.rows);
-        mvwaddch(pad, box.row, box.column, ACS_ULCORNER);
-        mvwaddch(pad, box.row, right, ACS_URCORNER);
-        mvwaddch(pad, bottom, box.column, ACS_LLCORNER);
-        mvwaddch(pad, bottom, right, ACS_LRCORNER);
+        const attr_t attribute = colours.Attribute(kBlack, WindowBackground());
+        std::string horizontal;
+        for (int i = 0; i < box.columns - 2; ++i)
+            horizontal += "─";
+        Put(box.row, box.column, "┌" + horizontal + "┐", attribute);
+        Put(box.row + box.rows - 1, box.column, "└" + horizontal + "┘", attribute);
+        for (int r = 1; r < box.rows - 1; ++r) {
+            Put(box.row + r, box.column, "│", attribute);
+            Put(box.row + r, box.column + box.columns - 1, "│", attribute);
+        }
     }
 
     void Button(const ControlSnapshot& control, const ControlDefinition& definition,

@@ -1,0 +1,164 @@
+// The flags and commands are tables walked by one parser; the help text is made from them.
+#include "environment/host/command_line.h"
+
+#include <array>
+#include <functional>
+
+namespace host {
+namespace {
+
+struct CommandSpec {
+    std::string_view name;
+    Command command;
+    std::string_view operand; // empty: takes none
+    std::string_view help;
+};
+
+constexpr std::array kCommands = {
+    CommandSpec{"", Command::Run, "", "open the menu in this terminal (the default)"},
+    CommandSpec{"print-menu", Command::PrintMenu, "",
+                "print the menu the user gets, row by row: order, level, text, stored key, "
+                "process, branch"},
+    CommandSpec{"run-script", Command::RunScript, "FILE",
+                "run a session from a script of user actions and print a transcript"},
+    CommandSpec{"set-password", Command::SetPassword, "USER",
+                "set USER's password in the database (read without echo, or from stdin with "
+                "--password-stdin)"},
+    CommandSpec{"check", Command::Check, "",
+                "load the module and its siblings, initialise and terminate them, and exit"},
+};
+
+struct FlagSpec {
+    std::string_view name;
+    std::string_view value; // empty: a switch
+    std::string_view help;
+    std::function<void(CommandLine&, const std::string&)> apply;
+};
+
+const std::vector<FlagSpec>& Flags() {
+    static const std::vector<FlagSpec> flags = {
+        {"--ini", "FILE", "the INI file (default ~/.config/kevo/kevo.ini)",
+         [](CommandLine& c, const std::string& v) { c.ini_file = v; }},
+        {"--db", "FILE",
+         "the database (default: [kevo] database of the INI file, else "
+         "~/.local/share/kevo/kevo.db)",
+         [](CommandLine& c, const std::string& v) { c.database = v; }},
+        {"--log", "FILE",
+         "the host's log (default: [kevo] log of the INI file, else "
+         "~/.local/state/kevo/kevo-host.log)",
+         [](CommandLine& c, const std::string& v) { c.log_file = v; }},
+        {"--user", "USER",
+         "sign in as USER of the database, with USER's password (default: the operating-system "
+         "user, without a password)",
+         [](CommandLine& c, const std::string& v) { c.user = v; }},
+        {"--password-stdin", "", "read the password from standard input instead of the terminal",
+         [](CommandLine& c, const std::string&) { c.password_from_stdin = true; }},
+        {"--help", "", "show this help and exit",
+         [](CommandLine& c, const std::string&) { c.command = Command::Help; }},
+    };
+    return flags;
+}
+
+const FlagSpec* FindFlag(std::string_view name) {
+    for (const auto& flag : Flags())
+        if (flag.name == name)
+            return &flag;
+    return nullptr;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const auto& command : kCommands)
+        if (!command.name.empty() && command.name == name)
+            return &command;
+    return nullptr;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    CommandLine& line = parsed.command_line;
+    const CommandSpec* command = nullptr;
+    bool help = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.rfind("--", 0) == 0) {
+            const auto equals = argument.find('=');
+            const std::string name = argument.substr(0, equals);
+            const FlagSpec* flag = FindFlag(name);
+            if (!flag) {
+                parsed.error = "unknown flag " + name;
+                return parsed;
+            }
+            std::string value;
+            if (!flag->value.empty()) {
+                if (equals != std::string::npos)
+                    value = argument.substr(equals + 1);
+                else if (i + 1 < arguments.size())
+                    value = arguments[++i];
+                else {
+                    parsed.error =
+                        "flag " + name + " needs a value (" + std::string(flag->value) + ")";
+                    return parsed;
+                }
+            } else if (equals != std::string::npos) {
+                parsed.error = "flag " + name + " takes no value";
+                return parsed;
+            }
+            flag->apply(line, value);
+            help = help || line.command == Command::Help;
+            continue;
+        }
+        if (command) {
+            parsed.error = "unexpected argument " + argument;
+            return parsed;
+        }
+        command = FindCommand(argument);
+        if (!command) {
+            parsed.error = "unknown command " + argument;
+            return parsed;
+        }
+        if (!command->operand.empty()) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error =
+                    std::string(command->name) + " needs " + std::string(command->operand);
+                return parsed;
+            }
+            const std::string& operand = arguments[++i];
+            if (command->command == Command::RunScript)
+                line.script = operand;
+            else
+                line.user = operand;
+        }
+    }
+    line.command = help ? Command::Help : command ? command->command : Command::Run;
+    return parsed;
+}
+
+std::string HelpText() {
+    std::string text = "usage: kevo-host [COMMAND] [FLAGS]\n\ncommands:\n";
+    for (const auto& command : kCommands) {
+        std::string head = command.name.empty() ? "(none)" : std::string(command.name);
+        if (!command.operand.empty())
+            head += " " + std::string(command.operand);
+        text += "  " + head + std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') +
+                std::string(command.help) + "\n";
+    }
+    text += "\nflags:\n";
+    for (const auto& flag : Flags()) {
+        std::string head(flag.name);
+        if (!flag.value.empty())
+            head += " " + std::string(flag.value);
+        text += "  " + head + std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') +
+                std::string(flag.help) + "\n";
+    }
+    text += "\nINI file:\n"
+            "  [kevo]     database=FILE  log=FILE\n"
+            "  [globals]  application=KEVO  hide_tree=1  version=1.0  flags=\n"
+            "             (ZEG:APLICACION, ZEG:OCULTAARBOL, ZEG:CNFOPCION, GLO:BOTON)\n"
+            "\nkeys in the terminal: F2 shows the hidden menu, F10 quits; the help line lists the "
+            "rest.\n";
+    return text;
+}
+
+} // namespace host

@@ -1,0 +1,48 @@
+// Appending whole lines with one write each, so lines of several processes never interleave.
+#include "environment/host/host_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+namespace host {
+namespace {
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+} // namespace
+
+HostLog::HostLog(const std::filesystem::path& path) : path_(path) {
+    std::error_code error;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    descriptor_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor_ == -1)
+        throw std::runtime_error("cannot open log " + path.string() + ": " + std::strerror(errno));
+}
+
+HostLog::~HostLog() {
+    if (descriptor_ != -1)
+        ::close(descriptor_);
+}
+
+void HostLog::Write(std::string_view line) {
+    const std::string text = Timestamp() + " kevo-host: " + std::string(line) + "\n";
+    std::lock_guard lock(mutex_);
+    // A log that cannot be written must not stop the host.
+    [[maybe_unused]] const auto written = ::write(descriptor_, text.data(), text.size());
+}
+
+} // namespace host

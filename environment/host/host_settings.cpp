@@ -1,0 +1,54 @@
+// Settings from flags, the INI file and the defaults under the user's XDG directories.
+#include "environment/host/host_settings.h"
+
+#include <cstdlib>
+
+#include "platform/shared_data.h"
+#include "store/default_location.h"
+
+namespace host {
+namespace {
+
+std::filesystem::path UnderHome(const char* variable, const std::filesystem::path& fallback,
+                                const std::filesystem::path& rest) {
+    const char* value = std::getenv(variable);
+    if (value && *value && std::filesystem::path(value).is_absolute())
+        return std::filesystem::path(value) / rest;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return rest.filename();
+    return std::filesystem::path(home) / fallback / rest;
+}
+
+} // namespace
+
+std::filesystem::path DefaultIniFile() {
+    return UnderHome("XDG_CONFIG_HOME", ".config", "kevo/kevo.ini");
+}
+
+std::filesystem::path DefaultLogFile() {
+    return UnderHome("XDG_STATE_HOME", ".local/state", "kevo/kevo-host.log");
+}
+
+Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini) {
+    Settings settings;
+    settings.command_line = command_line;
+    settings.ini_file = command_line.ini_file.value_or(DefaultIniFile());
+    if (command_line.database) {
+        settings.database = *command_line.database;
+    } else {
+        const std::string configured = ini.Fetch("kevo", "database", "");
+        settings.default_database = configured.empty();
+        settings.database =
+            configured.empty() ? store::DefaultDatabasePath() : std::filesystem::path(configured);
+    }
+    settings.log_file = command_line.log_file.value_or(
+        std::filesystem::path(ini.Fetch("kevo", "log", DefaultLogFile().string())));
+    settings.application = ini.Fetch("globals", "application", settings.application);
+    settings.hide_tree = ini.Fetch("globals", "hide_tree", settings.hide_tree);
+    settings.version = ini.Fetch("globals", "version", settings.version);
+    settings.flags = ini.Fetch("globals", "flags", settings.flags);
+    return settings;
+}
+
+} // namespace host

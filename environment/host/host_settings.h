@@ -1,0 +1,47 @@
+// What kevo-host runs and with which settings: the command, the files, the user to sign in as and
+// the values the host gives the shared globals. Flags win over the INI file, which wins over the
+// defaults.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class INIClass;
+
+namespace host {
+
+enum class Command { Run, PrintMenu, RunScript, SetPassword, Check, Help };
+
+// What the command line said.
+struct CommandLine {
+    Command command = Command::Run;
+    std::filesystem::path script; // run-script FILE
+    std::string user;             // --user, or set-password's USER; empty: the OS user
+    bool password_from_stdin = false;
+    std::optional<std::filesystem::path> ini_file, database, log_file;
+};
+
+struct Settings {
+    CommandLine command_line;
+    std::filesystem::path ini_file;
+    std::filesystem::path database;
+    std::filesystem::path log_file;
+    bool default_database = false; // its folder may be created
+
+    // [globals] of the INI file.
+    std::string application = "KEVO"; // ZEG:APLICACION
+    std::string hide_tree = "1";      // ZEG:OCULTAARBOL
+    std::string version = "1.0";      // ZEG:CNFOPCION
+    std::string flags;                // GLO:BOTON
+};
+
+// ~/.config/kevo/kevo.ini (or under $XDG_CONFIG_HOME).
+std::filesystem::path DefaultIniFile();
+// ~/.local/state/kevo/kevo-host.log (or under $XDG_STATE_HOME).
+std::filesystem::path DefaultLogFile();
+
+// The settings from the command line, the INI file (already read by ini) and the defaults.
+Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini);
+
+} // namespace host

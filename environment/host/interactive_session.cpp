@@ -1,0 +1,76 @@
+// Thread 1's loop while the terminal shows the menu.
+#include "environment/host/interactive_session.h"
+
+#include <curses.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "environment/host/menu_thread.h"
+#include "environment/host/standin_windows.h"
+#include "frontends/terminal/terminal_front_end.h"
+
+namespace host {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPoll = 50ms;
+
+void CloseEveryWindow() {
+    for (const auto window : winrt::control::Windows())
+        winrt::SendInput(window, winrt::Input::CloseWindow());
+}
+
+} // namespace
+
+int RunInteractive(ModuleLifetime& module, Notices& notices) {
+    std::atomic<bool> show_requested{false}, quit_requested{false};
+    terminal::TerminalFrontEnd terminal({
+        {{KEY_F(2), false}, "F2 show menu", [&] { show_requested = true; }},
+        {{KEY_F(10), false}, "F10 quit", [&] { quit_requested = true; }},
+    });
+    if (const auto failure = terminal.Start()) {
+        std::fprintf(stderr, "kevo-host: %s\n", failure->c_str());
+        return 1;
+    }
+    notices.SetStatusLine([&terminal](std::string text) { terminal.SetStatus(std::move(text)); });
+    bool menu_seen = false;
+    {
+        StandInWindows standins(notices);
+        MenuThread menu(module);
+        while (!quit_requested && !menu.Finished()) {
+            if (const auto notification = winrt::control::WaitNotification(kPoll)) {
+                menu_seen = menu_seen || notification->code == kMenuOpen;
+                notices.Tell(menu.Take(*notification));
+            }
+            for (const auto thread : standins.TakeEnded())
+                if (menu.ThreadEnded(thread) && menu.ShowAgain())
+                    notices.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
+            if (show_requested.exchange(false) && menu.ShowAgain())
+                notices.Tell("menu shown again");
+        }
+        notices.Tell("closing every window");
+        while (!menu.Finished()) {
+            CloseEveryWindow();
+            std::this_thread::sleep_for(kPoll);
+        }
+        menu.Join();
+        while (!winrt::control::Windows().empty()) {
+            CloseEveryWindow();
+            std::this_thread::sleep_for(kPoll);
+        }
+        winrt::control::JoinStartedThreads();
+    }
+    module.Terminate();
+    notices.SetStatusLine(nullptr);
+    terminal.Stop();
+    if (!menu_seen) {
+        std::fprintf(stderr, "kevo-host: the security service refused the menu to this user\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace host

@@ -1,0 +1,51 @@
+// The menu's thread and the host's reading of its notifications.
+#include "environment/host/menu_thread.h"
+
+namespace host {
+
+MenuThread::MenuThread(ModuleLifetime& module)
+    : thread_(winrt::control::Run([this, &module] {
+          result_ = module.RunTreeApp();
+          finished_ = true;
+      })) {
+    if (!thread_.Started())
+        throw std::runtime_error("cannot start the menu's thread");
+}
+
+MenuThread::~MenuThread() {
+    thread_.Join();
+}
+
+std::optional<winrt::WindowId> MenuThread::Window() const {
+    return winrt::control::WindowOfThread(thread_.Number());
+}
+
+std::string MenuThread::Take(const winrt::control::Notification& notification) {
+    if (notification.code == kMenuOpen)
+        return "menu open";
+    if (notification.code != kMenuHidden)
+        return "notification " + std::to_string(notification.code) + " (" +
+               std::to_string(notification.parameter) + ") from thread " +
+               std::to_string(notification.from);
+    hidden_ = true;
+    // A thread that has already ended cannot bring the menu back.
+    hidden_for_ = ended_.contains(notification.parameter) ? 0 : notification.parameter;
+    return hidden_for_ != 0 ? "menu hidden until thread " + std::to_string(hidden_for_) + " ends"
+                            : "menu hidden";
+}
+
+bool MenuThread::ThreadEnded(winrt::ThreadNumber thread) {
+    ended_.insert(thread);
+    return hidden_ && hidden_for_ != 0 && thread == hidden_for_;
+}
+
+bool MenuThread::ShowAgain() {
+    const auto window = Window();
+    if (!window || !winrt::control::PostUserEvent(*window, kShowMenuEvent))
+        return false;
+    hidden_ = false;
+    hidden_for_ = 0;
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,51 @@
+// Kevo:TreeApp running on a runtime thread of its own, and what thread 1 makes of the menu's
+// notifications: open (code 1), hidden for a started thread (code 2).
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "environment/host/module_lifetime.h"
+#include "runtime/runtime_control.h"
+
+namespace host {
+
+inline constexpr std::int32_t kMenuOpen = 1;
+inline constexpr std::int32_t kMenuHidden = 2;
+inline constexpr std::int32_t kShowMenuEvent = 99999;
+inline constexpr std::int32_t kPanelSignalEvent = 1024;
+
+class MenuThread {
+  public:
+    explicit MenuThread(ModuleLifetime& module);
+    ~MenuThread(); // joins
+    MenuThread(const MenuThread&) = delete;
+    MenuThread& operator=(const MenuThread&) = delete;
+
+    bool Finished() const { return finished_; }
+    std::uint8_t Result() const { return result_; }
+    void Join() { thread_.Join(); }
+    // The menu's window, while it exists.
+    std::optional<winrt::WindowId> Window() const;
+
+    // Takes a notification that reached thread 1 and says what it means.
+    std::string Take(const winrt::control::Notification& notification);
+    // Called when a procedure's thread ended: true when the menu should be shown again (it was
+    // hidden for that thread).
+    bool ThreadEnded(winrt::ThreadNumber thread);
+    bool Hidden() const { return hidden_; }
+    // Posts user event 99999 to the menu's window; false when there is none.
+    bool ShowAgain();
+
+  private:
+    std::atomic<bool> finished_{false};
+    std::atomic<std::uint8_t> result_{0};
+    bool hidden_ = false;
+    winrt::ThreadNumber hidden_for_ = 0;
+    std::set<winrt::ThreadNumber> ended_;
+    winrt::control::RuntimeThread thread_;
+};
+
+} // namespace host

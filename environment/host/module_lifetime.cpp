@@ -1,0 +1,29 @@
+// Initialisation at construction, termination once.
+#include "environment/host/module_lifetime.h"
+
+namespace host {
+
+ModuleLifetime::ModuleLifetime(const std::filesystem::path& library, ErrorClass& errors,
+                               INIClass& ini)
+    : module_(library) {
+    module_.Entries().init(&errors, &ini);
+}
+
+ModuleLifetime::~ModuleLifetime() {
+    Terminate();
+}
+
+std::uint8_t ModuleLifetime::RunTreeApp() {
+    GlobalRequest = 0;
+    module_.Entries().tree_app();
+    return GlobalResponse;
+}
+
+void ModuleLifetime::Terminate() {
+    if (terminated_)
+        return;
+    terminated_ = true;
+    module_.Entries().kill();
+}
+
+} // namespace host

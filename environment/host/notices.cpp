@@ -1,0 +1,22 @@
+// Notices to the log and the status line.
+#include "environment/host/notices.h"
+
+namespace host {
+
+void Notices::Tell(const std::string& notice) {
+    log_.Write(notice);
+    std::function<void(std::string)> status_line;
+    {
+        std::lock_guard lock(mutex_);
+        status_line = status_line_;
+    }
+    if (status_line)
+        status_line(notice);
+}
+
+void Notices::SetStatusLine(std::function<void(std::string)> status_line) {
+    std::lock_guard lock(mutex_);
+    status_line_ = std::move(status_line);
+}
+
+} // namespace host

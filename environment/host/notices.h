@@ -1,0 +1,26 @@
+// What the host tells the person: every notice goes to the log and, when a front end shows a
+// status line, to that line too.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "environment/host/host_log.h"
+
+namespace host {
+
+class Notices {
+  public:
+    explicit Notices(HostLog& log) : log_(log) {}
+    // Thread-safe.
+    void Tell(const std::string& notice);
+    void SetStatusLine(std::function<void(std::string)> status_line);
+
+  private:
+    HostLog& log_;
+    std::mutex mutex_;
+    std::function<void(std::string)> status_line_;
+};
+
+} // namespace host

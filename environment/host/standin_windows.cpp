@@ -1,0 +1,32 @@
+// The window runs on a helper thread with the platform's default stack: a launched procedure has
+// only the 25000 bytes it asked for. The procedure's thread waits for it, so it ends when the
+// window closes.
+#include "environment/host/standin_windows.h"
+
+#include "environment/host/standin_window.h"
+#include "environment/siblings/call_log.h"
+#include "runtime/runtime_control.h"
+
+namespace host {
+
+StandInWindows::StandInWindows(Notices& notices) {
+    standin::SetProcedureHook([this, &notices](const standin::Call& call) {
+        notices.Tell(call.key + " started on thread " + std::to_string(call.thread));
+        auto window = winrt::control::Run([call] { RunStandInWindow(call); });
+        window.Join();
+        notices.Tell(call.key + " on thread " + std::to_string(call.thread) + " ended");
+        std::lock_guard lock(mutex_);
+        ended_.push_back(call.thread);
+    });
+}
+
+StandInWindows::~StandInWindows() {
+    standin::SetProcedureHook(nullptr);
+}
+
+std::vector<winrt::ThreadNumber> StandInWindows::TakeEnded() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(ended_, {});
+}
+
+} // namespace host

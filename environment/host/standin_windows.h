@@ -1,0 +1,28 @@
+// While this object lives, every stand-in procedure that runs opens its window and keeps its
+// thread until the person closes it; the host learns which procedure threads have ended.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "environment/host/notices.h"
+#include "platform/window_runtime.h"
+
+namespace host {
+
+class StandInWindows {
+  public:
+    explicit StandInWindows(Notices& notices);
+    ~StandInWindows(); // removes the hook
+    StandInWindows(const StandInWindows&) = delete;
+    StandInWindows& operator=(const StandInWindows&) = delete;
+
+    // The threads whose procedure returned since the last call, oldest first.
+    std::vector<winrt::ThreadNumber> TakeEnded();
+
+  private:
+    std::mutex mutex_;
+    std::vector<winrt::ThreadNumber> ended_;
+};
+
+} // namespace host

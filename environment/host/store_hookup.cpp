@@ -1,0 +1,67 @@
+// The security dialogs the store's policy asks for are shown through the window runtime, so they
+// appear in whichever front end is installed.
+#include "environment/host/store_hookup.h"
+
+#include "bdcom/table_source.h"
+#include "platform/window_runtime.h"
+#include "store/store_security_policy.h"
+#include "store/store_table_source.h"
+#include "store/store_variable_source.h"
+
+namespace host {
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names)
+        text += "|" + name;
+    return text;
+}
+
+store::SecurityDialogs Dialogs(Notices& notices) {
+    return {[&notices](std::string_view procedure) {
+                notices.Tell("window of " + std::string(procedure) +
+                             " handed to the security service");
+            },
+            [&notices](const std::vector<std::string>& controls) {
+                notices.Tell("security definition opened for " + std::to_string(controls.size()) +
+                             " controls");
+                winrt::Message("Controls under security:" + Joined(controls), "Security definition",
+                               winrt::Icon::Information, winrt::kOk, winrt::kOk);
+            }};
+}
+
+} // namespace
+
+std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::string& os_user,
+                                        Notices& notices) {
+    if (settings.database.empty())
+        throw std::runtime_error("cannot find a place for the database: HOME is not set; "
+                                 "name one with --db");
+    if (settings.default_database) {
+        std::error_code error;
+        std::filesystem::create_directories(settings.database.parent_path(), error);
+    }
+    auto opened = std::make_shared<store::Store>(settings.database, os_user);
+    if (opened->Created())
+        notices.Tell("created database " + settings.database.string() +
+                     " with the default data for " + os_user);
+    return opened;
+}
+
+StoreHookup::StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables) {
+    auto report = [&notices](const std::string& message) { notices.Tell(message); };
+    zeglib::InstallPolicy(
+        std::make_shared<store::StoreSecurityPolicy>(store, report, Dialogs(notices)));
+    varsis::InstallSource(std::make_shared<store::StoreVariableSource>(store, report));
+    if (tables)
+        bdcom::InstallTableSource(std::make_shared<store::StoreTableSource>(store, report));
+}
+
+StoreHookup::~StoreHookup() {
+    bdcom::InstallTableSource(nullptr);
+    varsis::InstallSource(nullptr);
+    zeglib::InstallPolicy(nullptr);
+}
+
+} // namespace host

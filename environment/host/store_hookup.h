@@ -1,0 +1,28 @@
+// Opening the store for a session and installing its adapters as the security service's policy,
+// VARSIS's variable source and the shared tables' source, for as long as this object lives.
+#pragma once
+
+#include <memory>
+
+#include "environment/host/host_settings.h"
+#include "environment/host/notices.h"
+#include "store/store.h"
+
+namespace host {
+
+// Opens the settings' database for the operating-system user, creating the default database's
+// folder when needed. Throws std::runtime_error (a store::StoreError) with a message for the user.
+std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::string& os_user,
+                                        Notices& notices);
+
+class StoreHookup {
+  public:
+    // With tables false the shared tables stay the environment's empty ones, so nothing is
+    // recorded in the store (print-menu).
+    StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables);
+    ~StoreHookup(); // restores the defaults
+    StoreHookup(const StoreHookup&) = delete;
+    StoreHookup& operator=(const StoreHookup&) = delete;
+};
+
+} // namespace host
