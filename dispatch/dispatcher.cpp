@@ -38,8 +38,8 @@ constexpr std::array kRoutes{
 
 constexpr std::int32_t kLaunchedNotification = 2;
 
-// The shared tables on that driver expect the session's language set before a launch; the
-// outcome of each call is not looked at.
+// On the ORACLE driver every dispatch sets the session's language to American; the outcome of
+// the open, the statement and the close is not looked at.
 void SetOracleSessionLanguage() {
     if (!text::EqualIgnoringCase(ACCESS_VSY().DriverName(), "ORACLE"))
         return;

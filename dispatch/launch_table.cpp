@@ -1,6 +1,8 @@
 // Walking a launch table: one key test over the rows, one launch per form.
 #include "dispatch/launch_table.h"
 
+#include <string>
+
 #include "dispatch/key_test.h"
 #include "dispatch/run_executable.h"
 #include "dispatch/start_procedure.h"

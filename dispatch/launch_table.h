@@ -11,7 +11,8 @@
 
 namespace kevo {
 
-// The procedure whose menu launches, named to the help procedures and the help generator.
+// What the help procedures and the help generator are told: the calling procedure and the
+// system's title.
 inline constexpr std::string_view kCallingProcedure = "Kevo:TreeApp";
 inline constexpr std::string_view kSystemTitle = "Sistema de Salud Ocupacional";
 
