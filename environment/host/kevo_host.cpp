@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "environment/host/module_lifetime.h"
 #include "environment/host/notices.h"
 #include "environment/host/os_user.h"
+#include "environment/host/print_menu.h"
 #include "environment/host/session_globals.h"
 #include "environment/host/set_password.h"
 #include "environment/host/sign_in.h"
@@ -78,6 +80,8 @@ int RunCommand(const host::Settings& settings, host::HostLog& log) {
     switch (command) {
     case host::Command::Run:
         return host::RunInteractive(module, notices);
+    case host::Command::PrintMenu:
+        return host::PrintMenu(module, user.record.name, std::cout);
     default:
         return Fail("this command is not available yet");
     }

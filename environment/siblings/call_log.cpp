@@ -13,6 +13,7 @@ struct Log {
     std::vector<Call> calls;
     InitHook init_hook;
     ProcedureHook procedure_hook;
+    HelpGeneratorHook help_generator_hook;
 };
 
 Log& TheLog() {
@@ -83,6 +84,23 @@ void RunProcedureHook(const Call& call) {
     }
     if (hook)
         hook(call);
+}
+
+void SetHelpGeneratorHook(HelpGeneratorHook hook) {
+    auto& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    log.help_generator_hook = std::move(hook);
+}
+
+void RunHelpGeneratorHook(const QPRCQueue& entries) {
+    HelpGeneratorHook hook;
+    {
+        auto& log = TheLog();
+        std::lock_guard lock(log.mutex);
+        hook = log.help_generator_hook;
+    }
+    if (hook)
+        hook(entries);
 }
 
 } // namespace standin

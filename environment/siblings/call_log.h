@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/menu_entry.h"
+
 class ErrorClass;
 class INIClass;
 
@@ -49,5 +51,11 @@ void RunInitHook(std::string_view module, ErrorClass* errors, INIClass* ini);
 using ProcedureHook = std::function<void(const Call& call)>;
 void SetProcedureHook(ProcedureHook hook);
 void RunProcedureHook(const Call& call);
+
+// Runs inside the help generator with the menu queue it was given, on the caller's thread, before
+// the procedure hook (the host reads the menu's rows there). An empty hook removes it.
+using HelpGeneratorHook = std::function<void(const QPRCQueue& entries)>;
+void SetHelpGeneratorHook(HelpGeneratorHook hook);
+void RunHelpGeneratorHook(const QPRCQueue& entries);
 
 } // namespace standin

@@ -10,5 +10,6 @@ void siblings::SOPOR_GENAYUDA(const char* caller, const char* system_title, QPRC
     call.more_arguments = {system_title != nullptr ? system_title : "",
                            std::to_string(entries.Count())};
     standin::RecordCall(call);
+    standin::RunHelpGeneratorHook(entries);
     standin::RunProcedureHook(call);
 }
