@@ -9,6 +9,7 @@
 
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
+#include "environment/host/stderr_to_log.h"
 #include "frontends/terminal/terminal_front_end.h"
 
 namespace host {
@@ -25,7 +26,8 @@ void CloseEveryWindow() {
 
 } // namespace
 
-int RunInteractive(ModuleLifetime& module, Notices& notices) {
+int RunInteractive(ModuleLifetime& module, Notices& notices,
+                   const std::filesystem::path& log_file) {
     std::atomic<bool> show_requested{false}, quit_requested{false};
     terminal::TerminalFrontEnd terminal({
         {{KEY_F(2), false}, "F2 show menu", [&] { show_requested = true; }},
@@ -38,6 +40,7 @@ int RunInteractive(ModuleLifetime& module, Notices& notices) {
     notices.SetStatusLine([&terminal](std::string text) { terminal.SetStatus(std::move(text)); });
     bool menu_seen = false;
     {
+        StderrToLog quiet(log_file);
         StandInWindows standins(notices);
         MenuThread menu(module);
         while (!quit_requested && !menu.Finished()) {

@@ -3,13 +3,15 @@
 // hidden for ends, and terminates the module when the person quits.
 #pragma once
 
+#include <filesystem>
+
 #include "environment/host/module_lifetime.h"
 #include "environment/host/notices.h"
 
 namespace host {
 
 // The exit status: 0 when the person quit or closed the menu, 1 when the terminal cannot be used
-// or the menu was refused.
-int RunInteractive(ModuleLifetime& module, Notices& notices);
+// or the menu was refused. While the terminal is in use, standard error goes to the log.
+int RunInteractive(ModuleLifetime& module, Notices& notices, const std::filesystem::path& log_file);
 
 } // namespace host

@@ -1,12 +1,15 @@
 // kevo-host: the host program. It reads its settings, signs the person in, loads the module with
 // its error and INI-file managers and runs the chosen command: the menu in the terminal, a
 // printed menu, a scripted session, a password change or a load check.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "environment/host/notices.h"
 #include "environment/host/os_user.h"
 #include "environment/host/print_menu.h"
+#include "environment/host/script_parser.h"
+#include "environment/host/script_session.h"
 #include "environment/host/session_globals.h"
 #include "environment/host/set_password.h"
 #include "environment/host/sign_in.h"
@@ -46,6 +51,16 @@ Locations Find() {
     return {libraries / "libkevo.so", libraries.parent_path() / "executables"};
 }
 
+std::string ReadScript(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read script " + path.string() + ": " +
+                                 std::strerror(errno));
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
 int RunCommand(const host::Settings& settings, host::HostLog& log) {
     host::Notices notices(log);
     const auto os_user = host::OperatingSystemUser();
@@ -67,6 +82,13 @@ int RunCommand(const host::Settings& settings, host::HostLog& log) {
         module.Terminate();
         return 0;
     }
+    std::vector<host::ScriptAction> script;
+    if (command == host::Command::RunScript) {
+        auto parsed = host::ParseScript(ReadScript(settings.command_line.script));
+        if (const auto* error = std::get_if<host::ScriptError>(&parsed))
+            return Fail("script " + settings.command_line.script.string() + ": " + error->message);
+        script = std::get<std::vector<host::ScriptAction>>(std::move(parsed));
+    }
     if (command == host::Command::Run)
         if (const auto problem = terminal::TerminalFrontEnd::Unusable())
             return Fail(*problem + " (print-menu and run-script need none)");
@@ -79,11 +101,13 @@ int RunCommand(const host::Settings& settings, host::HostLog& log) {
     host::ModuleLifetime module(locations.library, errors, ini);
     switch (command) {
     case host::Command::Run:
-        return host::RunInteractive(module, notices);
+        return host::RunInteractive(module, notices, log.Path());
     case host::Command::PrintMenu:
         return host::PrintMenu(module, user.record.name, std::cout);
+    case host::Command::RunScript:
+        return host::RunScript(module, notices, script, log.Path(), std::cout);
     default:
-        return Fail("this command is not available yet");
+        return Fail("cannot run this command here");
     }
 }
 

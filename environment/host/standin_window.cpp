@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/fixed_text.h"
 #include "platform/window_runtime.h"
 
 namespace host {
@@ -95,7 +96,8 @@ std::vector<std::string> StandInLines(const standin::Call& call) {
     lines.insert(lines.end(), {"GLO:MODULO = " + g.MODULO, "GLO:E_D = " + g.E_D,
                                "GLO:BOTON = " + FlagPositions(g.BOTON),
                                "GLO:DCMTPDOCTO = " + g.DCMTPDOCTO, "GLO:ENVIO = " + g.ENVIO,
-                               "GLO:MODULOINC = " + g.MODULOINC, "ZEG:SGAMODULO = " + g.SGAMODULO});
+                               "GLO:MODULOINC = " + std::string(text::TrimRight(g.MODULOINC)),
+                               "ZEG:SGAMODULO = " + g.SGAMODULO});
     return lines;
 }
 

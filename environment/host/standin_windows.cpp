@@ -11,17 +11,27 @@ namespace host {
 
 StandInWindows::StandInWindows(Notices& notices) {
     standin::SetProcedureHook([this, &notices](const standin::Call& call) {
+        {
+            std::lock_guard lock(mutex_);
+            ++running_;
+        }
         notices.Tell(call.key + " started on thread " + std::to_string(call.thread));
         auto window = winrt::control::Run([call] { RunStandInWindow(call); });
         window.Join();
         notices.Tell(call.key + " on thread " + std::to_string(call.thread) + " ended");
         std::lock_guard lock(mutex_);
+        --running_;
         ended_.push_back(call.thread);
     });
 }
 
 StandInWindows::~StandInWindows() {
     standin::SetProcedureHook(nullptr);
+}
+
+std::size_t StandInWindows::Running() const {
+    std::lock_guard lock(mutex_);
+    return running_;
 }
 
 std::vector<winrt::ThreadNumber> StandInWindows::TakeEnded() {

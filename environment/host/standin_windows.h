@@ -19,10 +19,13 @@ class StandInWindows {
 
     // The threads whose procedure returned since the last call, oldest first.
     std::vector<winrt::ThreadNumber> TakeEnded();
+    // How many stand-in procedures are running now (their windows open or about to open).
+    std::size_t Running() const;
 
   private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<winrt::ThreadNumber> ended_;
+    std::size_t running_ = 0;
 };
 
 } // namespace host

@@ -14,7 +14,7 @@ namespace {
 std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& name : names)
-        text += "|" + name;
+        text += "\n" + name;
     return text;
 }
 

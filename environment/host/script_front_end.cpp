@@ -1,0 +1,80 @@
+// Message boxes answered from the script's prepared answers.
+#include "environment/host/script_front_end.h"
+
+#include <array>
+
+#include "runtime/runtime_control.h"
+
+namespace host {
+namespace {
+
+struct ButtonName {
+    winrt::Button button;
+    std::string_view name;
+};
+constexpr std::array kButtonNames = {ButtonName{winrt::kOk, "OK"}, ButtonName{winrt::kYes, "Yes"},
+                                     ButtonName{winrt::kNo, "No"},
+                                     ButtonName{winrt::kCancel, "Cancel"}};
+
+std::string NameOf(winrt::Button button) {
+    for (const auto& entry : kButtonNames)
+        if (entry.button == button)
+            return std::string(entry.name);
+    return "?";
+}
+
+// Line breaks written out, so that one message stays on one transcript line.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text)
+        line += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return line;
+}
+
+} // namespace
+
+ScriptFrontEnd::ScriptFrontEnd(headless::HeadlessDriver& driver) : driver_(driver) {
+    winrt::control::InstallFrontEnd(this);
+}
+
+ScriptFrontEnd::~ScriptFrontEnd() {
+    winrt::control::InstallFrontEnd(&driver_);
+}
+
+void ScriptFrontEnd::PrepareAnswer(winrt::Button answer) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(answer);
+}
+
+std::vector<std::string> ScriptFrontEnd::TakeMessages() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(messages_, {});
+}
+
+bool ScriptFrontEnd::HadUnexpectedMessage() const {
+    std::lock_guard lock(mutex_);
+    return unexpected_;
+}
+
+void ScriptFrontEnd::Publish(const winrt::WindowSnapshot& snapshot) {
+    driver_.Publish(snapshot);
+}
+
+void ScriptFrontEnd::WindowClosed(winrt::WindowId window) {
+    driver_.WindowClosed(window);
+}
+
+winrt::Button ScriptFrontEnd::AskMessage(const winrt::MessageBoxRequest& request) {
+    std::lock_guard lock(mutex_);
+    const bool prepared = !answers_.empty() && (request.buttons & answers_.front());
+    const winrt::Button answer = prepared ? answers_.front() : winrt::kCancel;
+    if (!answers_.empty())
+        answers_.pop_front();
+    unexpected_ = unexpected_ || !prepared;
+    messages_.push_back("message [" + request.caption + "] \"" + OneLine(request.text) +
+                        "\" answered " + NameOf(answer) +
+                        (prepared ? "" : " (the script prepared no fitting answer)"));
+    return answer;
+}
+
+} // namespace host

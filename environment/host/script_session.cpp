@@ -1,0 +1,435 @@
+// The scripted session: each action is taken through the headless driver, then the host does
+// what thread 1 does in the terminal (notifications, showing the menu again) and the transcript
+// gets what changed.
+#include "environment/host/script_session.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "environment/host/menu_thread.h"
+#include "environment/host/script_front_end.h"
+#include "environment/host/standin_windows.h"
+#include "environment/host/window_summary.h"
+#include "environment/siblings/call_log.h"
+#include "frontends/headless/headless_driver.h"
+
+namespace host {
+namespace {
+
+using namespace std::chrono_literals;
+using winrt::ControlKind;
+using winrt::WindowId;
+using winrt::WindowSnapshot;
+
+constexpr auto kActionTimeout = 5s;
+constexpr auto kLaunchTimeout = 10s;
+constexpr auto kPoll = 20ms;
+
+struct NamedCode {
+    std::string_view name;
+    std::int32_t code;
+};
+constexpr std::array kHotKeys = {NamedCode{"alt+f11", winrt::kKeyAltF11},
+                                 NamedCode{"alt+f12", winrt::kKeyAltF12}};
+constexpr std::array kAnswers = {NamedCode{"ok", winrt::kOk}, NamedCode{"yes", winrt::kYes},
+                                 NamedCode{"no", winrt::kNo}, NamedCode{"cancel", winrt::kCancel}};
+constexpr std::array kEvents = {NamedCode{"99999", kShowMenuEvent},
+                                NamedCode{"1024", kPanelSignalEvent}};
+
+template <std::size_t N>
+std::optional<std::int32_t> Lookup(const std::array<NamedCode, N>& table, std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& entry : table)
+        if (entry.name == name)
+            return entry.code;
+    return std::nullopt;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (!a.empty() && a.front() == '?')
+        a.remove_prefix(1);
+    if (!b.empty() && b.front() == '?')
+        b.remove_prefix(1);
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
+}
+
+std::optional<int> Number(const std::string& text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), ::isdigit))
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+int ControlOf(const WindowSnapshot& snapshot, const std::string& target) {
+    if (const auto number = Number(target))
+        return *number;
+    if (snapshot.definition)
+        for (const auto& control : snapshot.definition->controls)
+            if (SameName(control.name, target))
+                return control.number;
+    return 0;
+}
+
+int FirstOfKind(const WindowSnapshot& snapshot, ControlKind kind) {
+    for (const auto& control : snapshot.controls)
+        if (control.kind == kind)
+            return control.number;
+    return 0;
+}
+
+// A row by number or by its whole text: every row of the window's lists, the drop-down list
+// first, because it holds every row of the tree too.
+int RowOf(const WindowSnapshot& snapshot, const std::string& target) {
+    if (const auto number = Number(target))
+        return *number;
+    for (const auto kind : {ControlKind::DropList, ControlKind::TreeList})
+        for (const auto& control : snapshot.controls) {
+            if (control.kind != kind)
+                continue;
+            for (const auto& choice : control.choices)
+                if (choice.text == target)
+                    return choice.position;
+            for (const auto& row : control.rows)
+                if (row.text == target)
+                    return row.position;
+        }
+    return 0;
+}
+
+class Session {
+  public:
+    Session(ModuleLifetime& module, Notices& notices, std::filesystem::path log_file,
+            std::ostream& out)
+        : notices_(notices), log_file_(std::move(log_file)), out_(out), driver_(kActionTimeout),
+          front_(driver_), standins_(notices), log_offset_(LogSize()),
+          calls_at_start_(standin::Calls().size()), calls_seen_(calls_at_start_), menu_(module) {
+        driver_.SetReporter([](const std::string&) {}); // problems reach the exit status instead
+        notices_.SetStatusLine([this](std::string notice) {
+            std::lock_guard lock(mutex_);
+            told_.push_back(std::move(notice));
+        });
+    }
+
+    ~Session() { notices_.SetStatusLine(nullptr); }
+
+    bool WaitForMenu() {
+        const auto deadline = std::chrono::steady_clock::now() + kActionTimeout;
+        while (std::chrono::steady_clock::now() < deadline && !menu_.Finished()) {
+            if (const auto notification = winrt::control::WaitNotification(kPoll)) {
+                notices_.Tell(menu_.Take(*notification));
+                if (notification->code == kMenuOpen)
+                    break;
+            }
+        }
+        Settle();
+        Flush();
+        return menu_.Window().has_value() && !menu_.Finished();
+    }
+
+    // False, with the reason, when the action could not be taken.
+    bool Take(const ScriptAction& action, std::string& problem) {
+        out_ << "> " << action.source << "\n";
+        const bool taken = Perform(action, problem);
+        WaitForStandIns();
+        HostDuties();
+        Settle();
+        Flush();
+        return taken;
+    }
+
+    void End() {
+        while (!menu_.Finished()) {
+            for (const auto window : winrt::control::Windows())
+                winrt::SendInput(window, winrt::Input::CloseWindow());
+            std::this_thread::sleep_for(kPoll);
+        }
+        menu_.Join();
+        while (!winrt::control::Windows().empty()) {
+            for (const auto window : winrt::control::Windows())
+                winrt::SendInput(window, winrt::Input::CloseWindow());
+            std::this_thread::sleep_for(kPoll);
+        }
+        winrt::control::JoinStartedThreads();
+        HostDuties();
+        Flush();
+    }
+
+    bool Clean() { return !front_.HadUnexpectedMessage() && driver_.Verify().empty(); }
+
+  private:
+    bool Perform(const ScriptAction& action, std::string& problem) {
+        if (action.kind == ActionKind::Answer) {
+            const auto answer = Lookup(kAnswers, action.target);
+            if (answer)
+                front_.PrepareAnswer(static_cast<winrt::Button>(*answer));
+            problem = "expected ok, yes, no or cancel";
+            return answer.has_value();
+        }
+        if (action.kind == ActionKind::WaitLaunch)
+            return WaitLaunch(problem);
+        if (action.kind == ActionKind::Event)
+            return PostEvent(action.target, problem);
+        const auto window = action.kind == ActionKind::Close && SameName(action.target, "menu")
+                                ? menu_.Window()
+                                : FrontWindow();
+        const auto snapshot = window ? driver_.Snapshot(*window) : std::nullopt;
+        if (!snapshot) {
+            problem = "no window is shown";
+            return false;
+        }
+        problem = "the window did not take it (a missing, hidden or disabled control or row, or "
+                  "no answer in time)";
+        return Send(action, *window, *snapshot, problem);
+    }
+
+    bool Send(const ScriptAction& action, WindowId window, const WindowSnapshot& snapshot,
+              std::string& problem) {
+        const int tree = FirstOfKind(snapshot, ControlKind::TreeList);
+        switch (action.kind) {
+        case ActionKind::Type:
+            return driver_.Type(window, ControlOf(snapshot, action.target), action.text);
+        case ActionKind::Select:
+            return driver_.Select(window, tree, RowOf(snapshot, action.target));
+        case ActionKind::Accept:
+            return driver_.AcceptRow(window, tree, RowOf(snapshot, action.target));
+        case ActionKind::Choose:
+            return driver_.Choose(window, FirstOfKind(snapshot, ControlKind::DropList),
+                                  RowOf(snapshot, action.target));
+        case ActionKind::Press:
+            return driver_.Press(window, ControlOf(snapshot, action.target));
+        case ActionKind::Check:
+            return driver_.ToggleCheck(window, ControlOf(snapshot, action.target));
+        case ActionKind::Expand:
+        case ActionKind::Collapse:
+            return ToggleNode(action, window, snapshot, tree, problem);
+        case ActionKind::HotKey: {
+            const auto key = Lookup(kHotKeys, action.target);
+            if (!key)
+                problem = "expected alt+f11 or alt+f12";
+            return key && driver_.PressHotKey(window, *key);
+        }
+        case ActionKind::Close:
+            return driver_.Close(window);
+        default:
+            return false;
+        }
+    }
+
+    bool ToggleNode(const ScriptAction& action, WindowId window, const WindowSnapshot& snapshot,
+                    int tree, std::string& problem) {
+        const int row = RowOf(snapshot, action.target);
+        const auto wanted =
+            action.kind == ActionKind::Expand ? winrt::NodeMark::Closed : winrt::NodeMark::Open;
+        const auto* list = snapshot.Control(tree);
+        const bool fits = list && std::any_of(list->rows.begin(), list->rows.end(), [&](auto& r) {
+                              return r.position == row && r.mark == wanted;
+                          });
+        if (!fits) {
+            problem = std::string("the row is not a shown ") +
+                      (wanted == winrt::NodeMark::Closed ? "closed" : "open") + " node";
+            return false;
+        }
+        return driver_.ToggleNode(window, tree, row);
+    }
+
+    bool PostEvent(const std::string& target, std::string& problem) {
+        const auto code = Lookup(kEvents, target);
+        const auto window = menu_.Window();
+        const auto before = window ? driver_.Snapshot(*window) : std::nullopt;
+        if (!code || !before) {
+            problem = code ? "the menu is not open" : "expected 99999 or 1024";
+            return false;
+        }
+        if (!winrt::control::PostUserEvent(*window, *code))
+            return false;
+        // 1024 without a panel signal changes nothing, so there may be nothing to wait for.
+        driver_.WaitUntil(*window, [&](const WindowSnapshot& s) {
+            return s.version > before->version && s.waiting_for_input;
+        });
+        return true;
+    }
+
+    // Waits for a launch after those the previous wait-launch saw.
+    bool WaitLaunch(std::string& problem) {
+        const auto deadline = std::chrono::steady_clock::now() + kLaunchTimeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto procedures = Procedures();
+            const std::size_t count = procedures.size() + runs_printed_ + ReadRuns(false).size();
+            if (count > launches_waited_) {
+                launches_waited_ = count;
+                if (!procedures.empty())
+                    driver_.WaitForWindow([&](const WindowSnapshot& s) {
+                        return s.title.find(procedures.back()) != std::string::npos &&
+                               s.waiting_for_input;
+                    });
+                return true;
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+        problem = "nothing was launched";
+        return false;
+    }
+
+    // The procedures launched since the session began.
+    std::vector<std::string> Procedures() const {
+        std::vector<std::string> keys;
+        const auto calls = standin::Calls();
+        for (std::size_t i = calls_at_start_; i < calls.size(); ++i)
+            if (IsLaunch(calls[i]))
+                keys.push_back(calls[i].key);
+        return keys;
+    }
+
+    static bool IsLaunch(const standin::Call& call) {
+        const auto ends = [&](std::string_view tail) {
+            return call.key.size() >= tail.size() &&
+                   call.key.compare(call.key.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        return !ends(":INIT") && !ends(":KILL");
+    }
+
+    std::optional<WindowId> FrontWindow() const {
+        std::optional<WindowId> front;
+        for (const auto window : winrt::control::Windows())
+            if (const auto s = driver_.Snapshot(window); s && s->opened && !s->hidden)
+                front = window;
+        return front;
+    }
+
+    // Until every running stand-in procedure shows its window: a window just closed means its
+    // procedure is about to end, one just launched that its window is about to open.
+    void WaitForStandIns() {
+        const auto deadline = std::chrono::steady_clock::now() + kActionTimeout;
+        const auto menu = menu_.Window();
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto windows = winrt::control::Windows();
+            const auto others = static_cast<std::size_t>(std::count_if(
+                windows.begin(), windows.end(), [&](WindowId id) { return id != menu; }));
+            if (others == standins_.Running())
+                return;
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+
+    void HostDuties() {
+        for (const auto& notification : winrt::control::TakeNotifications())
+            notices_.Tell(menu_.Take(notification));
+        for (const auto thread : standins_.TakeEnded())
+            if (menu_.ThreadEnded(thread) && menu_.ShowAgain()) {
+                notices_.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
+                if (const auto window = menu_.Window())
+                    driver_.WaitUntil(*window, [](const WindowSnapshot& s) {
+                        return !s.hidden && s.waiting_for_input;
+                    });
+            }
+    }
+
+    void Settle() {
+        for (const auto window : winrt::control::Windows())
+            driver_.WaitUntil(window, [](const WindowSnapshot& s) { return s.waiting_for_input; });
+    }
+
+    std::uintmax_t LogSize() const {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(log_file_, error);
+        return error ? 0 : size;
+    }
+
+    // Whole lines other programs added to the host's log since the last take: the stand-in
+    // executables' runs.
+    std::vector<std::string> ReadRuns(bool take) {
+        std::vector<std::string> runs;
+        std::ifstream in(log_file_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(log_offset_));
+        std::uintmax_t offset = log_offset_;
+        for (std::string line; std::getline(in, line) && !in.eof();) {
+            offset += line.size() + 1;
+            if (line.find(" kevo-host: ") != std::string::npos)
+                continue;
+            std::replace(line.begin(), line.end(), '\t', ' ');
+            runs.push_back("ran " + line);
+        }
+        if (take) {
+            log_offset_ = offset;
+            runs_printed_ += runs.size();
+        }
+        return runs;
+    }
+
+    void Flush() {
+        std::vector<std::string> told;
+        {
+            std::lock_guard lock(mutex_);
+            told.swap(told_);
+        }
+        for (const auto& notice : told)
+            out_ << "  host: " << notice << "\n";
+        for (const auto& message : front_.TakeMessages())
+            out_ << "  " << message << "\n";
+        const auto calls = standin::Calls();
+        for (; calls_seen_ < calls.size(); ++calls_seen_)
+            if (const auto& call = calls[calls_seen_]; IsLaunch(call))
+                out_ << "  launched " << call.key << " on thread " << call.thread
+                     << (call.argument ? " with \"" + *call.argument + "\"" : std::string())
+                     << "\n";
+        for (const auto& run : ReadRuns(true))
+            out_ << "  " << run << "\n";
+        const auto menu = menu_.Window();
+        for (const auto window : winrt::control::Windows()) {
+            const auto snapshot = driver_.Snapshot(window);
+            if (!snapshot)
+                continue;
+            std::string summary = WindowSummary(*snapshot, window != menu);
+            if (summaries_[window] != summary)
+                out_ << "  " << summary << "\n";
+            summaries_[window] = std::move(summary);
+        }
+        out_.flush();
+    }
+
+    Notices& notices_;
+    std::filesystem::path log_file_;
+    std::ostream& out_;
+    headless::HeadlessDriver driver_;
+    ScriptFrontEnd front_;
+    StandInWindows standins_;
+    std::uintmax_t log_offset_;
+    std::size_t calls_at_start_;
+    std::size_t calls_seen_;
+    std::size_t runs_printed_ = 0;
+    std::size_t launches_waited_ = 0;
+    std::mutex mutex_;
+    std::vector<std::string> told_;
+    std::map<WindowId, std::string> summaries_;
+    MenuThread menu_;
+};
+
+} // namespace
+
+int RunScript(ModuleLifetime& module, Notices& notices, const std::vector<ScriptAction>& actions,
+              const std::filesystem::path& log_file, std::ostream& out) {
+    Session session(module, notices, log_file, out);
+    bool taken = session.WaitForMenu();
+    if (!taken)
+        out << "the security service refused the menu to this user\n";
+    for (std::size_t i = 0; taken && i < actions.size(); ++i) {
+        std::string problem;
+        taken = session.Take(actions[i], problem);
+        if (!taken)
+            out << "line " << actions[i].line << ": cannot " << actions[i].source << ": " << problem
+                << "\n";
+    }
+    session.End();
+    const bool clean = session.Clean();
+    return taken && clean ? 0 : 1;
+}
+
+} // namespace host
