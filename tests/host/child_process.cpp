@@ -1,0 +1,72 @@
+// fork and exec with three pipes; output is read while the child runs, so it never blocks on a
+// full pipe.
+#include "child_process.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace hosttest {
+namespace {
+
+void Drain(int& fd, std::string& into) {
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+    } else {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+} // namespace
+
+ChildResult RunChild(const std::vector<std::string>& command,
+                     const std::map<std::string, std::string>& environment,
+                     const std::string& input) {
+    ChildResult result;
+    int in[2], out[2], err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            ::close(fd);
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        for (const auto& argument : command)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    [[maybe_unused]] const auto written = ::write(in[1], input.data(), input.size());
+    ::close(in[1]);
+    int out_fd = out[0], err_fd = err[0];
+    while (out_fd != -1 || err_fd != -1) {
+        std::array<pollfd, 2> fds = {pollfd{out_fd, POLLIN, 0}, pollfd{err_fd, POLLIN, 0}};
+        if (::poll(fds.data(), fds.size(), -1) < 0)
+            break;
+        if (out_fd != -1 && fds[0].revents)
+            Drain(out_fd, result.out);
+        if (err_fd != -1 && fds[1].revents)
+            Drain(err_fd, result.err);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace hosttest

@@ -1,0 +1,73 @@
+// The fixture's runs of kevo-host.
+#include "host_fixture.h"
+
+#include <sstream>
+
+#include "store/database.h"
+
+namespace hosttest {
+
+ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
+                                  const std::string& input) const {
+    std::vector<std::string> command = {KEVO_HOST};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const std::string home = (dir_ / "home").string();
+    return RunChild(command,
+                    {{"HOME", home},
+                     {"XDG_DATA_HOME", home + "/data"},
+                     {"XDG_STATE_HOME", home + "/state"},
+                     {"XDG_CONFIG_HOME", home + "/config"}},
+                    input);
+}
+
+ChildResult HostFixture::Host(std::vector<std::string> arguments, const std::string& input) const {
+    const std::vector<std::string> files = {"--db",  Database().string(),
+                                            "--log", Log().string(),
+                                            "--ini", (dir_ / "kevo.ini").string()};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    return HostOnly(arguments, input);
+}
+
+void HostFixture::CreateDatabase() const {
+    const auto run = Host({"print-menu"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+}
+
+void HostFixture::Sql(const std::string& sql) const {
+    store::Database db(Database());
+    db.Execute(sql);
+}
+
+std::vector<std::string> HostFixture::MenuTexts(std::vector<std::string> extra) const {
+    extra.insert(extra.begin(), "print-menu");
+    const auto run = Host(extra);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    std::vector<std::string> texts;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line); // heading
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string order, level, text;
+        std::getline(fields, order, '\t');
+        std::getline(fields, level, '\t');
+        std::getline(fields, text, '\t');
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+ChildResult HostFixture::Script(const std::string& script, std::vector<std::string> extra,
+                                const std::string& input) const {
+    const auto file = dir_ / "session.script";
+    WriteFile(file, script);
+    extra.insert(extra.begin(), {"run-script", file.string()});
+    return Host(extra, input);
+}
+
+std::string HostFixture::User() const {
+    const auto run = RunChild({"/usr/bin/id", "-un"});
+    return run.out.substr(0, run.out.find('\n'));
+}
+
+} // namespace hosttest

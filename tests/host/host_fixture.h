@@ -1,0 +1,39 @@
+// A kevo-host run against files of its own in a temporary folder: database, log, INI file, and
+// the XDG directories pointed there, so a test never touches the user's own files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "temp_directory.h"
+
+namespace hosttest {
+
+class HostFixture : public ::testing::Test {
+  protected:
+    std::filesystem::path Database() const { return dir_ / "kevo.db"; }
+    std::filesystem::path Log() const { return dir_ / "host.log"; }
+
+    // kevo-host with the arguments, then --db, --log and --ini for this fixture's files.
+    ChildResult Host(std::vector<std::string> arguments, const std::string& input = {}) const;
+    // kevo-host with exactly the arguments given.
+    ChildResult HostOnly(const std::vector<std::string>& arguments,
+                         const std::string& input = {}) const;
+    // Creates the database with its defaults (through print-menu).
+    void CreateDatabase() const;
+    // Runs SQL on the database.
+    void Sql(const std::string& sql) const;
+    // The rows that print-menu prints, without the heading.
+    std::vector<std::string> MenuTexts(std::vector<std::string> extra = {}) const;
+    ChildResult Script(const std::string& script, std::vector<std::string> extra = {},
+                       const std::string& input = {}) const;
+    std::string User() const;
+
+    TempDirectory dir_;
+};
+
+} // namespace hosttest

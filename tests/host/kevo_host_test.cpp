@@ -1,0 +1,290 @@
+// kevo-host against real SQLite files in a temporary folder: what the printed menu holds after
+// the security rules and settings, the ORACLE statement, signing in as another user, and the bad
+// input it must refuse without losing data or showing a password.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host_fixture.h"
+#include "store/store.h"
+
+namespace hosttest {
+namespace {
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool Mentions(const ChildResult& run, const std::string& text) {
+    return run.out.find(text) != std::string::npos || run.err.find(text) != std::string::npos;
+}
+
+using PrintedMenu = HostFixture;
+
+TEST_F(PrintedMenu, DefaultDatabaseGivesTheWholeMenu) {
+    const auto texts = MenuTexts();
+    ASSERT_EQ(texts.size(), 141u);
+    EXPECT_EQ(texts.front(), "Administracion");
+    EXPECT_EQ(texts.back(), "Generar Ayuda sobre...");
+    EXPECT_TRUE(std::filesystem::exists(Database()));
+}
+
+TEST_F(PrintedMenu, RowsCarryLevelKeyProcessAndBranch) {
+    const auto run = Host({"print-menu"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "order\tlevel\ttext\tkey\tprocess\tbranch");
+    EXPECT_NE(run.out.find("001\t-1\tAdministracion\tADMON\t\tAdministracion\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\tDotación de Empleados\tXDOTM:TREEAPP\tXdotm:TreeApp\tDotacion\n"),
+              std::string::npos);
+}
+
+TEST_F(PrintedMenu, SecurityRulesAndSettingsShapeIt) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::vector<std::string> gone;
+        std::vector<std::string> kept;
+    };
+    const std::string user = User();
+    const std::vector<Case> cases = {
+        {"refused group",
+         "INSERT INTO process_control VALUES ('Mo:Higiene', '1');"
+         "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1');",
+         {"Higiene y Seguridad Industrial", "Ausentismo", "Dotación de Empleados"},
+         {"Medicina Preventiva y del Trabajo", "Ayuda"}},
+        {"group of another user group",
+         "INSERT INTO process_control VALUES ('Mo:Higiene', '1');"
+         "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'OPR', '1');",
+         {},
+         {"Higiene y Seguridad Industrial", "Ausentismo"}},
+        {"refused entry",
+         "INSERT INTO refused_procedures VALUES ('" + user + "', 'ADMON');",
+         {"Administracion", "Modulo de Administracion"},
+         {"Salud Ocupacional"}},
+        {"supplies handling P",
+         "UPDATE system_variables SET value = 'P' WHERE identifier = 'ManejoDotacion" + user + "';",
+         {"Dotación de Empleados"},
+         {"Elementos de Protección Personal"}},
+        {"supplies handling D",
+         "UPDATE system_variables SET value = 'D' WHERE identifier = 'ManejoDotacion" + user + "';",
+         {"Elementos de Protección Personal"},
+         {"Dotación de Empleados"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Database());
+        CreateDatabase();
+        Sql(c.sql);
+        const auto texts = MenuTexts();
+        for (const auto& text : c.gone)
+            EXPECT_FALSE(Holds(texts, text)) << text;
+        for (const auto& text : c.kept)
+            EXPECT_TRUE(Holds(texts, text)) << text;
+    }
+}
+
+TEST_F(PrintedMenu, RefusedMenuIsAClearFailure) {
+    CreateDatabase();
+    Sql("INSERT INTO refused_procedures VALUES ('" + User() + "', 'Kevo:TreeApp')");
+    const auto run = Host({"print-menu"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Mentions(run, "refuses the menu")) << run.err;
+}
+
+using OracleDriver = HostFixture;
+
+TEST_F(OracleDriver, SendsTheLanguageStatementOnlyThroughThatDriver) {
+    for (const std::string driver : {"ORACLE", "SQLite"}) {
+        SCOPED_TRACE(driver);
+        std::filesystem::remove(Database());
+        CreateDatabase();
+        Sql("UPDATE table_drivers SET driver = '" + driver + "' WHERE table_name = 'VSY'");
+        const auto run = Script("accept Salud Ocupacional\n");
+        ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+        const auto commands = store::Store(Database(), User()).DriverCommands();
+        if (driver == "ORACLE")
+            EXPECT_EQ(commands, (std::vector<store::DriverCommand>{
+                                    {"VSY", "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'"}}));
+        else
+            EXPECT_TRUE(commands.empty());
+    }
+}
+
+class SignIn : public HostFixture {
+  protected:
+    void SetUp() override {
+        CreateDatabase();
+        Sql("INSERT INTO users (name, user_group, company, paso, a_adi) "
+            "VALUES ('luis', 'OPR', '02', '2', 1)");
+        const auto set = Host({"set-password", "luis", "--password-stdin"}, kPassword + "\n");
+        ASSERT_EQ(set.exit_code, 0) << set.err;
+    }
+    void ExpectNoPasswordAnywhere(const ChildResult& run) {
+        for (const std::string& secret : {kPassword, kWrong}) {
+            EXPECT_FALSE(Mentions(run, secret));
+            EXPECT_EQ(ReadFile(Log()).find(secret), std::string::npos);
+            EXPECT_EQ(ReadFile(Database()).find(secret), std::string::npos);
+        }
+    }
+    const std::string kPassword = "Pa55-ñandú";
+    const std::string kWrong = "guess-1234";
+};
+
+TEST_F(SignIn, WrongPasswordOrUnknownUserGetsNoMenu) {
+    for (const std::string user : {"luis", "nobody"}) {
+        SCOPED_TRACE(user);
+        const auto run = Host({"print-menu", "--user", user, "--password-stdin"}, kWrong + "\n");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("cannot sign in as " + user + ": wrong user name or password"),
+                  std::string::npos)
+            << run.err;
+        ExpectNoPasswordAnywhere(run);
+    }
+}
+
+TEST_F(SignIn, RightPasswordRunsAsThatUserAndExecutablesSeeItMasked) {
+    const auto run = Script("press ?BUTTON7\naccept Ausentismo\nwait-launch\n",
+                            {"--user", "luis", "--password-stdin"}, kPassword + "\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ran XAUS.exe"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("luis,********,2,OPR,02"), std::string::npos) << run.out;
+    EXPECT_NE(ReadFile(Log()).find("signed in as luis (group OPR)"), std::string::npos);
+    ExpectNoPasswordAnywhere(run);
+}
+
+using BadInput = HostFixture;
+
+TEST_F(BadInput, DatabasesItMustNotUseAreRefusedAndKept) {
+    struct Case {
+        const char* name;
+        std::string content; // written as the file
+        std::string sql;     // or run on a fresh SQLite file
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"corrupt", std::string(8192, '\x7f'), "", "file is not a database"},
+        {"older schema", "", "CREATE TABLE users (name TEXT)", "no schema version"},
+        {"newer schema", "", "CREATE TABLE users (name TEXT); PRAGMA user_version = 9",
+         "schema version 9 is newer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Database());
+        if (c.sql.empty())
+            WriteFile(Database(), c.content);
+        else
+            Sql(c.sql);
+        const std::string before = ReadFile(Database());
+        for (const auto& command : {"print-menu", "set-password"}) {
+            auto arguments = std::vector<std::string>{command};
+            if (std::string(command) == "set-password")
+                arguments.insert(arguments.end(), {"luis", "--password-stdin"});
+            const auto run = Host(arguments, "secret\n");
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(Database().string()), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(ReadFile(Database()), before);
+    }
+}
+
+TEST_F(BadInput, DatabaseThatCannotBeOpened) {
+    std::filesystem::create_directory(Database());
+    const auto run = Host({"print-menu"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("cannot open database " + Database().string()), std::string::npos)
+        << run.err;
+    const auto missing_folder =
+        HostOnly({"print-menu", "--db", (dir_ / "no" / "such" / "kevo.db").string()});
+    EXPECT_EQ(missing_folder.exit_code, 1);
+    EXPECT_NE(missing_folder.err.find("cannot open database"), std::string::npos);
+}
+
+TEST_F(BadInput, DefaultDatabaseIsCreatedUnderTheDataDirectory) {
+    const auto run = HostOnly({"print-menu"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "home" / "data" / "kevo" / "kevo.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "home" / "state" / "kevo" / "kevo-host.log"));
+}
+
+TEST_F(BadInput, UsageErrorsExitTwoWithTheirReason) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--frobnicate"}, "unknown flag --frobnicate"},
+        {{"print-menu", "--db"}, "flag --db needs a value (FILE)"},
+        {{"print-mneu"}, "unknown command print-mneu"},
+        {{"run-script"}, "run-script needs FILE"},
+        {{"print-menu", "extra"}, "unexpected argument extra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto run = HostOnly(c.arguments);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    const auto help = HostOnly({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    for (const char* documented : {"print-menu", "run-script FILE", "set-password USER", "--db",
+                                   "--ini", "--log", "--user", "--password-stdin"})
+        EXPECT_NE(help.out.find(documented), std::string::npos) << documented;
+}
+
+TEST_F(BadInput, ScriptWithAnUnknownActionSaysTheLineAndWhatWasExpected) {
+    const auto run = Script("type ?LOC:FIND historia\njump 3\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("line 2: unknown action 'jump'; expected one of: type, select"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    const auto missing = HostOnly({"run-script", (dir_ / "none.script").string()});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
+}
+
+TEST_F(BadInput, ActionTheWindowCannotTakeStopsTheScript) {
+    const auto run = Script("select No Such Row\npress ?BUTTON7\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find("line 1: cannot select No Such Row"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("> press"), std::string::npos);
+}
+
+TEST_F(BadInput, TerminalIsRequiredForTheMenu) {
+    const auto run = Host({});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("cannot start the terminal"), std::string::npos) << run.err;
+}
+
+// A copy of the program and its libraries with one library taken away.
+class MissingLibrary : public HostFixture {
+  protected:
+    ChildResult CheckWithout(const std::string& library) {
+        const auto bin = dir_ / "install" / "bin";
+        const auto lib = dir_ / "install" / "lib";
+        std::filesystem::create_directories(bin);
+        std::filesystem::copy(std::filesystem::path(KEVO_HOST).parent_path().parent_path() / "lib",
+                              lib, std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(KEVO_HOST, bin / "kevo-host");
+        std::filesystem::remove(lib / library);
+        return RunChild({(bin / "kevo-host").string(), "check", "--log", Log().string()});
+    }
+};
+
+TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {
+    for (const std::string library : {"libkevo.so", "libxacc.so"}) {
+        SCOPED_TRACE(library);
+        std::filesystem::remove_all(dir_ / "install");
+        const auto run = CheckWithout(library);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find("cannot load"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(library), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
+} // namespace hosttest
