@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -27,7 +28,15 @@ class SearchPattern {
     bool Matches(std::string_view candidate) const;
 
   private:
+    const char* MatchEnd(const char* p, const char* end) const;
+    bool StartsAt(const char* p, const char* end) const;
+    bool MayStartInWord(std::uint64_t word) const;
+    bool OccursIn(const char* begin, const char* end, const char* limit) const;
+
     std::array<char, kMaxBytes> folded_;
+    std::array<bool, 256> may_start_{};
+    // Probes finding, eight bytes at a time, the bytes may_start_ accepts.
+    std::uint64_t probe_case_ = 0, probe_ = 0, probe_lead_ = 0;
     std::size_t length_ = 0;
     bool exact_;
 };
