@@ -1,0 +1,97 @@
+// kevo-host in a real terminal (tmux): a person searches, launches a procedure and sees its
+// stand-in window, hides the menu and brings it back, picks from the drop-down list, answers the
+// security-definition question, and quits.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "temp_directory.h"
+#include "tmux_session.h"
+
+namespace hosttest {
+namespace {
+
+class TerminalSession : public ::testing::Test {
+  protected:
+    std::string Command() const {
+        const std::string home = (dir_ / "home").string();
+        return "env LANG=C.UTF-8 HOME=" + home + " XDG_DATA_HOME=" + home +
+               "/data XDG_STATE_HOME=" + home + "/state XDG_CONFIG_HOME=" + home + "/config " +
+               KEVO_HOST + " --db " + (dir_ / "kevo.db").string() + " --log " + Log().string() +
+               "; echo EXIT=$?; sleep 60";
+    }
+    std::filesystem::path Log() const { return dir_ / "host.log"; }
+
+    // The screen line that holds the text, or empty.
+    static std::string LineWith(const std::string& screen, const std::string& text) {
+        std::istringstream lines(screen);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(text) != std::string::npos)
+                return line;
+        return {};
+    }
+
+    TempDirectory dir_;
+};
+
+TEST_F(TerminalSession, SearchLaunchHideShowChooseAndDefineSecurity) {
+    TmuxSession terminal(Command(), 100, 52);
+    ASSERT_TRUE(terminal.WaitFor("+ Ayuda")) << terminal.Screen();
+    EXPECT_NE(terminal.Screen().find(" Sistema de Salud Ocupacional"), std::string::npos);
+    EXPECT_NE(terminal.Screen().find("Contraer Todo"), std::string::npos);
+    EXPECT_NE(terminal.Screen().find("Definidos por Usuario"), std::string::npos);
+
+    terminal.Send({"c", "o", "n", "s", "u", "l", "t", "a", "s", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("Buscar: Consultas")) << terminal.Screen();
+
+    terminal.Send({"M-e"});
+    ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
+    terminal.Send(
+        {"BTab", "BTab", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    EXPECT_NE(terminal.Screen().find("HISTOC - HISTOC:SLCEMP"), std::string::npos);
+    EXPECT_NE(terminal.Screen().find("ZEG:SGAMODULO = SaludOcupacional"), std::string::npos);
+
+    terminal.Send({"Enter"});
+    ASSERT_TRUE(terminal.WaitFor("menu shown again")) << terminal.Screen();
+
+    terminal.Send({"Tab", "Tab", "Tab", "Tab", "Tab", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("No window is shown")) << terminal.Screen();
+    terminal.Send({"F2"});
+    ASSERT_TRUE(terminal.WaitFor("Sistema de Salud Ocupacional")) << terminal.Screen();
+
+    terminal.Send({"BTab", "BTab", "Enter", "Down", "Down", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("- Salud Ocupacional")) << terminal.Screen();
+    EXPECT_NE(LineWith(terminal.Screen(), "▼").find("Salud Ocupacional"), std::string::npos)
+        << terminal.Screen();
+
+    terminal.Send({"M-F12"});
+    ASSERT_TRUE(terminal.WaitFor("Define Seguridad en KEVO")) << terminal.Screen();
+    EXPECT_NE(terminal.Screen().find("KEVO VERSION 1.0"), std::string::npos);
+    EXPECT_NE(terminal.Screen().find("[ Cancel ]"), std::string::npos);
+    terminal.Send({"y"});
+    ASSERT_TRUE(terminal.WaitFor("Controls under security:")) << terminal.Screen();
+    terminal.Send({"Enter"});
+    ASSERT_TRUE(terminal.WaitFor("security definition opened for 5 controls"));
+
+    terminal.Send({"F10"});
+    ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
+    EXPECT_NE(ReadFile(Log()).find("HISTOC:SLCEMP on thread"), std::string::npos);
+}
+
+TEST_F(TerminalSession, SmallerTerminalSaysSoAndFollowsTheFocus) {
+    TmuxSession terminal(Command(), 60, 20);
+    ASSERT_TRUE(terminal.WaitFor("is smaller than the window (52x48)")) << terminal.Screen();
+    EXPECT_NE(terminal.Screen().find("Terminal 60x20"), std::string::npos);
+    terminal.Send({"M-e"});
+    ASSERT_TRUE(terminal.WaitFor("- Administracion")) << terminal.Screen();
+    EXPECT_EQ(terminal.Screen().find("Generar Ayuda sobre..."), std::string::npos);
+    terminal.Send({"BTab", "BTab", "End"});
+    ASSERT_TRUE(terminal.WaitFor("Generar Ayuda sobre...")) << terminal.Screen();
+    EXPECT_EQ(terminal.Screen().find("- Administracion"), std::string::npos);
+    terminal.Send({"F10"});
+    ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
+}
+
+} // namespace
+} // namespace hosttest

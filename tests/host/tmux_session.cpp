@@ -1,0 +1,51 @@
+// tmux on a socket of its own, so parallel tests and the user's own server never meet.
+#include "tmux_session.h"
+
+#include <unistd.h>
+
+#include <thread>
+
+#include "child_process.h"
+
+namespace hosttest {
+namespace {
+
+constexpr const char* kTmux = "/usr/bin/tmux";
+
+} // namespace
+
+TmuxSession::TmuxSession(const std::string& command, int columns, int rows)
+    : socket_("kevo-test-" + std::to_string(::getpid()) + "-" +
+              std::to_string(reinterpret_cast<std::uintptr_t>(this))) {
+    RunChild({kTmux, "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "kevo", "-x",
+              std::to_string(columns), "-y", std::to_string(rows), command});
+}
+
+TmuxSession::~TmuxSession() {
+    RunChild({kTmux, "-L", socket_, "kill-server"});
+}
+
+void TmuxSession::Send(const std::vector<std::string>& keys) const {
+    for (const auto& key : keys) {
+        RunChild({kTmux, "-L", socket_, "send-keys", "-t", "kevo", key});
+        // One key at a time, as a person types: an escape sequence split across reads would
+        // otherwise be read as separate keys.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+}
+
+std::string TmuxSession::Screen() const {
+    return RunChild({kTmux, "-L", socket_, "capture-pane", "-p", "-t", "kevo"}).out;
+}
+
+bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Screen().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+} // namespace hosttest
