@@ -80,6 +80,21 @@ TEST_F(TreeWindowEvents, ALaunchWithHideTreeOnHidesTheWindowAndTheHideButtonRepo
     EXPECT_EQ(again[0].parameter, starts[0].number) << "the last dispatch's thread is kept";
 }
 
+TEST_F(TreeWindowEvents, OpeningANodeByItsMarkShowsItsChildren) {
+    const int heading = RowOf("Salud Ocupacional");
+    auto shows = [this](int position) {
+        const auto rows = Control(kList1).rows;
+        return std::any_of(rows.begin(), rows.end(), [position](const winrt::TreeRow& row) {
+            return row.position == position;
+        });
+    };
+    ASSERT_FALSE(shows(heading + 1));
+    ASSERT_TRUE(driver.ToggleNode(*window, kList1, heading));
+    EXPECT_TRUE(shows(heading + 1)) << "its first child";
+    ASSERT_TRUE(driver.ToggleNode(*window, kList1, heading));
+    EXPECT_FALSE(shows(heading + 1));
+}
+
 // ---- The drop-down list ------------------------------------------------------------------
 
 TEST_F(TreeWindowEvents, ChoosingARowShowsItInTheWholeTreeWithoutLaunching) {
