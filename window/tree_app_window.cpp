@@ -72,7 +72,7 @@ void TreeAppWindow::OpenWindow() {
     winrt::Window& window = *state_.window;
     Open(window);
     winrt::SetTitle(window, kTitle);
-    if (text::Upper(std::string(1, GLO::BOTON.At(1))) == "S") {
+    if (const char panel = GLO::BOTON.At(1); panel == 'S' || panel == 's') {
         winrt::SetDockingState(window, kDockFloating);
         winrt::SetDockingPositions(window, kDockPanelPositions);
     }
