@@ -205,6 +205,47 @@ TEST_F(EntryQueueTest, CollapseAllOnAnEmptyQueueKeepsTheBuffer) {
     EXPECT_EQ(state.QPRC.Count(), 0);
 }
 
+struct BufferAfterCase {
+    const char* operation_name;
+    void (*operation)(TreeAppState&);
+    std::vector<std::int32_t> levels;
+    std::string_view text; // of the buffer afterwards
+    std::int32_t level;
+    std::string_view order;
+    std::int32_t selected_background;
+};
+
+// Both walk every row through the entry buffer, so it ends holding the last row as rewritten;
+// an empty queue leaves it as it was.
+TEST_F(EntryQueueTest, FinishAndExpandLeaveTheLastRowInTheBuffer) {
+    const BufferAfterCase cases[] = {
+        {"FinishEntries", FinishEntries, {1, -2, 0}, "row 3", 2, "003", 0x2FAAFB},
+        {"FinishEntries", FinishEntries, {3, -1}, "row 2", -1, "002", 0x2FAAFB},
+        {"FinishEntries", FinishEntries, {}, "kept", -4, "", 7},
+        {"ExpandAll", ExpandAll, {-1, -2, -3}, "row 3", 3, "", 7},
+        {"ExpandAll", ExpandAll, {-1, 2}, "row 2", 2, "", 7},
+        {"ExpandAll", ExpandAll, {}, "kept", -4, "", 7},
+    };
+    for (const BufferAfterCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.operation_name << " on " << testing::PrintToString(c.levels));
+        FillQueue(state, c.levels);
+        for (int position = 1; position <= state.QPRC.Count(); ++position)
+            state.QPRC[position].SELECTEDBG = 7;
+        state.Entry = QPRCRecord{};
+        state.Entry.TEXTO = "kept";
+        state.Entry.LEVEL = -4;
+        state.Entry.SELECTEDBG = 7;
+
+        c.operation(state);
+
+        EXPECT_EQ(state.Entry.TEXTO, c.text);
+        EXPECT_EQ(state.Entry.LEVEL, c.level);
+        EXPECT_EQ(state.Entry.ORDEN, c.order);
+        EXPECT_EQ(state.Entry.SELECTEDBG, c.selected_background);
+    }
+}
+
 // The number of children of a row, read from the tree's definition: the rows after it that are
 // deeper, up to the first one that is not.
 std::size_t ChildCount(const std::vector<std::int32_t>& depths, std::size_t row) {
