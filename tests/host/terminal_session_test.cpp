@@ -43,6 +43,7 @@ TEST_F(TerminalSession, SearchLaunchHideShowChooseAndDefineSecurity) {
 
     terminal.Send({"c", "o", "n", "s", "u", "l", "t", "a", "s", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Buscar: Consultas")) << terminal.Screen();
+    EXPECT_NE(terminal.Screen().find("▸ Consultas (in a closed branch)"), std::string::npos);
 
     terminal.Send({"M-e"});
     ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();

@@ -35,7 +35,7 @@ constexpr std::int32_t kLineBackground = 0xC8D0D4;
 constexpr std::int32_t kWarningBackground = 0x00FFFF;
 
 const std::string kFrontEndHelp = "Tab move  Enter accept  +/- open/close  Alt+letter button  "
-                                  "Alt+F11/F11 Alt+F12/F12  F6 window  ^W close";
+                                  "F11/F12 for Alt+F11/Alt+F12  F6 next window  ^W close";
 
 bool Shown(const WindowSnapshot& snapshot) {
     return snapshot.opened && !snapshot.hidden;
@@ -300,9 +300,11 @@ void TerminalFrontEnd::Draw() {
     const attr_t line_attribute = screen.colours.Attribute(kLineForeground, kLineBackground);
     const attr_t title_attribute =
         screen.colours.Attribute(kTitleForeground, kTitleBackground) | A_BOLD;
-    std::string help = kFrontEndHelp;
+    // The host's keys first: a narrow terminal cuts the line at its right end.
+    std::string help;
     for (const auto& host_key : host_keys_)
-        help += "  " + host_key.label;
+        help += host_key.label + "  ";
+    help += kFrontEndHelp;
     PutLine(LINES - 1, help, line_attribute);
     std::string status = status_;
     if (screen.current == 0) {

@@ -186,6 +186,25 @@ struct Painter {
         Put(box.row + line, box.column, text, attribute);
     }
 
+    // A row selected inside a closed branch (a search finds those too) is named on the list's
+    // last line, since the tree does not show it.
+    void SelectionOutOfSight(const ControlSnapshot& list, const CellBox& box, attr_t plain) {
+        if (list.selected_row == 0)
+            return;
+        for (const auto& row : list.rows)
+            if (row.position == list.selected_row)
+                return;
+        std::string text;
+        for (const auto& control : snapshot.controls)
+            for (const auto& choice : control.choices)
+                if (choice.position == list.selected_row)
+                    text = choice.text;
+        const std::string line = Head("▸ " + text + " (in a closed branch)", box.columns - 1);
+        Put(box.row + box.rows - 1, box.column,
+            line + std::string(static_cast<std::size_t>(box.columns - 1 - Columns(line)), ' '),
+            plain | A_REVERSE);
+    }
+
     void TreeList(const ControlSnapshot& control, const ControlDefinition& definition,
                   const CellBox& box) {
         const std::int32_t list_background = Or(definition.background, kWhite);
@@ -199,6 +218,7 @@ struct Painter {
             TreeRow(row, box, line, row.position == control.selected_row, list_background);
         }
         const int right = box.column + box.columns - 1;
+        SelectionOutOfSight(control, box, plain);
         if (view.list_top > 0)
             Put(box.row, right, "▲", plain);
         if (view.list_top + box.rows < static_cast<int>(control.rows.size()))
