@@ -40,75 +40,67 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The module, its siblings and the executables the menu runs live beside the program.
-struct Locations {
-    std::filesystem::path library;
-    std::filesystem::path executables;
-};
-
-Locations Find() {
-    const auto libraries = host::LibraryDirectory();
-    return {libraries / "libkevo.so", libraries.parent_path() / "executables"};
+// The module and its siblings live in the lib folder beside the program's, the executables the
+// menu runs in the executables folder.
+std::filesystem::path ModuleLibrary() {
+    return host::LibraryDirectory() / "libkevo.so";
 }
 
-std::string ReadScript(const std::filesystem::path& path) {
+// The script's actions; throws std::runtime_error when it cannot be read or holds a line that is
+// not an action, before anything else has happened.
+std::vector<host::ScriptAction> LoadScript(const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read script " + path.string() + ": " +
                                  std::strerror(errno));
     std::ostringstream content;
     content << in.rdbuf();
-    return content.str();
+    auto parsed = host::ParseScript(content.str());
+    if (const auto* error = std::get_if<host::ScriptError>(&parsed))
+        throw std::runtime_error("script " + path.string() + ": " + error->message);
+    return std::get<std::vector<host::ScriptAction>>(std::move(parsed));
 }
 
-int RunCommand(const host::Settings& settings, host::HostLog& log) {
-    host::Notices notices(log);
-    const auto os_user = host::OperatingSystemUser();
-    if (!os_user)
-        return Fail("cannot find the operating-system user's name");
+// Signs the person in, fills the globals, installs the store and runs the menu's command.
+int RunMenuCommand(const host::Settings& settings, const std::string& os_user, ErrorClass& errors,
+                   INIClass& ini, host::HostLog& log, host::Notices& notices) {
     const auto command = settings.command_line.command;
-    if (command == host::Command::SetPassword)
-        return host::SetPassword(settings, *os_user, notices);
-
-    const Locations locations = Find();
-    winrt::control::SetExecutableDirectory(locations.executables);
-    ErrorStatusClass status;
-    host::LogErrorClass errors(log);
-    errors.Init(&status);
-    INIClass ini;
-    ini.Init(settings.ini_file.string());
-    if (command == host::Command::Check) {
-        host::ModuleLifetime module(locations.library, errors, ini);
-        module.Terminate();
-        return 0;
-    }
-    std::vector<host::ScriptAction> script;
-    if (command == host::Command::RunScript) {
-        auto parsed = host::ParseScript(ReadScript(settings.command_line.script));
-        if (const auto* error = std::get_if<host::ScriptError>(&parsed))
-            return Fail("script " + settings.command_line.script.string() + ": " + error->message);
-        script = std::get<std::vector<host::ScriptAction>>(std::move(parsed));
-    }
+    const auto script = command == host::Command::RunScript
+                            ? LoadScript(settings.command_line.script)
+                            : std::vector<host::ScriptAction>{};
     if (command == host::Command::Run)
         if (const auto problem = terminal::TerminalFrontEnd::Unusable())
             return Fail(*problem + " (print-menu and run-script need none)");
-    auto store = host::OpenStore(settings, *os_user, notices);
-    host::SignedInUser user = host::SignIn(*store, settings, *os_user);
+    auto store = host::OpenStore(settings, os_user, notices);
+    host::SignedInUser user = host::SignIn(*store, settings, os_user);
     host::FillSessionGlobals(user, settings);
     explicit_bzero(user.password.data(), user.password.size());
     notices.Tell("signed in as " + user.record.name + " (group " + user.record.group + ")");
     host::StoreHookup hookup(store, notices, command != host::Command::PrintMenu);
-    host::ModuleLifetime module(locations.library, errors, ini);
-    switch (command) {
-    case host::Command::Run:
-        return host::RunInteractive(module, notices, log.Path());
-    case host::Command::PrintMenu:
+    host::ModuleLifetime module(ModuleLibrary(), errors, ini);
+    if (command == host::Command::PrintMenu)
         return host::PrintMenu(module, user.record.name, std::cout);
-    case host::Command::RunScript:
+    if (command == host::Command::RunScript)
         return host::RunScript(module, notices, script, log.Path(), std::cout);
-    default:
-        return Fail("cannot run this command here");
-    }
+    return host::RunInteractive(module, notices, log.Path());
+}
+
+int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log) {
+    host::Notices notices(log);
+    const auto os_user = host::OperatingSystemUser();
+    if (!os_user)
+        return Fail("cannot find the operating-system user's name");
+    if (settings.command_line.command == host::Command::SetPassword)
+        return host::SetPassword(settings, *os_user, notices);
+    winrt::control::SetExecutableDirectory(host::LibraryDirectory().parent_path() / "executables");
+    ErrorStatusClass status;
+    host::LogErrorClass errors(log);
+    errors.Init(&status);
+    if (settings.command_line.command != host::Command::Check)
+        return RunMenuCommand(settings, *os_user, errors, ini, log, notices);
+    host::ModuleLifetime module(ModuleLibrary(), errors, ini);
+    module.Terminate();
+    return 0;
 }
 
 } // namespace
@@ -132,7 +124,7 @@ int main(int argc, char** argv) {
         host::HostLog log(settings.log_file);
         // The stand-in executables report their runs (password masked) to the host's log.
         setenv(standin::kExecutableLogVariable, log.Path().c_str(), 1);
-        return RunCommand(settings, log);
+        return RunCommand(settings, ini, log);
     } catch (const std::exception& failure) {
         return Fail(failure.what());
     }
