@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -48,10 +49,10 @@ ChildResult RunChild(const std::vector<std::string>& command) {
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
-    // The children print little, far less than a pipe holds, so reading one after the other
-    // cannot block.
+    // Both pipes are drained at once, so a child that writes much to either never blocks.
+    std::thread error_reader([&] { result.err = ReadAll(err[0]); });
     result.out = ReadAll(out[0]);
-    result.err = ReadAll(err[0]);
+    error_reader.join();
     if (spawned != 0)
         return result;
     int status = 0;
