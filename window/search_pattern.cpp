@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 namespace kevo {
@@ -51,30 +50,41 @@ int FoldNext(const char*& p, const char* end, char out[2]) {
     return 2;
 }
 
+// Eight bytes as a word whose lowest byte is the first, whatever the machine's byte order.
+std::uint64_t LoadWord(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 | std::uint64_t{b[2]} << 16 |
+           std::uint64_t{b[3]} << 24 | std::uint64_t{b[4]} << 32 | std::uint64_t{b[5]} << 40 |
+           std::uint64_t{b[6]} << 48 | std::uint64_t{b[7]} << 56;
+}
+
 // The length without trailing blanks. Blank-padded fields are walked back eight bytes at a time;
 // in the last word that is not all blanks, its highest non-blank byte ends the text.
 std::size_t TrimmedLength(std::string_view s) {
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
     std::size_t end = s.size();
-    while (end >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + end - 8, sizeof word);
-        if (const std::uint64_t others = word ^ kEightBlanks; others != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return end - 8 + static_cast<std::size_t>(63 - std::countl_zero(others)) / 8 + 1;
-            else
-                break;
-        }
-        end -= 8;
-    }
+    for (; end >= 8; end -= 8)
+        if (const std::uint64_t others = LoadWord(s.data() + end - 8) ^ kEightBlanks; others != 0)
+            return end - 8 + static_cast<std::size_t>(63 - std::countl_zero(others)) / 8 + 1;
     while (end > 0 && s[end - 1] == ' ')
         --end;
     return end;
 }
 
+// Marks the raw bytes that can begin a character folding to this folded byte: the byte itself, a
+// letter's lower case, and the lead byte of its accented forms when it has any.
+void MarkBytesStarting(std::array<bool, 256>& bytes, unsigned char folded) {
+    bytes[folded] = true;
+    if (folded >= 'A' && folded <= 'Z')
+        bytes[folded | 0x20u] = true;
+    if (std::find(std::begin(kLatin1Base), std::end(kLatin1Base), static_cast<char>(folded)) !=
+        std::end(kLatin1Base))
+        bytes[kLatin1Lead] = true;
+}
+
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
-// Non-zero when some byte of the word is zero (exact as a whole; the marked positions may be off).
+// Sets the top bit of every zero byte of the word, and possibly of bytes just above a zero one.
 constexpr std::uint64_t HasZeroByte(std::uint64_t word) {
     return (word - kEachByte) & ~word & (kEachByte * 0x80);
 }
@@ -94,21 +104,18 @@ SearchPattern::SearchPattern(std::string_view text, bool exact) : exact_(exact) 
     length_ = FoldForSearch(text, folded_);
     if (length_ == 0)
         return;
-    // The raw bytes that can begin a character folding to the pattern's first byte: the byte
-    // itself, a letter's lower case, and the lead byte of its accented forms when it has any.
     const auto first = static_cast<unsigned char>(folded_[0]);
+    MarkBytesStarting(may_start_, first);
+    // The second character is checked before a full comparison when the first folds to one byte.
+    if (length_ >= 2 && first < 0x80)
+        MarkBytesStarting(may_follow_, static_cast<unsigned char>(folded_[1]));
+    else
+        may_follow_.fill(true);
+    // The bytes may_start_ accepts, as word probes.
     const bool letter = first >= 'A' && first <= 'Z';
-    const bool accented = std::find(std::begin(kLatin1Base), std::end(kLatin1Base), folded_[0]) !=
-                          std::end(kLatin1Base);
-    may_start_[first] = true;
-    if (letter)
-        may_start_[first | 0x20u] = true;
-    if (accented)
-        may_start_[kLatin1Lead] = true;
-    // The same bytes as word probes.
     probe_case_ = letter ? kEachByte * 0x20 : 0;
     probe_ = kEachByte * (letter ? first | 0x20u : first);
-    probe_lead_ = kEachByte * (accented ? kLatin1Lead : first);
+    probe_lead_ = kEachByte * (may_start_[kLatin1Lead] ? kLatin1Lead : first);
 }
 
 // Compares the folded text from p with the pattern: the end of the matched text, or nullptr.
@@ -127,26 +134,29 @@ const char* SearchPattern::MatchEnd(const char* p, const char* end) const {
 }
 
 bool SearchPattern::StartsAt(const char* p, const char* end) const {
-    return may_start_[static_cast<unsigned char>(*p)] && MatchEnd(p, end) != nullptr;
+    const auto c = static_cast<unsigned char>(*p);
+    if (!may_start_[c])
+        return false;
+    const char* second = p + (c < 0x80 ? 1 : 2);
+    if (second < end && !may_follow_[static_cast<unsigned char>(*second)])
+        return false;
+    return MatchEnd(p, end) != nullptr;
 }
 
-// Whether any of the eight bytes may begin a match; never false for one that does.
-bool SearchPattern::MayStartInWord(std::uint64_t word) const {
-    return (HasZeroByte((word | probe_case_) ^ probe_) | HasZeroByte(word ^ probe_lead_)) != 0;
+// The top bit of each of the eight bytes that may begin a match: never clear for one that does;
+// StartsAt sorts out the few extra ones.
+std::uint64_t SearchPattern::StartsInWord(std::uint64_t word) const {
+    return HasZeroByte((word | probe_case_) ^ probe_) | HasZeroByte(word ^ probe_lead_);
 }
 
-// Looks for the pattern in [begin, end) eight bytes at a time, examining single bytes only in
-// words that hold a byte that may begin it. Words may reach into the padding up to limit, whose
-// blanks never begin a match that has to end before end.
+// Looks for the pattern in [begin, end) eight bytes at a time, examining only the bytes of each
+// word that may begin it. Words may reach into the padding up to limit, whose blanks never begin
+// a match that has to end before end.
 bool SearchPattern::OccursIn(const char* begin, const char* end, const char* limit) const {
     const char* p = begin;
     for (; p < end && limit - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (!MayStartInWord(word))
-            continue;
-        for (int i = 0; i < 8; ++i)
-            if (StartsAt(p + i, end))
+        for (std::uint64_t starts = StartsInWord(LoadWord(p)); starts != 0; starts &= starts - 1)
+            if (StartsAt(p + std::countr_zero(starts) / 8, end))
                 return true;
     }
     for (; p < end; ++p)

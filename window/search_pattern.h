@@ -30,11 +30,12 @@ class SearchPattern {
   private:
     const char* MatchEnd(const char* p, const char* end) const;
     bool StartsAt(const char* p, const char* end) const;
-    bool MayStartInWord(std::uint64_t word) const;
+    std::uint64_t StartsInWord(std::uint64_t word) const;
     bool OccursIn(const char* begin, const char* end, const char* limit) const;
 
     std::array<char, kMaxBytes> folded_;
-    std::array<bool, 256> may_start_{};
+    std::array<bool, 256> may_start_{};  // raw bytes that may begin a match
+    std::array<bool, 256> may_follow_{}; // raw bytes that may begin its second character
     // Probes finding, eight bytes at a time, the bytes may_start_ accepts.
     std::uint64_t probe_case_ = 0, probe_ = 0, probe_lead_ = 0;
     std::size_t length_ = 0;
