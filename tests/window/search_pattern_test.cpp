@@ -84,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ß", false, "SS", false},
         // Other characters compare byte for byte.
         MatchCase{"€", false, "Costo en €", true}, MatchCase{"€", false, "Costo en $", false},
-        MatchCase{"texto", false, "", false}));
+        MatchCase{"texto", false, "", false},
+        // Matches at and across the eight-byte steps of the scan.
+        MatchCase{"a", false, "       a", true}, MatchCase{"zz", false, "xxxxxxxxzz", true},
+        MatchCase{"aero", false, "1234567aéreo", true},
+        MatchCase{"nandu", false, "1º € ñandú", true}, MatchCase{"ÆB", false, "xæb", true},
+        MatchCase{"ab", false, "a", false}, MatchCase{"ab", false, "xxxxxxxa", false}));
 
 TEST(SearchPattern, BlankTextIsEmpty) {
     EXPECT_TRUE(SearchPattern("", false).Empty());
