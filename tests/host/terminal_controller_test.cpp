@@ -48,6 +48,14 @@ class TreeWindowKeys : public ::testing::Test {
         return row;
     }
 
+    // The window took every input so far and selected the row the keys asked for.
+    void WindowTakes() {
+        if (view_.pending_row != 0)
+            Control(kevo::kList1).selected_row = view_.pending_row;
+        view_.pending_ticket = snapshot_.inputs_taken = ++tickets_;
+        terminal::SyncView(snapshot_, view_);
+    }
+
     winrt::ControlSnapshot& Control(int number) {
         for (auto& control : snapshot_.controls)
             if (control.number == number)
@@ -76,6 +84,7 @@ class TreeWindowKeys : public ::testing::Test {
 
     winrt::WindowSnapshot snapshot_;
     terminal::WindowView view_;
+    std::uint64_t tickets_ = 0;
 };
 
 void ExpectInput(const std::vector<Input>& inputs, InputKind kind, int control, int row = 0) {
@@ -150,16 +159,34 @@ TEST_F(TreeWindowKeys, AcceleratorsAndHotKeysReachOnlyWhatCanTakeThem) {
 
 TEST_F(TreeWindowKeys, TreeListMovesOpensClosesAndAccepts) {
     view_.focus = kevo::kList1;
-    ExpectInput(Keys({{KEY_DOWN}}), InputKind::SelectRow, kevo::kList1, 5);
-    ExpectInput(Keys({{KEY_UP}}), InputKind::SelectRow, kevo::kList1, 1);
-    ExpectInput(Keys({{KEY_END}}), InputKind::SelectRow, kevo::kList1, 5);
     ExpectInput(Keys({{'-'}}), InputKind::ToggleNode, kevo::kList1, 4);
     ExpectInput(Keys({{KEY_LEFT}}), InputKind::ToggleNode, kevo::kList1, 4);
     EXPECT_TRUE(Keys({{'+'}}).empty()); // already open
     ExpectInput(Keys({{'\r'}}), InputKind::AcceptRow, kevo::kList1, 4);
-    Control(kevo::kList1).selected_row = 1;
-    ExpectInput(Keys({{KEY_RIGHT}}), InputKind::ToggleNode, kevo::kList1, 1);
+    ExpectInput(Keys({{KEY_DOWN}}), InputKind::SelectRow, kevo::kList1, 5);
+    WindowTakes();
+    ExpectInput(Keys({{KEY_HOME}}), InputKind::SelectRow, kevo::kList1, 1);
+    WindowTakes();
     EXPECT_TRUE(Keys({{KEY_UP}}).empty()); // already the first row
+    ExpectInput(Keys({{KEY_RIGHT}}), InputKind::ToggleNode, kevo::kList1, 1);
+    ExpectInput(Keys({{KEY_NPAGE}}), InputKind::SelectRow, kevo::kList1, 5);
+}
+
+TEST_F(TreeWindowKeys, KeysFasterThanTheWindowMoveOnFromTheRowAskedFor) {
+    view_.focus = kevo::kList1;
+    Control(kevo::kList1).selected_row = 1;
+    ExpectInput(Keys({{KEY_DOWN}}), InputKind::SelectRow, kevo::kList1, 4);
+    view_.pending_ticket = 7;
+    ExpectInput(Keys({{KEY_DOWN}}), InputKind::SelectRow, kevo::kList1, 5);
+    view_.pending_ticket = 8;
+    snapshot_.inputs_taken = 7; // the window took the first, not the second
+    terminal::SyncView(snapshot_, view_);
+    ExpectInput(Keys({{KEY_UP}}), InputKind::SelectRow, kevo::kList1, 4);
+    view_.pending_ticket = 9;
+    snapshot_.inputs_taken = 9;
+    Control(kevo::kList1).selected_row = 1; // and then moved the selection itself
+    terminal::SyncView(snapshot_, view_);
+    ExpectInput(Keys({{KEY_DOWN}}), InputKind::SelectRow, kevo::kList1, 4);
 }
 
 TEST_F(TreeWindowKeys, DropDownListOpensMovesAndChooses) {

@@ -229,9 +229,14 @@ void TerminalFrontEnd::PickCurrentWindow() {
         SyncView(snapshots_.at(screen.current), screen.views[screen.current]);
 }
 
+// Called on the terminal's thread without the lock; the views belong to that thread.
 void TerminalFrontEnd::SendToCurrent(const std::vector<winrt::Input>& inputs) {
-    for (const auto& input : inputs)
-        winrt::SendInput(screen_->current, input);
+    for (const auto& input : inputs) {
+        const std::uint64_t ticket = winrt::SendInput(screen_->current, input);
+        WindowView& view = screen_->views[screen_->current];
+        if (input.kind == winrt::InputKind::SelectRow && input.row == view.pending_row)
+            view.pending_ticket = ticket;
+    }
 }
 
 void TerminalFrontEnd::HandleKey(Key key) {

@@ -165,13 +165,16 @@ std::vector<Input> TreeKey(const WindowSnapshot& snapshot, const ControlSnapshot
                            WindowView& view, Key key) {
     const int count = static_cast<int>(list.rows.size());
     const int page = PageRows(snapshot, list.number);
-    const int index = IndexOfPosition(list, list.selected_row);
+    const int current = view.pending_row != 0 ? view.pending_row : list.selected_row;
+    const int index = IndexOfPosition(list, current);
     const int moved = Moved(key.code, std::max(0, index), count, page);
     if (moved >= 0) {
         KeepInView(moved, page, view.list_top);
         if (moved == index)
             return {};
-        return {Input::Select(list.number, list.rows[static_cast<std::size_t>(moved)].position)};
+        view.pending_row = list.rows[static_cast<std::size_t>(moved)].position;
+        view.pending_ticket = 0;
+        return {Input::Select(list.number, view.pending_row)};
     }
     if (index < 0)
         return {};
@@ -308,6 +311,10 @@ int MarkColumn(int list_column, int depth) {
 }
 
 void SyncView(const WindowSnapshot& snapshot, WindowView& view) {
+    if (view.pending_ticket != 0 && snapshot.inputs_taken >= view.pending_ticket) {
+        view.pending_row = 0;
+        view.pending_ticket = 0;
+    }
     if (snapshot.focus != view.window_focus) {
         view.window_focus = snapshot.focus;
         if (snapshot.focus != 0 && snapshot.focus != view.focus) {

@@ -15,7 +15,8 @@ namespace terminal {
 // Takes what the window changed itself: its focus, its entry text, its first tree row.
 void SyncView(const winrt::WindowSnapshot& snapshot, WindowView& view);
 
-// The input events a key sends to the window; empty when the key means nothing here.
+// The input events a key sends to the window; empty when the key means nothing here. A row
+// selection it sends is noted in view.pending_row; the caller notes its ticket.
 std::vector<winrt::Input> InputForKey(const winrt::WindowSnapshot& snapshot, WindowView& view,
                                       Key key);
 

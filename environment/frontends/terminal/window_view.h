@@ -2,6 +2,7 @@
 // being typed into the entry, whether the drop-down list is open, and how the tree list scrolls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace terminal {
@@ -17,6 +18,11 @@ struct WindowView {
     bool drop_open = false;
     int drop_cursor = 0; // source position under the cursor while open
     int drop_top = 0;    // index of the first choice shown while open
+
+    // The tree row the keyboard asked to select, until the window has taken that input (its
+    // ticket): keys pressed faster than the window answers move on from there.
+    int pending_row = 0;
+    std::uint64_t pending_ticket = 0;
 
     int list_top = 0;         // index into the visible tree rows of the first one drawn
     int window_list_top = -1; // the window's own first row when it was last adopted
