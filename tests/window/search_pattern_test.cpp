@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"texto", false, "", false},
         // Matches at and across the eight-byte steps of the scan.
         MatchCase{"a", false, "       a", true}, MatchCase{"zz", false, "xxxxxxxxzz", true},
-        MatchCase{"aero", false, "1234567aéreo", true},
+        MatchCase{"aere", false, "1234567aéreo", true},
         MatchCase{"nandu", false, "1º € ñandú", true}, MatchCase{"ÆB", false, "xæb", true},
         MatchCase{"ab", false, "a", false}, MatchCase{"ab", false, "xxxxxxxa", false}));
 
