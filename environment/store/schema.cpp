@@ -67,6 +67,9 @@ bool HoldsNothing(Database& db) {
 
 void Create(Database& db, std::string_view user) {
     db.InTransaction([&] {
+        // Another program may have created it while this one waited for the write lock.
+        if (ReadVersion(db) == kSchemaVersion)
+            return;
         db.Execute(kSchema);
         WriteDefaultData(db, user);
         db.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
@@ -92,8 +95,11 @@ void PrepareSchema(Database& db, std::string_view signed_in_user) {
     int version = 0;
     bool empty = false;
     try {
+        // One read transaction, so that both answers come from the same state of the file.
+        db.Execute("BEGIN");
         version = ReadVersion(db);
         empty = version == 0 && HoldsNothing(db);
+        db.Execute("COMMIT");
     } catch (const StoreError& e) {
         throw StoreError("cannot read database " + db.Path().string() + ": " + e.what());
     }
