@@ -34,7 +34,6 @@ Database::Database(const std::filesystem::path& path) : path_(path) {
         db_ = nullptr;
         throw StoreError("cannot open database " + Describe(path) + ": " + reason);
     }
-    created_ = !exists;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 

@@ -20,8 +20,6 @@ class Database {
     Database& operator=(const Database&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    // True when this connection created the file.
-    bool Created() const { return created_; }
 
     Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
     // Runs statements without parameters (the fixed schema).
@@ -41,7 +39,6 @@ class Database {
   private:
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
-    bool created_ = false;
 };
 
 } // namespace store

@@ -65,7 +65,8 @@ bool HoldsNothing(Database& db) {
     return objects.Step() && objects.Integer(0) == 0;
 }
 
-void Create(Database& db, std::string_view user) {
+bool Create(Database& db, std::string_view user) {
+    bool created = false;
     db.InTransaction([&] {
         // Another program may have created it while this one waited for the write lock.
         if (ReadVersion(db) == kSchemaVersion)
@@ -73,7 +74,9 @@ void Create(Database& db, std::string_view user) {
         db.Execute(kSchema);
         WriteDefaultData(db, user);
         db.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+        created = true;
     });
+    return created;
 }
 
 std::string Refusal(const Database& db, int version) {
@@ -91,7 +94,7 @@ std::string Refusal(const Database& db, int version) {
 
 } // namespace
 
-void PrepareSchema(Database& db, std::string_view signed_in_user) {
+bool PrepareSchema(Database& db, std::string_view signed_in_user) {
     int version = 0;
     bool empty = false;
     try {
@@ -104,11 +107,11 @@ void PrepareSchema(Database& db, std::string_view signed_in_user) {
         throw StoreError("cannot read database " + db.Path().string() + ": " + e.what());
     }
     if (version == kSchemaVersion)
-        return;
+        return false;
     if (!empty)
         throw StoreError(Refusal(db, version));
     try {
-        Create(db, signed_in_user);
+        return Create(db, signed_in_user);
     } catch (const StoreError& e) {
         throw StoreError("cannot create database " + db.Path().string() + ": " + e.what());
     }

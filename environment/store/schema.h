@@ -11,7 +11,7 @@ inline constexpr int kSchemaVersion = 1;
 
 // Makes the database ready for use. An empty database gets the schema and the default data for
 // the signed-in user in one transaction; a database of this schema version is left as it is;
-// anything else is refused with a StoreError and left untouched.
-void PrepareSchema(Database& db, std::string_view signed_in_user);
+// anything else is refused with a StoreError and left untouched. True when it wrote the schema.
+bool PrepareSchema(Database& db, std::string_view signed_in_user);
 
 } // namespace store

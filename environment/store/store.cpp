@@ -35,9 +35,8 @@ constexpr std::string_view kDefaultDriver = "SQLite";
 
 } // namespace
 
-Store::Store(const std::filesystem::path& path, std::string_view signed_in_user) : db_(path) {
-    PrepareSchema(db_, signed_in_user);
-}
+Store::Store(const std::filesystem::path& path, std::string_view signed_in_user)
+    : db_(path), created_(PrepareSchema(db_, signed_in_user)) {}
 
 template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
     std::lock_guard lock(mutex_);

@@ -39,7 +39,8 @@ class Store {
     Store(const std::filesystem::path& path, std::string_view signed_in_user);
 
     const std::filesystem::path& Path() const { return db_.Path(); }
-    bool Created() const { return db_.Created(); }
+    // True when this store wrote the schema and the default data.
+    bool Created() const { return created_; }
 
     // Every query below throws StoreError when the database cannot be read or written.
     std::optional<UserRecord> User(std::string_view name);
@@ -65,6 +66,7 @@ class Store {
 
     std::mutex mutex_;
     Database db_;
+    bool created_ = false;
 };
 
 } // namespace store

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "store/database.h"
 #include "store/password_hash.h"
@@ -69,6 +71,28 @@ TEST_F(StoreFile, ReopeningKeepsWhatTheUserChanged) {
     EXPECT_FALSE(reopened->Created());
     EXPECT_EQ(reopened->Variable("ManejoDotacionana"), "P");
     EXPECT_FALSE(reopened->User("someone-else"));
+}
+
+TEST_F(StoreFile, ProgramsStartingTogetherCreateItOnce) {
+    constexpr int kOpeners = 8;
+    std::vector<std::string> failures(kOpeners);
+    std::vector<int> created(kOpeners);
+    std::vector<std::thread> openers;
+    for (int i = 0; i < kOpeners; ++i)
+        openers.emplace_back([&, i] {
+            try {
+                created[static_cast<std::size_t>(i)] = store::Store(Path(), "ana").Created();
+            } catch (const store::StoreError& e) {
+                failures[static_cast<std::size_t>(i)] = e.what();
+            }
+        });
+    for (auto& opener : openers)
+        opener.join();
+    for (const auto& failure : failures)
+        EXPECT_EQ(failure, "");
+    EXPECT_EQ(std::count(created.begin(), created.end(), 1), 1);
+    store::Store reopened(Path(), "ana");
+    EXPECT_TRUE(reopened.User("ana"));
 }
 
 TEST_F(StoreFile, FilesItCannotUseAreRefusedAndLeftAsTheyWere) {
