@@ -202,9 +202,9 @@ class BDCOM_API FileManager {
     std::string DriverName() const;
     // Sends a command to the table's driver; the driver's reply.
     std::string SendDriverCommand(std::string_view command);
-    void ClearBuffer();  // blanks the record buffer
-    void SetToStart();   // positions before the first record
-    int Next();          // reads the next record into the buffer; 0 on success
+    void ClearBuffer(); // blanks the record buffer
+    void SetToStart();  // positions before the first record
+    int Next();         // reads the next record into the buffer; 0 on success
     // A field of the record buffer as text (blank when the field does not exist).
     std::string Field(std::string_view field_name) const;
 
@@ -303,11 +303,20 @@ class BDCOM_API WindowManager {
     winrt::Window* CurrentWindow() const { return window_; }
     std::uint8_t Response() const { return response_; }
 
+    // The update run last asked of the base Run (number, request); this framework has no update
+    // procedures, so the base only keeps what it was asked.
+    struct UpdateRun {
+        std::uint16_t number = 0;
+        std::uint8_t request = 0;
+    };
+    const std::optional<UpdateRun>& LastUpdateRun() const { return last_update_run_; }
+
   private:
     winrt::Window* window_ = nullptr;
     winrt::Event event_{};
     std::uint8_t response_ = 0;
     bool closing_ = false;
+    std::optional<UpdateRun> last_update_run_;
     ToolbarClass* toolbar_ = nullptr;
     TranslatorClass* translator_ = nullptr;
 };

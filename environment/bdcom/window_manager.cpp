@@ -49,7 +49,8 @@ std::uint8_t WindowManager::Run() {
     return response_;
 }
 
-std::uint8_t WindowManager::Run(std::uint16_t, std::uint8_t) {
+std::uint8_t WindowManager::Run(std::uint16_t number, std::uint8_t request) {
+    last_update_run_ = UpdateRun{number, request};
     return 0;
 }
 

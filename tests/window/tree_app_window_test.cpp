@@ -196,5 +196,31 @@ TEST_F(TreeAppWindowResults, EmptyGlobalsLeaveTheirCommasSideBySide) {
     EXPECT_EQ(state.loc.LaunchParameters, "ANA,,1,,EMPRESA");
 }
 
+// Run (number, request) passes the request on while the user holds a right, else request 6.
+struct UpdateRunCase {
+    std::uint8_t rights_sum;
+    std::uint8_t requested;
+    std::uint8_t passed;
+};
+
+class UpdateRun : public testing::TestWithParam<UpdateRunCase> {};
+
+TEST_P(UpdateRun, PassesTheRequestOnlyWithARight) {
+    const UpdateRunCase& c = GetParam();
+    TreeAppState state;
+    state.loc.RightsSum = c.rights_sum;
+    ToolbarClass toolbar;
+    TreeAppWindow manager(state, toolbar);
+    EXPECT_EQ(manager.Run(12, c.requested), 0);
+    ASSERT_TRUE(manager.LastUpdateRun().has_value());
+    EXPECT_EQ(manager.LastUpdateRun()->number, 12);
+    EXPECT_EQ(manager.LastUpdateRun()->request, c.passed);
+}
+
+INSTANTIATE_TEST_SUITE_P(RightsSums, UpdateRun,
+                         testing::Values(UpdateRunCase{0, 2, 6}, UpdateRunCase{0, 6, 6},
+                                         UpdateRunCase{1, 2, 2}, UpdateRunCase{4, 3, 3},
+                                         UpdateRunCase{255, 1, 1}));
+
 } // namespace
 } // namespace kevo::test
