@@ -15,6 +15,7 @@ class ColourPairs {
     void Start();
     // The attribute that draws in these platform colours (0x00BBGGRR; -1 is not expected).
     attr_t Attribute(std::int32_t foreground, std::int32_t background);
+    bool HasColour() const { return has_colour_; }
 
   private:
     bool has_colour_ = false;

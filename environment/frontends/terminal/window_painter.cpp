@@ -169,7 +169,8 @@ struct Painter {
         std::int32_t background = Or(row.normal_bg, list_background);
         attr_t extra = A_BOLD;
         if (selected) {
-            if (row.selected_fg == -1 || row.selected_bg == -1)
+            // Without colours of its own (or a terminal's), a selected row is shown reversed.
+            if (row.selected_fg == -1 || row.selected_bg == -1 || !colours.HasColour())
                 extra |= A_REVERSE;
             foreground = Or(row.selected_fg, foreground);
             background = Or(row.selected_bg, background);
