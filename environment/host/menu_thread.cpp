@@ -5,7 +5,7 @@ namespace host {
 
 MenuThread::MenuThread(ModuleLifetime& module)
     : thread_(winrt::control::Run([this, &module] {
-          result_ = module.RunTreeApp();
+          module.RunTreeApp();
           finished_ = true;
       })) {
     if (!thread_.Started())

@@ -25,7 +25,6 @@ class MenuThread {
     MenuThread& operator=(const MenuThread&) = delete;
 
     bool Finished() const { return finished_; }
-    std::uint8_t Result() const { return result_; }
     void Join() { thread_.Join(); }
     // The menu's window, while it exists.
     std::optional<winrt::WindowId> Window() const;
@@ -35,13 +34,11 @@ class MenuThread {
     // Called when a procedure's thread ended: true when the menu should be shown again (it was
     // hidden for that thread).
     bool ThreadEnded(winrt::ThreadNumber thread);
-    bool Hidden() const { return hidden_; }
     // Posts user event 99999 to the menu's window; false when there is none.
     bool ShowAgain();
 
   private:
     std::atomic<bool> finished_{false};
-    std::atomic<std::uint8_t> result_{0};
     bool hidden_ = false;
     winrt::ThreadNumber hidden_for_ = 0;
     std::set<winrt::ThreadNumber> ended_;

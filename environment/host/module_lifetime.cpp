@@ -13,10 +13,9 @@ ModuleLifetime::~ModuleLifetime() {
     Terminate();
 }
 
-std::uint8_t ModuleLifetime::RunTreeApp() {
+void ModuleLifetime::RunTreeApp() {
     GlobalRequest = 0;
     module_.Entries().tree_app();
-    return GlobalResponse;
 }
 
 void ModuleLifetime::Terminate() {

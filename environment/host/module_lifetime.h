@@ -17,8 +17,8 @@ class ModuleLifetime {
     ModuleLifetime(const ModuleLifetime&) = delete;
     ModuleLifetime& operator=(const ModuleLifetime&) = delete;
 
-    // Runs Kevo:TreeApp on the calling thread with request code 0; its run result.
-    std::uint8_t RunTreeApp();
+    // Runs Kevo:TreeApp on the calling thread with request code 0.
+    void RunTreeApp();
     // KEVO:KILL, once.
     void Terminate();
 

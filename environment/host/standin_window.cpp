@@ -83,8 +83,7 @@ bool Ends(const winrt::Event& event) {
            (event.kind == winrt::EventKind::Accepted && event.control == kCloseControl);
 }
 
-} // namespace
-
+// The lines the window lists: procedure, argument, thread and hand-over globals.
 std::vector<std::string> StandInLines(const standin::Call& call) {
     const auto& g = call.globals;
     std::vector<std::string> lines = {"Module: " + call.module, "Procedure: " + call.key,
@@ -100,6 +99,8 @@ std::vector<std::string> StandInLines(const standin::Call& call) {
                                "ZEG:SGAMODULO = " + g.SGAMODULO});
     return lines;
 }
+
+} // namespace
 
 void RunStandInWindow(const standin::Call& call) {
     Lines lines(StandInLines(call));
