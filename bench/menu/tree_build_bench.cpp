@@ -14,27 +14,14 @@
 
 namespace {
 
-// Grants everything and keeps nothing, so the measure is the menu's own work.
-class GrantingPolicy : public zeglib::SecurityPolicy {
-  public:
-    bool MayUse(std::string_view, std::string_view, std::string_view) override { return true; }
-    std::string ProcessControl(std::string_view, std::string_view) override { return {}; }
-    std::string ControlSecurity(std::string_view, std::string_view, std::string_view,
-                                std::string_view) override {
-        return {};
-    }
-    void HandWindow(std::string_view, std::string_view, std::string_view,
-                    std::string_view) override {}
-    void DefineSecurity(ZEGLIB::ControlQueue&, ZEGLIB::FieldQueue&) override {}
-};
-
 void SignIn() {
     ZEG::USUARIO.Set("ANA");
     ZEG::APLICACION.Set("SALUDOC");
     ZEG::GRUPO.Set("G7");
     GLO::USUARIO.Set("ANA");
     GLO::BOTON.Set("");
-    zeglib::InstallPolicy(std::make_shared<GrantingPolicy>());
+    // The default policy grants everything and keeps nothing: the measure is the menu's own work.
+    zeglib::InstallPolicy(nullptr);
     auto settings = std::make_shared<varsis::ScriptedVariables>();
     settings->Set("ManejoDotacionANA", "A");
     settings->Set("Xdot:BodegaInv", "01");

@@ -51,55 +51,44 @@ bool WaitForCalls(const std::function<bool(const std::vector<Call>&)>& done,
     return log.changed.wait_for(lock, timeout, [&] { return done(log.calls); });
 }
 
-void SetInitHook(InitHook hook) {
+// Hooks are copied under the lock and run outside it: they may call entries that record calls
+// themselves.
+template <class Hook> void SetHook(Hook Log::*slot, Hook hook) {
     auto& log = TheLog();
     std::lock_guard lock(log.mutex);
-    log.init_hook = std::move(hook);
+    log.*slot = std::move(hook);
 }
 
-// Hooks run outside the lock: they may call entries that record calls themselves.
+template <class Hook> Hook CurrentHook(Hook Log::*slot) {
+    auto& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    return log.*slot;
+}
+
+void SetInitHook(InitHook hook) {
+    SetHook(&Log::init_hook, std::move(hook));
+}
+
 void RunInitHook(std::string_view module, ErrorClass* errors, INIClass* ini) {
-    InitHook hook;
-    {
-        auto& log = TheLog();
-        std::lock_guard lock(log.mutex);
-        hook = log.init_hook;
-    }
-    if (hook)
+    if (const InitHook hook = CurrentHook(&Log::init_hook))
         hook(module, errors, ini);
 }
 
 void SetProcedureHook(ProcedureHook hook) {
-    auto& log = TheLog();
-    std::lock_guard lock(log.mutex);
-    log.procedure_hook = std::move(hook);
+    SetHook(&Log::procedure_hook, std::move(hook));
 }
 
 void RunProcedureHook(const Call& call) {
-    ProcedureHook hook;
-    {
-        auto& log = TheLog();
-        std::lock_guard lock(log.mutex);
-        hook = log.procedure_hook;
-    }
-    if (hook)
+    if (const ProcedureHook hook = CurrentHook(&Log::procedure_hook))
         hook(call);
 }
 
 void SetHelpGeneratorHook(HelpGeneratorHook hook) {
-    auto& log = TheLog();
-    std::lock_guard lock(log.mutex);
-    log.help_generator_hook = std::move(hook);
+    SetHook(&Log::help_generator_hook, std::move(hook));
 }
 
 void RunHelpGeneratorHook(const QPRCQueue& entries) {
-    HelpGeneratorHook hook;
-    {
-        auto& log = TheLog();
-        std::lock_guard lock(log.mutex);
-        hook = log.help_generator_hook;
-    }
-    if (hook)
+    if (const HelpGeneratorHook hook = CurrentHook(&Log::help_generator_hook))
         hook(entries);
 }
 
