@@ -93,6 +93,35 @@ TEST_F(PrintedMenu, RefusedMenuIsAClearFailure) {
     EXPECT_TRUE(Mentions(run, "refuses the menu")) << run.err;
 }
 
+using Settings = HostFixture;
+
+TEST_F(Settings, IniFileNamesTheDatabaseAndTheGlobalsAndFlagsWin) {
+    const auto ini = dir_ / "kevo.ini";
+    const auto other = dir_ / "other.db";
+    WriteFile(ini, "[kevo]\ndatabase=" + other.string() +
+                       "\n[globals]\nflags=S\nversion=2.5\nhide_tree=0\n");
+    const std::vector<std::string> files = {"--ini", ini.string(), "--log", Log().string()};
+    auto arguments = files;
+    arguments.insert(arguments.begin(), "print-menu");
+    const auto printed = HostOnly(arguments);
+    ASSERT_EQ(printed.exit_code, 0) << printed.err;
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(printed.out.find("Administracion"), std::string::npos); // GLO:BOTON "S"
+    EXPECT_NE(printed.out.find("Salud Ocupacional"), std::string::npos);
+
+    WriteFile(dir_ / "s.script", "answer cancel\nhotkey alt+f12\npress ?BUTTON7\naccept Historia "
+                                 "Ocupacional\nwait-launch\n");
+    arguments = files;
+    arguments.insert(arguments.begin(),
+                     {"run-script", (dir_ / "s.script").string(), "--db", Database().string()});
+    const auto scripted = HostOnly(arguments);
+    ASSERT_EQ(scripted.exit_code, 0) << scripted.out << scripted.err;
+    EXPECT_TRUE(std::filesystem::exists(Database()));
+    EXPECT_NE(scripted.out.find("message [KEVO VERSION 2.5]"), std::string::npos) << scripted.out;
+    EXPECT_NE(scripted.out.find("launched HOC:BRWEMPF"), std::string::npos) << scripted.out;
+    EXPECT_EQ(scripted.out.find("menu hidden"), std::string::npos) << scripted.out; // hide_tree 0
+}
+
 using OracleDriver = HostFixture;
 
 TEST_F(OracleDriver, SendsTheLanguageStatementOnlyThroughThatDriver) {
