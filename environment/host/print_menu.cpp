@@ -92,7 +92,6 @@ std::optional<std::vector<QPRCRecord>> ReadMenu(headless::HeadlessDriver& driver
     auto rows = captured.Wait();
     if (!rows)
         problem = "the help generator was not reached";
-    driver.Close(*window);
     return rows;
 }
 
@@ -123,6 +122,8 @@ int PrintMenu(ModuleLifetime& module, const std::string& user, std::ostream& out
             problem = "the security service refuses the menu to this user";
         else
             rows = ReadMenu(driver, menu, problem);
+        if (const auto window = menu.Window())
+            driver.Close(*window);
     }
     winrt::control::JoinStartedThreads();
     const std::string unexpected = driver.Verify();

@@ -84,13 +84,24 @@ TEST_F(PrintedMenu, SecurityRulesAndSettingsShapeIt) {
     }
 }
 
-TEST_F(PrintedMenu, RefusedMenuIsAClearFailure) {
-    CreateDatabase();
-    Sql("INSERT INTO refused_procedures VALUES ('" + User() + "', 'Kevo:TreeApp')");
-    const auto run = Host({"print-menu"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(Mentions(run, "refuses the menu")) << run.err;
+TEST_F(PrintedMenu, RefusedMenuOrHelpGeneratorIsAClearFailure) {
+    struct Case {
+        const char* refused;
+        const char* message;
+    };
+    for (const auto& c :
+         {Case{"Kevo:TreeApp", "refuses the menu"},
+          Case{"Sopor:GenAyuda", "only the help generator is handed the whole menu"}}) {
+        SCOPED_TRACE(c.refused);
+        std::filesystem::remove(Database());
+        CreateDatabase();
+        Sql("INSERT INTO refused_procedures VALUES ('" + User() + "', '" + c.refused + "')");
+        const auto run = Host({"print-menu"});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("cannot print the menu of " + User()), std::string::npos) << run.err;
+        EXPECT_TRUE(Mentions(run, c.message)) << run.err;
+    }
 }
 
 using Settings = HostFixture;
