@@ -101,7 +101,9 @@ std::optional<std::string> TerminalFrontEnd::Unusable() {
 std::optional<std::string> TerminalFrontEnd::Start() {
     std::promise<std::optional<std::string>> started;
     auto result = started.get_future();
-    thread_ = std::thread([this, &started] { Loop(started); });
+    // The thread owns the promise: this frame may be gone before set_value has returned.
+    thread_ =
+        std::thread([this, started = std::move(started)]() mutable { Loop(std::move(started)); });
     auto failure = result.get();
     if (failure) {
         thread_.join();
@@ -163,7 +165,7 @@ winrt::Button TerminalFrontEnd::AskMessage(const winrt::MessageBoxRequest& reque
     return request.buttons & answer ? answer : winrt::kCancel;
 }
 
-void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>>& started) {
+void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         started.set_value(
             "cannot start the terminal: standard input and output are not a terminal");

@@ -63,7 +63,7 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     struct Pending;
     struct Screen;
 
-    void Loop(std::promise<std::optional<std::string>>& started);
+    void Loop(std::promise<std::optional<std::string>> started);
     void HandleKey(Key key);
     void HandleMouse();
     void Draw();
