@@ -85,12 +85,14 @@ int FirstOfKind(const WindowSnapshot& snapshot, ControlKind kind) {
     return 0;
 }
 
-// A row by number or by its whole text: every row of the window's lists, the drop-down list
-// first, because it holds every row of the tree too.
-int RowOf(const WindowSnapshot& snapshot, const std::string& target) {
+// A row by number or by its whole text: the first such row the list of the given kind shows,
+// else the first of any list (the drop-down list holds every row of the tree too).
+int RowOf(const WindowSnapshot& snapshot, const std::string& target, ControlKind first) {
     if (const auto number = Number(target))
         return *number;
-    for (const auto kind : {ControlKind::DropList, ControlKind::TreeList})
+    const ControlKind second =
+        first == ControlKind::TreeList ? ControlKind::DropList : ControlKind::TreeList;
+    for (const auto kind : {first, second})
         for (const auto& control : snapshot.controls) {
             if (control.kind != kind)
                 continue;
@@ -197,12 +199,14 @@ class Session {
         case ActionKind::Type:
             return driver_.Type(window, ControlOf(snapshot, action.target), action.text);
         case ActionKind::Select:
-            return driver_.Select(window, tree, RowOf(snapshot, action.target));
+            return driver_.Select(window, tree,
+                                  RowOf(snapshot, action.target, ControlKind::TreeList));
         case ActionKind::Accept:
-            return driver_.AcceptRow(window, tree, RowOf(snapshot, action.target));
+            return driver_.AcceptRow(window, tree,
+                                     RowOf(snapshot, action.target, ControlKind::TreeList));
         case ActionKind::Choose:
             return driver_.Choose(window, FirstOfKind(snapshot, ControlKind::DropList),
-                                  RowOf(snapshot, action.target));
+                                  RowOf(snapshot, action.target, ControlKind::DropList));
         case ActionKind::Press:
             return driver_.Press(window, ControlOf(snapshot, action.target));
         case ActionKind::Check:
@@ -225,7 +229,7 @@ class Session {
 
     bool ToggleNode(const ScriptAction& action, WindowId window, const WindowSnapshot& snapshot,
                     int tree, std::string& problem) {
-        const int row = RowOf(snapshot, action.target);
+        const int row = RowOf(snapshot, action.target, ControlKind::TreeList);
         const auto wanted =
             action.kind == ActionKind::Expand ? winrt::NodeMark::Closed : winrt::NodeMark::Open;
         const auto* list = snapshot.Control(tree);

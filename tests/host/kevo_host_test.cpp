@@ -133,6 +133,22 @@ TEST_F(Settings, IniFileNamesTheDatabaseAndTheGlobalsAndFlagsWin) {
     EXPECT_EQ(scripted.out.find("menu hidden"), std::string::npos) << scripted.out; // hide_tree 0
 }
 
+using Scripts = HostFixture;
+
+TEST_F(Scripts, NodesOpenCloseAndRowsAreFoundByTheTextTheTreeShows) {
+    const auto run =
+        Script("event 1024\nexpand Ayuda\nselect Registro\ncollapse Ayuda\nexpand Registro\n");
+    EXPECT_EQ(run.exit_code, 1);
+    for (const char* shown :
+         {"> expand Ayuda\n  window \"Sistema de Salud Ocupacional\": shown; focus ?LOC:FIND; "
+          "selected 1 \"Administracion\"; ?LIST1 shows 6 rows",
+          "selected 139 \"Registro\"; ?LIST1 shows 6 rows",
+          "?LIST1 shows 3 rows; ?LOC:EXACT 0; "
+          "?LOC:FIND \"Registro\"",
+          "line 5: cannot expand Registro: the row is not a shown closed node"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+}
+
 using OracleDriver = HostFixture;
 
 TEST_F(OracleDriver, SendsTheLanguageStatementOnlyThroughThatDriver) {
