@@ -4,8 +4,6 @@
 #include "environment/host/script_session.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -13,6 +11,7 @@
 
 #include "environment/host/menu_thread.h"
 #include "environment/host/script_front_end.h"
+#include "environment/host/script_targets.h"
 #include "environment/host/standin_windows.h"
 #include "environment/host/window_summary.h"
 #include "environment/siblings/call_log.h"
@@ -29,82 +28,6 @@ using winrt::WindowSnapshot;
 constexpr auto kActionTimeout = 5s;
 constexpr auto kLaunchTimeout = 10s;
 constexpr auto kPoll = 20ms;
-
-struct NamedCode {
-    std::string_view name;
-    std::int32_t code;
-};
-constexpr std::array kHotKeys = {NamedCode{"alt+f11", winrt::kKeyAltF11},
-                                 NamedCode{"alt+f12", winrt::kKeyAltF12}};
-constexpr std::array kAnswers = {NamedCode{"ok", winrt::kOk}, NamedCode{"yes", winrt::kYes},
-                                 NamedCode{"no", winrt::kNo}, NamedCode{"cancel", winrt::kCancel}};
-constexpr std::array kEvents = {NamedCode{"99999", kShowMenuEvent},
-                                NamedCode{"1024", kPanelSignalEvent}};
-
-template <std::size_t N>
-std::optional<std::int32_t> Lookup(const std::array<NamedCode, N>& table, std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const auto& entry : table)
-        if (entry.name == name)
-            return entry.code;
-    return std::nullopt;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (!a.empty() && a.front() == '?')
-        a.remove_prefix(1);
-    if (!b.empty() && b.front() == '?')
-        b.remove_prefix(1);
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
-
-std::optional<int> Number(const std::string& text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), ::isdigit))
-        return std::nullopt;
-    return std::stoi(text);
-}
-
-int ControlOf(const WindowSnapshot& snapshot, const std::string& target) {
-    if (const auto number = Number(target))
-        return *number;
-    if (snapshot.definition)
-        for (const auto& control : snapshot.definition->controls)
-            if (SameName(control.name, target))
-                return control.number;
-    return 0;
-}
-
-int FirstOfKind(const WindowSnapshot& snapshot, ControlKind kind) {
-    for (const auto& control : snapshot.controls)
-        if (control.kind == kind)
-            return control.number;
-    return 0;
-}
-
-// A row by number or by its whole text: the first such row the list of the given kind shows,
-// else the first of any list (the drop-down list holds every row of the tree too).
-int RowOf(const WindowSnapshot& snapshot, const std::string& target, ControlKind first) {
-    if (const auto number = Number(target))
-        return *number;
-    const ControlKind second =
-        first == ControlKind::TreeList ? ControlKind::DropList : ControlKind::TreeList;
-    for (const auto kind : {first, second})
-        for (const auto& control : snapshot.controls) {
-            if (control.kind != kind)
-                continue;
-            for (const auto& choice : control.choices)
-                if (choice.text == target)
-                    return choice.position;
-            for (const auto& row : control.rows)
-                if (row.text == target)
-                    return row.position;
-        }
-    return 0;
-}
 
 class Session {
   public:
@@ -169,9 +92,9 @@ class Session {
   private:
     bool Perform(const ScriptAction& action, std::string& problem) {
         if (action.kind == ActionKind::Answer) {
-            const auto answer = Lookup(kAnswers, action.target);
+            const auto answer = AnswerNamed(action.target);
             if (answer)
-                front_.PrepareAnswer(static_cast<winrt::Button>(*answer));
+                front_.PrepareAnswer(*answer);
             problem = "expected ok, yes, no or cancel";
             return answer.has_value();
         }
@@ -179,7 +102,7 @@ class Session {
             return WaitLaunch(problem);
         if (action.kind == ActionKind::Event)
             return PostEvent(action.target, problem);
-        const auto window = action.kind == ActionKind::Close && SameName(action.target, "menu")
+        const auto window = action.kind == ActionKind::Close && NamesTheMenu(action.target)
                                 ? menu_.Window()
                                 : FrontWindow();
         const auto snapshot = window ? driver_.Snapshot(*window) : std::nullopt;
@@ -215,7 +138,7 @@ class Session {
         case ActionKind::Collapse:
             return ToggleNode(action, window, snapshot, tree, problem);
         case ActionKind::HotKey: {
-            const auto key = Lookup(kHotKeys, action.target);
+            const auto key = HotKeyNamed(action.target);
             if (!key)
                 problem = "expected alt+f11 or alt+f12";
             return key && driver_.PressHotKey(window, *key);
@@ -245,7 +168,7 @@ class Session {
     }
 
     bool PostEvent(const std::string& target, std::string& problem) {
-        const auto code = Lookup(kEvents, target);
+        const auto code = UserEventNamed(target);
         const auto window = menu_.Window();
         const auto before = window ? driver_.Snapshot(*window) : std::nullopt;
         if (!code || !before) {
