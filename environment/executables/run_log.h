@@ -1,7 +1,7 @@
 // The log that the stand-in executables append to, one line per run, and its reader. A line holds
 // the program, the file descriptors above 2 it inherited, and its arguments byte for byte, with
 // tabs, line ends, backslashes and bytes outside printable ASCII escaped as \xHH; the password
-// (the second comma-separated field) is masked.
+// is masked.
 #pragma once
 
 #include <cstdio>
@@ -23,16 +23,26 @@ struct ExecutableRun {
     bool operator==(const ExecutableRun&) const = default;
 };
 
-// The argument with its second comma-separated field replaced by the mask.
+// The argument with the password replaced by the mask. The text is user, password, step, group
+// and company joined by commas, and any of them may hold commas too, so the mask covers
+// everything from the first comma to the third comma from the end: a comma inside another field
+// only widens it. With fewer than four commas everything after the first is masked.
 inline std::string MaskPassword(std::string_view argument) {
     const std::size_t first = argument.find(',');
     if (first == std::string_view::npos)
         return std::string(argument);
-    const std::size_t second = argument.find(',', first + 1);
+    std::size_t end = argument.size();
+    int commas_after = 0;
+    while (commas_after < 3 && end > first) {
+        end = argument.rfind(',', end - 1);
+        if (end == first)
+            break;
+        ++commas_after;
+    }
     std::string masked(argument.substr(0, first + 1));
     masked += kMaskedPassword;
-    if (second != std::string_view::npos)
-        masked += argument.substr(second);
+    if (commas_after == 3)
+        masked += argument.substr(end);
     return masked;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -142,6 +144,58 @@ TEST_F(RunExecutableTest, ShellCharactersInTheCredentialsRunNothing) {
     std::this_thread::sleep_for(200ms);
     for (const char* marker : {"u1", "u2", "u3", "p1", "p2"})
         EXPECT_FALSE(fs::exists(Scratch(marker))) << marker;
+}
+
+struct PasswordCase {
+    std::string name;
+    std::string parameters;
+    std::vector<std::string> secrets; // none of these may reach the log
+    std::string argument;             // as logged
+};
+
+// Commas inside the user name, the password or the later fields never unmask any part of the
+// password: the log, which the host copies into its transcript, holds none of it.
+TEST_F(RunExecutableTest, NoPartOfAPasswordWithCommasReachesTheRunLog) {
+    const std::vector<PasswordCase> cases{
+        {"comma in the password",
+         "ANA,pwone,pwtwo,1,G7,EMPRESA",
+         {"pwone", "pwtwo"},
+         "ANA,********,1,G7,EMPRESA"},
+        {"commas in the user name",
+         "ANA,MARIA,secreto,1,G7,EMPRESA",
+         {"secreto"},
+         "ANA,********,1,G7,EMPRESA"},
+        {"commas in group and company",
+         "ANA,secreto,1,G,7,EMP,RESA",
+         {"secreto"},
+         "ANA,********,7,EMP,RESA"},
+        {"a comma as the step",
+         "ANA,secreto,,,G7,EMPRESA",
+         {"secreto"},
+         "ANA,********,,G7,EMPRESA"},
+        {"password ending in a comma",
+         "ANA,secreto,,1,G7,EMPRESA",
+         {"secreto"},
+         "ANA,********,1,G7,EMPRESA"},
+        {"fields missing after it", "ANA,secreto,1,G7", {"secreto"}, "ANA,********"},
+    };
+    const auto whole_log = [this] {
+        std::ifstream in(run_log, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const PasswordCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::size_t logged_before = whole_log().size();
+        state.loc.LaunchParameters = c.parameters;
+        AcceptAbsenteeism();
+        const std::vector<standin::ExecutableRun> runs = WaitForRuns(i + 1);
+        ASSERT_EQ(runs.size(), i + 1);
+        EXPECT_EQ(runs[i], (standin::ExecutableRun{"XAUS.exe", "", {c.argument}}));
+        const std::string logged = whole_log().substr(logged_before);
+        for (const std::string& secret : c.secrets)
+            EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in " << logged;
+    }
 }
 
 TEST_F(RunExecutableTest, NoChildIsLeftAZombie) {
