@@ -33,13 +33,17 @@ void ApplyControlAnswer(TreeAppState& state, int control, std::string_view answe
     SccAnswerFields& scc = state.loc.SccAnswer;
     scc.SCCNOEJEC = answer;
     scc.SCCVER = answer.substr(std::min<std::size_t>(1, answer.size()));
-    const bool shown_disabled = scc.SCCVER == "D" || scc.SCCVER == "d";
+    // How a restricted control shows is read from the answer's second character itself: one of
+    // several bytes does not fit the one-byte SCCVER and leaves it blank, yet it is not a blank.
+    const std::string_view shown_as = answer.substr(std::min<std::size_t>(1, answer.size()), 1);
+    const bool shown_disabled = shown_as == "D" || shown_as == "d";
+    const bool shown_as_blank = shown_as.empty() || shown_as == " ";
     if (scc.SCCNOEJEC == "1") {
         if (shown_disabled)
             winrt::DisableControl(*state.window, control);
         else
             winrt::HideControl(*state.window, control);
-    } else if (scc.SCCNOEJEC == "2" && request == kRequestRestrictedBy2 && !scc.SCCVER.IsBlank()) {
+    } else if (scc.SCCNOEJEC == "2" && request == kRequestRestrictedBy2 && !shown_as_blank) {
         winrt::DisableControl(*state.window, control);
     }
 }

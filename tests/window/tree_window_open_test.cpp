@@ -121,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SecurityCase{"1", 0, false, true}, SecurityCase{"2D", 2, true, false},
                     SecurityCase{"2x", 2, true, false}, SecurityCase{"2D", 0, false, false},
                     SecurityCase{"2 ", 2, false, false}, SecurityCase{"0D", 2, false, false},
-                    SecurityCase{" D", 0, false, false}, SecurityCase{"", 0, false, false}));
+                    SecurityCase{" D", 0, false, false}, SecurityCase{"", 0, false, false},
+                    // A second character of several bytes is not a blank.
+                    SecurityCase{"2é", 2, true, false}, SecurityCase{"2é", 0, false, false},
+                    SecurityCase{"1é", 0, false, true}));
 
 TEST_F(OpenTreeWindow, EachAnswerReachesItsOwnControl) {
     policy->AnswerProcessControl("Kevo:TreeApp", "1");
