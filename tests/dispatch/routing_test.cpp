@@ -118,6 +118,36 @@ TEST_F(DispatchFixture, HeadingRowsWriteTheirBranchGlobalsAndLaunchNothing) {
     EXPECT_TRUE(standin::Calls().empty());
 }
 
+// The other modules' routines: what they write whatever the key, and nothing of what they write
+// only for their own key.
+TEST_F(DispatchFixture, OtherModulesWriteTheirEntryGlobalsForAnyKeyAndLaunchNothing) {
+    struct EntryCase {
+        std::string_view branch;
+        std::string_view modulo;
+        std::initializer_list<std::pair<std::size_t, char>> boton;
+    };
+    for (const EntryCase& c :
+         {EntryCase{"Mantenimiento", "MTO", {{59, 'S'}}},
+          EntryCase{"Cronogramas", "CR", {{91, 'S'}}},
+          EntryCase{"Dotacion", kUntouched, {{15, 'S'}, {240, 'D'}}},
+          EntryCase{"Proteccion", kUntouched, {{15, 'S'}, {240, 'P'}}},
+          EntryCase{"Ausentismo", kUntouched, {}}, EntryCase{"Normas", kUntouched, {}},
+          EntryCase{"Ayuda", kUntouched, {}}, EntryCase{"Administracion", kUntouched, {}}}) {
+        SCOPED_TRACE(c.branch);
+        ResetGlobals();
+        Load(c.branch, "Mo:Otro");
+        DispatchEntry(state);
+        EXPECT_EQ(GlobalsNow(),
+                  (standin::HandOverGlobals{std::string(c.modulo), std::string(kUntouched),
+                                            BotonWith(c.boton), std::string(kUntouched),
+                                            std::string(kUntouchedEnvio), ModuloIncOf(kUntouched),
+                                            "SaludOcupacional"}));
+        EXPECT_EQ(state.loc.Thread, 0);
+    }
+    EXPECT_TRUE(standin::Calls().empty());
+    EXPECT_TRUE(RunsAfterGrace().empty());
+}
+
 // Only rows 35 and 36 of the occupational-health table empty GLO:E_D.
 TEST_F(DispatchFixture, OnlyTheAptitudeAndRelocationConceptsEmptyE_D) {
     for (const auto& [key, e_d] : {std::pair{"Hoc:WinConApt", ""}, std::pair{"Hoc:WinReubic", ""},
