@@ -42,19 +42,19 @@ bool Shown(const WindowSnapshot& snapshot) {
 }
 
 // Alt+F11 and Alt+F12 arrive as ESC before the key, or as the terminal's F59 and F60.
+int WithoutAlt(int code) {
+    return code == KEY_F(59) ? KEY_F(11) : code == KEY_F(60) ? KEY_F(12) : code;
+}
+
 Key Decode(int code) {
-    if (code == KEY_F(59))
-        return {KEY_F(11), true};
-    if (code == KEY_F(60))
-        return {KEY_F(12), true};
     if (code != kEscape)
-        return {code, false};
+        return {WithoutAlt(code), WithoutAlt(code) != code};
     nodelay(stdscr, TRUE);
     const int next = getch();
     timeout(kPollMs);
     if (next == ERR)
         return {kEscape, false};
-    return Decode(next).alt ? Decode(next) : Key{next, true};
+    return {WithoutAlt(next), true};
 }
 
 void PutLine(int row, const std::string& text, attr_t attribute) {
@@ -214,6 +214,9 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
 
 void TerminalFrontEnd::PickCurrentWindow() {
     Screen& screen = *screen_;
+    const auto gone = [&](const auto& entry) { return !snapshots_.contains(entry.first); };
+    std::erase_if(screen.views, gone);
+    std::erase_if(screen.shown, gone);
     for (const WindowId id : order_) {
         const bool shown = Shown(snapshots_.at(id));
         if (shown && !screen.shown[id])
