@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/window/tree_window_fixture.h"
+#include "window/tree_search.h"
 
 namespace kevo::test {
 namespace {
@@ -130,6 +131,48 @@ TEST_F(TreeSearchDetails, RepeatedNotFoundAsksAgainUntilNo) {
     EXPECT_EQ(driver.Verify(), "");
     EXPECT_EQ(Control(kList1).selected_row, 1) << "Yes selected row 1";
 }
+
+// ---- What the entry buffer holds after the rows are examined ---------------------------------
+
+struct BufferCase {
+    const char* what;
+    std::vector<std::string> rows;
+    std::string find;
+    bool exact;
+    int first_row;
+    int found;
+    std::string buffer_after; // TEXTO of the entry buffer
+};
+
+class EntryBufferAfterSearch : public testing::TestWithParam<BufferCase> {};
+
+TEST_P(EntryBufferAfterSearch, HoldsTheFoundOrTheLastExaminedEntry) {
+    const BufferCase& c = GetParam();
+    TreeAppState state;
+    for (const std::string& text : c.rows) {
+        QPRCRecord entry;
+        entry.TEXTO = text;
+        state.QPRC.Add(entry);
+    }
+    state.Entry.TEXTO = "Antes";
+    state.loc.find = c.find;
+    state.loc.exact = c.exact ? 1 : 0;
+    EXPECT_EQ(FindEntry(state, c.first_row), c.found);
+    EXPECT_EQ(state.Entry.TEXTO.Trimmed(), c.buffer_after);
+}
+
+const std::vector<std::string> kFourRows{"Alfa", "Beta", "Gamma", "Beta Dos"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryBufferAfterSearch,
+    testing::Values(BufferCase{"found_first", kFourRows, "beta", false, 1, 2, "Beta"},
+                    BufferCase{"found_below_start", kFourRows, "beta", false, 3, 4, "Beta Dos"},
+                    BufferCase{"start_row_itself", kFourRows, "gamma", true, 3, 3, "Gamma"},
+                    BufferCase{"none_below", kFourRows, "alfa", false, 2, 0, "Beta Dos"},
+                    BufferCase{"exact_none", kFourRows, "beta d", true, 1, 0, "Beta Dos"},
+                    BufferCase{"no_row_examined", kFourRows, "alfa", false, 5, 0, "Antes"},
+                    BufferCase{"empty_queue", {}, "alfa", false, 1, 0, "Antes"}),
+    [](const testing::TestParamInfo<BufferCase>& info) { return info.param.what; });
 
 } // namespace
 } // namespace kevo::test
