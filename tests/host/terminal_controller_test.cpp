@@ -170,6 +170,10 @@ TEST_F(TreeWindowKeys, TreeListMovesOpensClosesAndAccepts) {
     EXPECT_TRUE(Keys({{KEY_UP}}).empty()); // already the first row
     ExpectInput(Keys({{KEY_RIGHT}}), InputKind::ToggleNode, kevo::kList1, 1);
     ExpectInput(Keys({{KEY_NPAGE}}), InputKind::SelectRow, kevo::kList1, 5);
+    WindowTakes();
+    Control(kevo::kList1).selected_row = 3; // found by a search, inside a closed branch
+    ExpectInput(Keys({{'\r'}}), InputKind::AcceptRow, kevo::kList1, 3);
+    EXPECT_TRUE(Keys({{'+'}}).empty());
 }
 
 TEST_F(TreeWindowKeys, KeysFasterThanTheWindowMoveOnFromTheRowAskedFor) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "temp_directory.h"
 #include "tmux_session.h"
@@ -21,6 +22,15 @@ class TerminalSession : public ::testing::Test {
                "; echo EXIT=$?; sleep 60";
     }
     std::filesystem::path Log() const { return dir_ / "host.log"; }
+
+    bool LogShows(const std::string& text) const {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (ReadFile(Log()).find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
 
     // The screen line that holds the text, or empty.
     static std::string LineWith(const std::string& screen, const std::string& text) {
@@ -78,6 +88,19 @@ TEST_F(TerminalSession, SearchLaunchHideShowChooseAndDefineSecurity) {
     terminal.Send({"F10"});
     ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
     EXPECT_NE(ReadFile(Log()).find("HISTOC:SLCEMP on thread"), std::string::npos);
+}
+
+TEST_F(TerminalSession, FoundEntryOpensAndProgramsItRunsDoNotWriteOnTheScreen) {
+    TmuxSession terminal(Command(), 100, 52);
+    ASSERT_TRUE(terminal.WaitFor("+ Ayuda")) << terminal.Screen();
+    terminal.Send({"a", "u", "s", "e", "n", "t", "i", "s", "m", "o", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("▸ Ausentismo (in a closed branch)")) << terminal.Screen();
+    terminal.Send({"BTab", "BTab", "Enter"});
+    ASSERT_TRUE(LogShows("XAUS.exe: ran with 1 argument(s)")) << ReadFile(Log());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(terminal.Screen().find("ran with"), std::string::npos) << terminal.Screen();
+    terminal.Send({"F10"});
+    ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
 }
 
 TEST_F(TerminalSession, SmallerTerminalSaysSoAndFollowsTheFocus) {

@@ -176,11 +176,12 @@ std::vector<Input> TreeKey(const WindowSnapshot& snapshot, const ControlSnapshot
         view.pending_ticket = 0;
         return {Input::Select(list.number, view.pending_row)};
     }
+    // A row selected inside a closed branch (by a search) can still be opened.
+    if (IsEnter(key.code) && current != 0)
+        return {Input::AcceptRowOf(list.number, current)};
     if (index < 0)
         return {};
     const auto& row = list.rows[static_cast<std::size_t>(index)];
-    if (IsEnter(key.code))
-        return {Input::AcceptRowOf(list.number, row.position)};
     const bool open = key.code == '+' || key.code == KEY_RIGHT;
     const bool close = key.code == '-' || key.code == KEY_LEFT;
     if ((open && row.mark == winrt::NodeMark::Closed) ||
