@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 
 #include "tests/window/tree_window_fixture.h"
 #include "window/queue_list_source.h"
@@ -221,6 +222,82 @@ INSTANTIATE_TEST_SUITE_P(RightsSums, UpdateRun,
                          testing::Values(UpdateRunCase{0, 2, 6}, UpdateRunCase{0, 6, 6},
                                          UpdateRunCase{1, 2, 2}, UpdateRunCase{4, 3, 3},
                                          UpdateRunCase{255, 1, 1}));
+
+// ---- The current row, the accepted row and the entry buffer after an event ---------------
+
+struct CurrentRowCase {
+    const char* what;
+    // Acts on the window, whose tree is expanded and has row 1 selected.
+    bool (*act)(WindowDriver& driver, WindowId window);
+    int position;     // loc:Position afterwards
+    int accepted_row; // loc:AcceptedRow afterwards
+    int entry_row;    // the row the entry buffer holds
+    int find_row;     // the row whose text loc:find holds
+};
+
+void PrintTo(const CurrentRowCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CurrentRow : public TreeAppWindowResults,
+                   public testing::WithParamInterface<CurrentRowCase> {};
+
+TEST_P(CurrentRow, FollowsTheEvent) {
+    const CurrentRowCase& c = GetParam();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(driver.Press(*window, kButton7));
+    const std::vector<std::string> texts = AllTexts();
+    ASSERT_GE(texts.size(), 141u);
+    ASSERT_TRUE(c.act(driver, *window));
+    ASSERT_TRUE(
+        driver.WaitUntil(*window, [](const WindowSnapshot& s) { return s.waiting_for_input; }));
+    Finish();
+    EXPECT_EQ(state.loc.Position, c.position);
+    EXPECT_EQ(state.loc.AcceptedRow, c.accepted_row);
+    EXPECT_EQ(state.Entry.TEXTO.Trimmed(), texts.at(static_cast<std::size_t>(c.entry_row) - 1));
+    EXPECT_EQ(state.loc.find.Trimmed(), texts.at(static_cast<std::size_t>(c.find_row) - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, CurrentRow,
+    testing::Values(
+        CurrentRowCase{"select", [](WindowDriver& d, WindowId w) { return d.Select(w, kList1, 7); },
+                       7, 0, 7, 7},
+        CurrentRowCase{"accept",
+                       [](WindowDriver& d, WindowId w) { return d.AcceptRow(w, kList1, 7); }, 7, 7,
+                       7, 7},
+        CurrentRowCase{"expand_all",
+                       [](WindowDriver& d, WindowId w) {
+                           return d.Select(w, kList1, 7) && d.Press(w, kButton7);
+                       },
+                       1, 0, 1, 7},
+        CurrentRowCase{"collapse_all",
+                       [](WindowDriver& d, WindowId w) {
+                           return d.Select(w, kList1, 7) && d.Press(w, kButton8);
+                       },
+                       1, 0, 1, 7},
+        CurrentRowCase{
+            "search_found",
+            [](WindowDriver& d, WindowId w) { return d.Type(w, kLocFind, "historia ocupacional"); },
+            7, 0, 7, 7},
+        CurrentRowCase{"drop_down_choice",
+                       [](WindowDriver& d, WindowId w) {
+                           return d.Select(w, kList1, 9) && d.Choose(w, kList2, 7);
+                       },
+                       9, 0, 7, 9}),
+    [](const testing::TestParamInfo<CurrentRowCase>& info) { return info.param.what; });
+
+TEST_F(TreeAppWindowResults, ASearchWithoutAMatchLeavesTheLastRowInTheEntryBuffer) {
+    ASSERT_TRUE(Start());
+    const std::vector<std::string> texts = AllTexts();
+    ASSERT_FALSE(texts.empty());
+    driver.ExpectMessage("'zzz' not found.\r\n\r\nContinue search from beginning?", winrt::kNo);
+    ASSERT_TRUE(driver.Type(*window, kLocFind, "zzz"));
+    Finish();
+    EXPECT_EQ(state.Entry.TEXTO.Trimmed(), texts.back());
+    EXPECT_EQ(state.loc.Position, 1) << "the selection did not change";
+    EXPECT_EQ(state.loc.find.Trimmed(), "zzz");
+}
 
 } // namespace
 } // namespace kevo::test
