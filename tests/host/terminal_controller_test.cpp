@@ -200,7 +200,10 @@ TEST_F(TreeWindowKeys, DropDownListOpensMovesAndChooses) {
     EXPECT_TRUE(Keys({{'\t'}, {KEY_DOWN}, {KEY_DOWN}}).empty()); // Tab waits while it is open
     ExpectInput(Keys({{'\r'}}), InputKind::ChooseRow, kevo::kList2, 3);
     EXPECT_FALSE(view_.drop_open);
-    Keys({{' '}, {KEY_END}});
+    Keys({{' '}, {KEY_END}, {KEY_RIGHT}});
+    EXPECT_EQ(view_.drop_shift, 5); // scrolled as far as the widest choice, "row 5"
+    Keys({{KEY_LEFT}, {KEY_LEFT}});
+    EXPECT_EQ(view_.drop_shift, 0);
     EXPECT_TRUE(Keys({{27}}).empty());
     EXPECT_FALSE(view_.drop_open);
 }

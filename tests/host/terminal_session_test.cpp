@@ -57,8 +57,9 @@ TEST_F(TerminalSession, SearchLaunchHideShowChooseAndDefineSecurity) {
 
     terminal.Send({"M-e"});
     ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
-    terminal.Send(
-        {"BTab", "BTab", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+    terminal.Send({"BTab", "BTab"});
+    ASSERT_TRUE(terminal.WaitFor("Nombre del Procedimiento")) << terminal.Screen();
+    terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
     EXPECT_NE(terminal.Screen().find("HISTOC - HISTOC:SLCEMP"), std::string::npos);
     EXPECT_NE(terminal.Screen().find("ZEG:SGAMODULO = SaludOcupacional"), std::string::npos);

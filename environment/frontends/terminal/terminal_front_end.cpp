@@ -37,6 +37,20 @@ constexpr std::int32_t kWarningBackground = 0x00FFFF;
 const std::string kFrontEndHelp = "Tab move  Enter accept  +/- open/close  Alt+letter button  "
                                   "F11/F12 for Alt+F11/Alt+F12  F6 next window  ^W close";
 
+// What the status line says about a focused control: its status message, else its tip, else the
+// tip its list format carries (Q'...').
+std::string HintOf(const winrt::ControlDefinition& control) {
+    if (!control.status_message.empty())
+        return std::string(control.status_message);
+    if (!control.tip.empty())
+        return std::string(control.tip);
+    const auto start = control.format.find("Q'");
+    if (start == std::string_view::npos)
+        return {};
+    const auto end = control.format.find('\'', start + 2);
+    return std::string(control.format.substr(start + 2, end - start - 2));
+}
+
 bool Shown(const WindowSnapshot& snapshot) {
     return snapshot.opened && !snapshot.hidden;
 }
@@ -359,11 +373,13 @@ void TerminalFrontEnd::Draw() {
                 FALSE);
 
     const auto* focused = snapshot.Control(view.focus);
-    for (const auto& control : snapshot.definition->controls)
-        if (focused && control.number == focused->number && !control.status_message.empty())
-            status = std::string(control.status_message) +
+    for (const auto& control : snapshot.definition->controls) {
+        const std::string hint = HintOf(control);
+        if (focused && control.number == focused->number && !hint.empty())
+            status = hint +
                      (focused->kind == winrt::ControlKind::Entry ? ": " + view.entry_text : "") +
                      (status.empty() ? "" : "  |  " + status);
+    }
     if (shown_rows < cells.rows || shown_columns < cells.columns) {
         PutLine(LINES - 2,
                 "Terminal " + std::to_string(COLS) + "x" + std::to_string(LINES) +

@@ -4,8 +4,9 @@
 //   - the keyboard (Tab, arrows, Page keys, Enter, + and -, Alt+letter, the hot keys with F11 and
 //     F12 as second keys) and the mouse where the terminal reports it;
 //   - message boxes as centred dialogs, a status line, and switching between windows;
-//   - a view that follows the focus when the terminal is smaller than the window.
-// Not yet: horizontal scrolling of the drop-down list's wide column, tips.
+//   - a view that follows the focus when the terminal is smaller than the window;
+//   - the focused control's status message or tip on the status line.
+// Not yet: tips that follow the mouse.
 //
 // Curses is not thread-safe: one thread of the front end's own owns the terminal and does all the
 // drawing. Every public operation may be called from any thread.

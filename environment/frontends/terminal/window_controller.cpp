@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "frontends/terminal/cell_layout.h"
+#include "frontends/terminal/text_fit.h"
 
 namespace terminal {
 namespace {
@@ -67,6 +68,15 @@ int DroppedRows(const WindowSnapshot& snapshot, const ControlSnapshot& drop) {
     const int wanted =
         definition && definition->dropped_rows > 0 ? definition->dropped_rows : kDroppedRowsDefault;
     return std::max(1, std::min(wanted, static_cast<int>(drop.choices.size())));
+}
+
+constexpr int kDropShiftStep = 8;
+
+int LongestChoice(const ControlSnapshot& drop) {
+    int longest = 0;
+    for (const auto& choice : drop.choices)
+        longest = std::max(longest, Columns(choice.text));
+    return longest;
 }
 
 // The new index after a movement key over count rows showing page of them, or -1.
@@ -198,6 +208,7 @@ std::vector<Input> DropKey(const WindowSnapshot& snapshot, const ControlSnapshot
             view.drop_open = count > 0;
             view.drop_cursor = drop.chosen_row > 0 ? drop.chosen_row : 1;
             view.drop_top = 0;
+            view.drop_shift = 0;
             KeepInView(view.drop_cursor - 1, DroppedRows(snapshot, drop), view.drop_top);
         }
         return {};
@@ -209,6 +220,12 @@ std::vector<Input> DropKey(const WindowSnapshot& snapshot, const ControlSnapshot
     if (IsEnter(key.code)) {
         view.drop_open = false;
         return {Input::Choose(drop.number, view.drop_cursor)};
+    }
+    if (key.code == KEY_LEFT || key.code == KEY_RIGHT) {
+        // The list's column is wider than the control: Left and Right scroll it.
+        const int step = key.code == KEY_RIGHT ? kDropShiftStep : -kDropShiftStep;
+        view.drop_shift = std::clamp(view.drop_shift + step, 0, LongestChoice(drop));
+        return {};
     }
     const int page = DroppedRows(snapshot, drop);
     const int moved = Moved(key.code, view.drop_cursor - 1, count, page);

@@ -155,7 +155,8 @@ struct Painter {
             const auto& choice = control.choices[index];
             const attr_t attribute =
                 choice.position == view.drop_cursor ? normal | A_REVERSE : normal;
-            const std::string line = Head(choice.text, box.columns - 1);
+            const std::string shifted = Tail(choice.text, Columns(choice.text) - view.drop_shift);
+            const std::string line = Head(shifted, box.columns - 1);
             Put(box.row + 1 + i, box.column,
                 line + std::string(static_cast<std::size_t>(box.columns - 1 - Columns(line)), ' ') +
                     "│",

@@ -18,6 +18,7 @@ struct WindowView {
     bool drop_open = false;
     int drop_cursor = 0; // source position under the cursor while open
     int drop_top = 0;    // index of the first choice shown while open
+    int drop_shift = 0;  // columns scrolled off the left of its wide column
 
     // The tree row the keyboard asked to select, until the window has taken that input (its
     // ticket): keys pressed faster than the window answers move on from there.
