@@ -2,6 +2,7 @@
 #include "environment/host/host_settings.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/shared_data.h"
 #include "store/default_location.h"
@@ -14,9 +15,10 @@ std::filesystem::path UnderHome(const char* variable, const std::filesystem::pat
     const char* value = std::getenv(variable);
     if (value && *value && std::filesystem::path(value).is_absolute())
         return std::filesystem::path(value) / rest;
+    // Without a home there is no default; the current directory is never one.
     const char* home = std::getenv("HOME");
     if (!home || !*home)
-        return rest.filename();
+        return {};
     return std::filesystem::path(home) / fallback / rest;
 }
 
@@ -44,6 +46,9 @@ Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini) {
     }
     settings.log_file = command_line.log_file.value_or(
         std::filesystem::path(ini.Fetch("kevo", "log", DefaultLogFile().string())));
+    if (settings.log_file.empty())
+        throw std::runtime_error("cannot find a place for the log: HOME is not set; name one with "
+                                 "--log");
     settings.application = ini.Fetch("globals", "application", settings.application);
     settings.hide_tree = ini.Fetch("globals", "hide_tree", settings.hide_tree);
     settings.version = ini.Fetch("globals", "version", settings.version);

@@ -36,12 +36,13 @@ struct Settings {
     std::string flags;                // GLO:BOTON
 };
 
-// ~/.config/kevo/kevo.ini (or under $XDG_CONFIG_HOME).
+// ~/.config/kevo/kevo.ini (or under $XDG_CONFIG_HOME); empty when HOME is not known.
 std::filesystem::path DefaultIniFile();
-// ~/.local/state/kevo/kevo-host.log (or under $XDG_STATE_HOME).
+// ~/.local/state/kevo/kevo-host.log (or under $XDG_STATE_HOME); empty when HOME is not known.
 std::filesystem::path DefaultLogFile();
 
 // The settings from the command line, the INI file (already read by ini) and the defaults.
+// Throws std::runtime_error when there is no place for the log.
 Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini);
 
 } // namespace host
