@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -137,8 +138,9 @@ bool SearchPattern::StartsAt(const char* p, const char* end) const {
     const auto c = static_cast<unsigned char>(*p);
     if (!may_start_[c])
         return false;
-    const char* second = p + (c < 0x80 ? 1 : 2);
-    if (second < end && !may_follow_[static_cast<unsigned char>(*second)])
+    // Measured as a distance so that a lead byte at the very end never points past it.
+    const std::ptrdiff_t second = c < 0x80 ? 1 : 2;
+    if (second < end - p && !may_follow_[static_cast<unsigned char>(p[second])])
         return false;
     return MatchEnd(p, end) != nullptr;
 }
