@@ -138,9 +138,12 @@ bool SearchPattern::StartsAt(const char* p, const char* end) const {
     const auto c = static_cast<unsigned char>(*p);
     if (!may_start_[c])
         return false;
+    if (p >= end)
+        return false; // a word's bytes in the padding never begin a match
     // Measured as a distance so that a lead byte at the very end never points past it.
-    const std::ptrdiff_t second = c < 0x80 ? 1 : 2;
-    if (second < end - p && !may_follow_[static_cast<unsigned char>(p[second])])
+    const std::size_t second = c < 0x80 ? 1 : 2;
+    if (second < static_cast<std::size_t>(end - p) &&
+        !may_follow_[static_cast<unsigned char>(p[second])])
         return false;
     return MatchEnd(p, end) != nullptr;
 }
