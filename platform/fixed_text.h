@@ -1,8 +1,10 @@
-// Fixed-width, blank-padded text and the text rules shared by the module and its outside components.
+// Fixed-width, blank-padded text and the text rules shared by the module and its outside
+// components.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +14,12 @@ namespace text {
 // The text without its trailing blanks; leading blanks are kept.
 constexpr std::string_view TrimRight(std::string_view s) {
     std::size_t end = s.size();
+    if (!std::is_constant_evaluated()) {
+        // Fixed-width fields are mostly padding: skip it eight blanks at a time.
+        constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        while (end >= 8 && std::memcmp(s.data() + end - 8, kBlanks, 8) == 0)
+            end -= 8;
+    }
     while (end > 0 && s[end - 1] == ' ')
         --end;
     return s.substr(0, end);
@@ -103,8 +111,10 @@ template <std::size_t N> class FixedText {
 
     std::span<char, N> Bytes() { return bytes_; }
 
+    // Both sides are padded to the same width with blanks, so their trimmed texts are equal
+    // exactly when all their bytes are.
     friend constexpr bool operator==(const FixedText& a, const FixedText& b) {
-        return a.Trimmed() == b.Trimmed();
+        return a.bytes_ == b.bytes_;
     }
     friend constexpr bool operator==(const FixedText& a, std::string_view b) {
         return a.Trimmed() == TrimRight(b);
