@@ -1,6 +1,8 @@
 #include "runtime/runtime_control.h"
 
+#include <ctime>
 #include <pthread.h>
+#include <set>
 #include <utility>
 
 #include "runtime/front_end_slot.h"
@@ -17,6 +19,11 @@ std::uint64_t SendInput(WindowId window, Input input) {
 }
 
 namespace control {
+
+namespace {
+// How long an ending thread is given before its newest windows are looked for again.
+constexpr std::chrono::nanoseconds kCloseRetry = std::chrono::milliseconds(10);
+} // namespace
 
 void BecomeHostThread() {
     detail::SetCurrentThreadNumber(kHostThread);
@@ -35,11 +42,27 @@ RuntimeThread& RuntimeThread::operator=(RuntimeThread&& other) noexcept {
 }
 
 RuntimeThread::~RuntimeThread() {
-    // A thread whose windows are still open would never end: close them first.
-    if (number_ != 0)
+    if (number_ == 0)
+        return;
+    // A thread whose windows are still open would never end: close each of them once, including
+    // those it creates while it is being ended, until it has ended.
+    std::set<WindowId> closed;
+    for (;;) {
         for (const WindowId window : detail::WindowRegistry::Instance().OwnedBy(number_))
-            SendInput(window, Input::CloseWindow());
-    Join();
+            if (closed.insert(window).second)
+                SendInput(window, Input::CloseWindow());
+        timespec deadline{};
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        deadline.tv_nsec += kCloseRetry.count();
+        if (deadline.tv_nsec >= 1'000'000'000) {
+            deadline.tv_nsec -= 1'000'000'000;
+            ++deadline.tv_sec;
+        }
+        if (pthread_timedjoin_np(static_cast<pthread_t>(handle_), nullptr, &deadline) == 0)
+            break;
+    }
+    number_ = 0;
+    handle_ = 0;
 }
 
 void RuntimeThread::Join() {

@@ -5,7 +5,9 @@
 #include <mutex>
 #include <utility>
 
+#include "runtime/front_end_slot.h"
 #include "runtime/stack_size.h"
+#include "runtime/window_registry.h"
 
 namespace winrt::detail {
 
@@ -24,6 +26,9 @@ void* Enter(void* argument) {
     const std::unique_ptr<Launch> launch(static_cast<Launch*>(argument));
     current_number = launch->number;
     launch->body();
+    // The windows a thread leaves open end with it: nothing takes their input any more.
+    for (const WindowId window : WindowRegistry::Instance().RemoveOwnedBy(launch->number))
+        FrontEndSlot::Instance().WindowClosed(window);
     return nullptr;
 }
 

@@ -44,4 +44,18 @@ std::vector<WindowId> WindowRegistry::OwnedBy(ThreadNumber thread) const {
     return ids;
 }
 
+std::vector<WindowId> WindowRegistry::RemoveOwnedBy(ThreadNumber thread) {
+    std::lock_guard lock(mutex_);
+    std::vector<WindowId> ids;
+    for (auto entry = windows_.begin(); entry != windows_.end();) {
+        if (entry->second.owner == thread) {
+            ids.push_back(entry->first);
+            entry = windows_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    return ids;
+}
+
 } // namespace winrt::detail

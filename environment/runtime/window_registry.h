@@ -22,6 +22,8 @@ class WindowRegistry {
     std::shared_ptr<WindowQueue> Queue(WindowId window) const; // nullptr when it does not exist
     std::vector<WindowId> All() const;                         // oldest first
     std::vector<WindowId> OwnedBy(ThreadNumber thread) const;  // oldest first
+    // Forgets the windows a thread owns; their ids, oldest first.
+    std::vector<WindowId> RemoveOwnedBy(ThreadNumber thread);
 
   private:
     struct Entry {

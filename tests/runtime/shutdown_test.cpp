@@ -1,0 +1,66 @@
+// Shutdown: a runtime thread ended while its windows are still open or not yet created, a window
+// its thread never destroyed, and threads that end before anyone joins them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+#include "headless_test_driver.h"
+#include "loop_window.h"
+
+namespace {
+
+using namespace runtime_test;
+using namespace std::chrono_literals;
+
+// Runs work on a plain thread; a hang fails the test and ends the process, since a stuck thread
+// cannot be cleaned up and would block every test after it.
+void FinishesWithin(std::chrono::seconds limit, std::function<void()> work, const char* what) {
+    auto done = std::async(std::launch::async, std::move(work));
+    if (done.wait_for(limit) == std::future_status::timeout) {
+        ADD_FAILURE() << what << " did not finish within " << limit.count() << " s";
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+}
+
+TEST(RuntimeThreadShutdown, EndsAThreadWhoseWindowIsNotCreatedYet) {
+    FinishesWithin(
+        20s,
+        [] {
+            for (int round = 0; round < 200; ++round)
+                LoopWindow window({{"row", 1}}); // destroyed at once
+        },
+        "destroying fresh loop windows");
+}
+
+// A procedure that returns with its window still open: the window ends with its thread.
+TEST(ThreadEnd, ClosesTheWindowsTheThreadLeftOpen) {
+    headless::TestDriver driver;
+    TestList list({{"row", 1}});
+    std::promise<void> finish;
+    std::shared_future<void> finished = finish.get_future().share();
+    winrt::control::RuntimeThread thread = winrt::control::Run([&list, finished] {
+        winrt::Binding binding;
+        binding.control = kTree;
+        binding.list = &list;
+        winrt::Window* window = winrt::CreateWindow(TestDefinition(), {&binding, 1});
+        winrt::Open(*window);
+        finished.wait(); // returns without DestroyWindow
+    });
+    const auto shown = driver.WaitForWindow(
+        [&thread](const winrt::WindowSnapshot& s) { return s.thread == thread.Number(); });
+    ASSERT_TRUE(shown.has_value());
+    const winrt::ThreadNumber number = thread.Number();
+    finish.set_value();
+    thread.Join();
+
+    EXPECT_TRUE(driver.WaitForClose(shown->id));
+    EXPECT_FALSE(winrt::control::WindowOfThread(number).has_value());
+    EXPECT_FALSE(winrt::control::PostUserEvent(shown->id, 99999));
+    EXPECT_EQ(winrt::SendInput(shown->id, winrt::Input::Press(kOkButton)), 0u);
+}
+
+} // namespace
