@@ -2,6 +2,7 @@
 // on its own thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,10 @@
 namespace winrt {
 
 using WindowId = std::uint64_t; // unique for the life of the process, never 0
+
+// Keys a window keeps of those put into its keyboard input: nothing here reads them back, so a
+// window open for long must not collect them without end.
+inline constexpr std::size_t kKeptPressedKeys = 16;
 
 enum class NodeMark { Leaf, Open, Closed };
 
@@ -65,7 +70,7 @@ struct WindowSnapshot {
     std::vector<ControlSnapshot> controls; // in definition order
     std::vector<std::int32_t> hot_keys;    // registered
     std::vector<std::int32_t> active_hot_keys;
-    std::vector<std::int32_t> pressed_keys;        // put into the keyboard input, oldest first
+    std::vector<std::int32_t> pressed_keys; // the newest put into the keyboard input, oldest first
     std::map<std::pair<int, int>, int> attributes; // (control, attribute) -> value; 0: the window
 
     const ControlSnapshot* Control(int number) const;

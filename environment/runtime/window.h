@@ -57,7 +57,7 @@ class Window {
     std::map<std::pair<int, int>, int> attributes; // (control, attribute) -> value
     std::vector<std::int32_t> hot_keys;
     std::vector<std::int32_t> active_hot_keys;
-    std::vector<std::int32_t> pressed_keys;
+    std::vector<std::int32_t> pressed_keys; // the newest kKeptPressedKeys, oldest first
     std::deque<Event> pending; // events one input produced, returned before the queue is read
     std::uint64_t inputs_taken = 0;
     std::uint64_t version = 0;

@@ -141,7 +141,10 @@ void ActivateHotKeys(Window& window) {
 }
 
 void PressKey(Window& window, std::int32_t key_code) {
-    window.pressed_keys.push_back(key_code);
+    auto& keys = window.pressed_keys;
+    if (keys.size() >= kKeptPressedKeys)
+        keys.erase(keys.begin(), keys.end() - static_cast<std::ptrdiff_t>(kKeptPressedKeys - 1));
+    keys.push_back(key_code);
     window.Touch();
 }
 

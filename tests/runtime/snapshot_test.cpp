@@ -66,6 +66,22 @@ TEST(WindowSnapshot, CarriesWhatTheWindowsCodeSet) {
     EXPECT_EQ(tree.rows[0].normal_bg, -1); // no colour of its own: the list's background
 }
 
+// A window open for a long time keeps only the newest keys put into its keyboard input.
+TEST(WindowSnapshot, KeepsOnlyTheNewestPressedKeys) {
+    constexpr int kPressed = 10000;
+    headless::TestDriver driver;
+    LoopWindow window({{"Medicina", 1}}, [](winrt::Window& w) {
+        for (int key = 1; key <= kPressed; ++key)
+            winrt::PressKey(w, key);
+    });
+    const auto shown = driver.WaitForShownWindow();
+    ASSERT_TRUE(shown.has_value());
+    std::vector<std::int32_t> newest;
+    for (int key = kPressed - static_cast<int>(winrt::kKeptPressedKeys) + 1; key <= kPressed; ++key)
+        newest.push_back(key);
+    EXPECT_EQ(shown->pressed_keys, newest);
+}
+
 // A window posts events to itself (as the search does); they come next, before later input.
 void PostOnOk(winrt::Window& window, const winrt::Event& event) {
     if (event.kind == winrt::EventKind::Accepted && event.control == kOkButton) {
