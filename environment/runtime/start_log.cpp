@@ -14,7 +14,14 @@ void StartLog::Record(const control::ThreadStart& start) {
 
 void StartLog::KeepForJoin(pthread_t handle) {
     std::lock_guard lock(mutex_);
+    // An ended thread keeps its stack until it is joined.
+    std::erase_if(unjoined_, [](pthread_t kept) { return pthread_tryjoin_np(kept, nullptr) == 0; });
     unjoined_.push_back(handle);
+}
+
+std::size_t StartLog::Unjoined() const {
+    std::lock_guard lock(mutex_);
+    return unjoined_.size();
 }
 
 std::vector<control::ThreadStart> StartLog::Starts() const {

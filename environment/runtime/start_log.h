@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <pthread.h>
 #include <vector>
@@ -19,7 +20,9 @@ class StartLog {
     void SetFailing(bool fail) { failing_.store(fail); }
 
     void Record(const control::ThreadStart& start);
+    // Keeps a started thread for JoinAll, first joining those kept earlier that have ended.
     void KeepForJoin(pthread_t handle);
+    std::size_t Unjoined() const;
     std::vector<control::ThreadStart> Starts() const;
     // Joins every thread kept so far, including those kept while joining.
     void JoinAll();

@@ -9,6 +9,7 @@
 
 #include "headless_test_driver.h"
 #include "loop_window.h"
+#include "runtime/start_log.h"
 
 namespace {
 
@@ -61,6 +62,26 @@ TEST(ThreadEnd, ClosesTheWindowsTheThreadLeftOpen) {
     EXPECT_FALSE(winrt::control::WindowOfThread(number).has_value());
     EXPECT_FALSE(winrt::control::PostUserEvent(shown->id, 99999));
     EXPECT_EQ(winrt::SendInput(shown->id, winrt::Input::Press(kOkButton)), 0u);
+}
+
+void ReturnAtOnce() {}
+
+// Procedures that have returned do not hold their threads until the host's final join: a long
+// session starts procedure after procedure.
+TEST(StartedThreads, ThatHaveEndedAreNotKeptUntilTheFinalJoin) {
+    winrt::control::JoinStartedThreads();
+    for (int start = 0; start < 50; ++start)
+        ASSERT_NE(winrt::StartThread(ReturnAtOnce, 25000), 0);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::size_t kept = 0;
+    do {
+        std::this_thread::sleep_for(1ms);
+        ASSERT_NE(winrt::StartThread(ReturnAtOnce, 25000), 0);
+        kept = winrt::detail::StartLog::Instance().Unjoined();
+    } while (kept > 2 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_LE(kept, 2u);
+    winrt::control::JoinStartedThreads();
+    EXPECT_EQ(winrt::detail::StartLog::Instance().Unjoined(), 0u);
 }
 
 } // namespace
