@@ -128,10 +128,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (command->command == Command::RunScript)
                 line.script = operand;
             else
-                line.user = operand;
+                line.password_user = operand;
         }
     }
     line.command = help ? Command::Help : command ? command->command : Command::Run;
+    // set-password names its user itself and signs nobody in; a --user beside it would leave
+    // unclear whose password changes.
+    if (line.command == Command::SetPassword && !line.user.empty())
+        parsed.error = "set-password takes its user as USER, not --user";
     return parsed;
 }
 

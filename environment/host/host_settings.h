@@ -17,7 +17,8 @@ enum class Command { Run, PrintMenu, RunScript, SetPassword, Check, Help };
 struct CommandLine {
     Command command = Command::Run;
     std::filesystem::path script; // run-script FILE
-    std::string user;             // --user, or set-password's USER; empty: the OS user
+    std::string user;             // --user; empty: the OS user
+    std::string password_user;    // set-password USER
     bool password_from_stdin = false;
     std::optional<std::filesystem::path> ini_file, database, log_file;
 };

@@ -23,7 +23,7 @@ std::optional<std::string> NewPassword(const std::string& user, bool from_stdin)
 } // namespace
 
 int SetPassword(const Settings& settings, const std::string& os_user, Notices& notices) {
-    const std::string& user = settings.command_line.user;
+    const std::string& user = settings.command_line.password_user;
     auto store = OpenStore(settings, os_user, notices);
     const auto password = NewPassword(user, settings.command_line.password_from_stdin);
     if (!password || password->empty()) {
