@@ -5,16 +5,37 @@
 #include <sstream>
 #include <tuple>
 
+#include "environment/host/script_targets.h"
+
 namespace host {
 namespace {
 
 enum class Operands { None, One, Optional, OneAndText };
+
+// Operands from a fixed set of words are checked before the script runs, so that a misspelt one
+// stops it instead of doing something else ("close mneu" closing the window in front).
+bool AnyOperand(const std::string&) {
+    return true;
+}
+bool HotKeyOperand(const std::string& operand) {
+    return HotKeyNamed(operand).has_value();
+}
+bool AnswerOperand(const std::string& operand) {
+    return AnswerNamed(operand).has_value();
+}
+bool EventOperand(const std::string& operand) {
+    return UserEventNamed(operand).has_value();
+}
+bool CloseOperand(const std::string& operand) {
+    return operand.empty() || NamesTheMenu(operand);
+}
 
 struct ActionSpec {
     std::string_view name;
     ActionKind kind;
     Operands operands;
     std::string_view usage;
+    bool (*accepts)(const std::string& operand) = AnyOperand;
 };
 
 constexpr std::array kActions = {
@@ -26,11 +47,13 @@ constexpr std::array kActions = {
     ActionSpec{"check", ActionKind::Check, Operands::One, "check CONTROL"},
     ActionSpec{"expand", ActionKind::Expand, Operands::One, "expand ROW"},
     ActionSpec{"collapse", ActionKind::Collapse, Operands::One, "collapse ROW"},
-    ActionSpec{"hotkey", ActionKind::HotKey, Operands::One, "hotkey alt+f11|alt+f12"},
-    ActionSpec{"answer", ActionKind::Answer, Operands::One, "answer ok|yes|no|cancel"},
-    ActionSpec{"event", ActionKind::Event, Operands::One, "event 99999|1024"},
+    ActionSpec{"hotkey", ActionKind::HotKey, Operands::One, "hotkey alt+f11|alt+f12",
+               HotKeyOperand},
+    ActionSpec{"answer", ActionKind::Answer, Operands::One, "answer ok|yes|no|cancel",
+               AnswerOperand},
+    ActionSpec{"event", ActionKind::Event, Operands::One, "event 99999|1024", EventOperand},
     ActionSpec{"wait-launch", ActionKind::WaitLaunch, Operands::None, "wait-launch"},
-    ActionSpec{"close", ActionKind::Close, Operands::Optional, "close [menu]"},
+    ActionSpec{"close", ActionKind::Close, Operands::Optional, "close [menu]", CloseOperand},
 };
 
 std::string Trim(const std::string& s) {
@@ -74,6 +97,8 @@ std::variant<ScriptAction, std::string> ParseLine(const std::string& line) {
         } else {
             action.target = rest;
         }
+        if (!spec.accepts(action.target))
+            return "expected " + std::string(spec.usage);
         return action;
     }
     return "unknown action '" + name + "'; expected one of: " + ExpectedActions();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 
 #include "environment/host/menu_thread.h"
 
@@ -44,10 +45,13 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
+// A number too large for an int names no control or row, so it reads as 0 instead of throwing.
 std::optional<int> Number(const std::string& text) {
     if (text.empty() || !std::all_of(text.begin(), text.end(), ::isdigit))
         return std::nullopt;
-    return std::stoi(text);
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? number : 0;
 }
 
 } // namespace
