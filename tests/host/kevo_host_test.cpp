@@ -211,6 +211,22 @@ TEST_F(SignIn, RightPasswordRunsAsThatUserAndExecutablesSeeItMasked) {
     ExpectNoPasswordAnywhere(run);
 }
 
+TEST_F(SignIn, SetPasswordChangesNoOneWhenUserIsAlsoGiven) {
+    const auto hashes = [&] {
+        store::Store opened(Database(), User());
+        return std::pair(opened.PasswordHash("luis"), opened.PasswordHash(User()));
+    };
+    const auto before = hashes();
+    for (const auto& arguments :
+         {std::vector<std::string>{"set-password", "luis", "--user", User(), "--password-stdin"},
+          std::vector<std::string>{"--user", "luis", "set-password", User(), "--password-stdin"}}) {
+        const auto run = Host(arguments, kWrong + "\n");
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_TRUE(Mentions(run, "set-password takes its user as USER, not --user")) << run.err;
+        EXPECT_EQ(hashes(), before);
+    }
+}
+
 using BadInput = HostFixture;
 
 TEST_F(BadInput, DatabasesItMustNotUseAreRefusedAndKept) {
@@ -303,11 +319,31 @@ TEST_F(BadInput, ScriptWithAnUnknownActionSaysTheLineAndWhatWasExpected) {
     EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
 }
 
+TEST_F(BadInput, OperandOutsideItsFixedWordsStopsTheScriptBeforeItRuns) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    };
+    for (const auto& c : {Case{"close mneu", "expected close [menu]"},
+                          Case{"hotkey alt+f13", "expected hotkey alt+f11|alt+f12"},
+                          Case{"answer maybe", "expected answer ok|yes|no|cancel"},
+                          Case{"event 5", "expected event 99999|1024"}}) {
+        SCOPED_TRACE(c.line);
+        const auto run = Script(std::string("press ?BUTTON7\n") + c.line + "\n");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find(std::string("line 2: ") + c.expected), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST_F(BadInput, ActionTheWindowCannotTakeStopsTheScript) {
-    const auto run = Script("select No Such Row\npress ?BUTTON7\n");
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.out.find("line 1: cannot select No Such Row"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("> press"), std::string::npos);
+    for (const std::string row : {"No Such Row", "99999999999"}) {
+        SCOPED_TRACE(row);
+        const auto run = Script("select " + row + "\npress ?BUTTON7\n");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.out.find("line 1: cannot select " + row), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("> press"), std::string::npos);
+    }
 }
 
 TEST_F(BadInput, TerminalIsRequiredForTheMenu) {

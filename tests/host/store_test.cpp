@@ -63,6 +63,27 @@ TEST_F(StoreFile, FirstRunCreatesTheSignedInUserWithEveryRight) {
     EXPECT_FALSE(opened->IsRefused("ana", "HOC:BRWEMPF"));
 }
 
+TEST_F(StoreFile, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode) {
+    using std::filesystem::perms;
+    const auto existing = dir_ / "existing.db";
+    WriteFile(existing, "");
+    std::filesystem::permissions(existing, perms::owner_read | perms::owner_write |
+                                               perms::group_read | perms::others_read);
+    struct Case {
+        std::filesystem::path path;
+        perms expected;
+    };
+    for (const auto& c : {Case{Path(), perms::owner_read | perms::owner_write},
+                          Case{existing, perms::owner_read | perms::owner_write |
+                                             perms::group_read | perms::others_read}}) {
+        SCOPED_TRACE(c.path.string());
+        store::Store opened(c.path, "ana");
+        opened.SetPasswordHash("ana", store::HashPassword("secret"));
+        EXPECT_TRUE(opened.Created());
+        EXPECT_EQ(std::filesystem::status(c.path).permissions() & perms::mask, c.expected);
+    }
+}
+
 TEST_F(StoreFile, ReopeningKeepsWhatTheUserChanged) {
     Open();
     Execute(Path(),
