@@ -37,19 +37,35 @@ std::vector<Event> TypeText(Window::Control& entry, const Input& input) {
     return {};
 }
 
+// A row a tree list shows now, whatever an older view of the front end showed.
+bool IsVisible(const Window::Control& list, int row) {
+    if (!Is(list, ControlKind::TreeList) || !list.binding.list)
+        return false;
+    const std::vector<int> visible = VisiblePositions(*list.binding.list);
+    return std::binary_search(visible.begin(), visible.end(), row);
+}
+
+// A row the user can point at: a visible one, or the selected row, which a front end names even
+// inside a closed branch.
+bool CanPointAt(const Window::Control& list, int row) {
+    if (IsVisible(list, row))
+        return true;
+    return Is(list, ControlKind::TreeList) && list.binding.list && row != 0 &&
+           row == list.selected_row && row <= list.binding.list->Count();
+}
+
 std::vector<Event> SelectRow(Window::Control& list, const Input& input) {
-    if (!Is(list, ControlKind::TreeList) || !SelectListRow(list, input.row) || !list.selected_row)
+    if (!CanPointAt(list, input.row))
         return {};
+    SelectListRow(list, input.row);
     return {NewSelection(input.control)};
 }
 
 std::vector<Event> AcceptRow(Window::Control& list, const Input& input) {
-    if (!Is(list, ControlKind::TreeList))
+    if (!CanPointAt(list, input.row))
         return {};
     const int before = list.selected_row;
     SelectListRow(list, input.row);
-    if (!list.selected_row)
-        return {};
     if (list.selected_row == before)
         return {Accepted(input.control)};
     return {NewSelection(input.control), Accepted(input.control)};
@@ -57,7 +73,8 @@ std::vector<Event> AcceptRow(Window::Control& list, const Input& input) {
 
 std::vector<Event> ToggleNode(Window::Control& list, const Input& input) {
     ListSource* source = list.binding.list;
-    if (!Is(list, ControlKind::TreeList) || !source || MarkOf(*source, input.row) == NodeMark::Leaf)
+    // A node's mark is drawn only where the node is shown.
+    if (!IsVisible(list, input.row) || MarkOf(*source, input.row) == NodeMark::Leaf)
         return {};
     source->SetLevel(input.row, -source->Row(input.row).level);
     return {};

@@ -9,8 +9,9 @@
 
 namespace winrt::detail {
 
-// Input to a window that is not shown, or to a control that is missing, disabled, hidden or of
-// another kind, is ignored: the user could not have given it. Close always reaches the window.
+// Input to a window that is not shown, to a control that is missing, disabled, hidden or of
+// another kind, or to a tree row the list does not show now, is ignored: the user could not have
+// given it. Close always reaches the window.
 std::vector<Event> ApplyInput(Window& window, const Input& input);
 
 // Selects a row of a list (0 when the row is not in the list); false when the control is no list.

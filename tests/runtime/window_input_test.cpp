@@ -131,6 +131,42 @@ TEST_F(WindowInput, InputTheUserCouldNotGiveIsIgnored) {
     EXPECT_EQ(Events(), (Taken{{EventKind::HotKey, winrt::kKeyAltF12}}));
 }
 
+// Input a front end sent from a view in which a row was still shown, taken after its node closed:
+// the window ignores it as it ignores any row the user cannot see.
+struct HiddenRowCase {
+    const char* name;
+    winrt::Input input;
+};
+
+void PrintTo(const HiddenRowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HiddenRowInput : public testing::TestWithParam<HiddenRowCase> {};
+
+TEST_P(HiddenRowInput, IsIgnored) {
+    headless::TestDriver driver;
+    LoopWindow window({{"Medicina", 1}, {"Historia", 2}, {"Examen", 3}, {"Higiene", 1}});
+    const auto shown = driver.WaitForShownWindow();
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_TRUE(driver.ToggleNode(shown->id, kTree, 1)); // rows 2 and 3 hidden
+    winrt::SendInput(shown->id, GetParam().input);
+    ASSERT_TRUE(driver.Press(shown->id, kOkButton)); // taken after the input
+    EXPECT_EQ(driver.Snapshot(shown->id)->Control(kTree)->selected_row, 0);
+    ASSERT_TRUE(driver.Close(shown->id));
+    window.Join();
+    EXPECT_EQ(KindsAndControls(window.Events()),
+              (Taken{{EventKind::Accepted, kOkButton}, {EventKind::Close, 0}}));
+    EXPECT_EQ(window.list.Levels(), (std::vector<std::int32_t>{-1, 2, 3, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HiddenRowInput,
+    testing::Values(HiddenRowCase{"Select", winrt::Input::Select(kTree, 2)},
+                    HiddenRowCase{"Accept", winrt::Input::AcceptRowOf(kTree, 3)},
+                    HiddenRowCase{"ToggleHiddenNode", winrt::Input::Toggle(kTree, 2)}),
+    [](const testing::TestParamInfo<HiddenRowCase>& info) { return info.param.name; });
+
 TEST_F(WindowInput, UserEventsPostedFromOtherThreadsArriveInOrder) {
     ASSERT_TRUE(winrt::control::PostUserEvent(id, 1024));
     winrt::control::RuntimeThread host =
