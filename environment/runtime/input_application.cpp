@@ -50,8 +50,7 @@ bool IsVisible(const Window::Control& list, int row) {
 bool CanPointAt(const Window::Control& list, int row) {
     if (IsVisible(list, row))
         return true;
-    return Is(list, ControlKind::TreeList) && list.binding.list && row != 0 &&
-           row == list.selected_row && row <= list.binding.list->Count();
+    return Is(list, ControlKind::TreeList) && row != 0 && row == CurrentRow(list);
 }
 
 std::vector<Event> SelectRow(Window::Control& list, const Input& input) {

@@ -20,6 +20,12 @@ int PageRows(const Window::Control& list) {
     return std::max(1, list.height / kRowHeight);
 }
 
+int CurrentRow(const Window::Control& list) {
+    const int row =
+        list.definition->kind == ControlKind::DropList ? list.chosen_row : list.selected_row;
+    return list.binding.list && row <= list.binding.list->Count() ? row : 0;
+}
+
 int TopRow(const Window::Control& list) {
     if (!list.binding.list)
         return 0;

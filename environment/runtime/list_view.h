@@ -9,6 +9,9 @@ namespace winrt::detail {
 inline constexpr int kRowHeight = 8;
 
 int PageRows(const Window::Control& list);
+// The selected row of a tree list or the chosen row of a drop-down list while its source still
+// holds it; 0 when none, or when the source has shrunk below it since.
+int CurrentRow(const Window::Control& list);
 // The source position of the first row in view: the kept one when it is visible, else the nearest
 // visible row above it, else the first row.
 int TopRow(const Window::Control& list);

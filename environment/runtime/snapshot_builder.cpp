@@ -34,12 +34,12 @@ ControlSnapshot SnapshotOf(const Window::Control& control) {
             shown.rows = VisibleTreeRows(*binding.list);
         shown.top_row = TopRow(control);
         shown.page_rows = PageRows(control);
-        shown.selected_row = control.selected_row;
+        shown.selected_row = CurrentRow(control);
         break;
     case ControlKind::DropList:
         if (binding.list)
             shown.choices = AllRows(*binding.list);
-        shown.chosen_row = control.chosen_row;
+        shown.chosen_row = CurrentRow(control);
         break;
     case ControlKind::Entry:
         shown.text = text::TrimRight({binding.text.data(), binding.text.size()});

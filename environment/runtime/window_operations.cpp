@@ -3,6 +3,7 @@
 
 #include "platform/window_runtime.h"
 #include "runtime/input_application.h"
+#include "runtime/list_view.h"
 #include "runtime/snapshot_builder.h"
 #include "runtime/thread_registry.h"
 #include "runtime/window.h"
@@ -78,10 +79,7 @@ void SelectRow(Window& window, int control, int row) {
 
 int SelectedRow(const Window& window, int control) {
     const Window::Control* found = window.Find(control);
-    if (!found)
-        return 0;
-    return found->definition->kind == ControlKind::DropList ? found->chosen_row
-                                                            : found->selected_row;
+    return found ? detail::CurrentRow(*found) : 0;
 }
 
 int WindowHeight(const Window& window) {

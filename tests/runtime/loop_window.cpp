@@ -21,6 +21,10 @@ void TestList::SetLevel(int position, std::int32_t level) {
     rows_[static_cast<std::size_t>(position - 1)].level = level;
 }
 
+void TestList::KeepFirst(int count) {
+    rows_.resize(static_cast<std::size_t>(count));
+}
+
 std::vector<std::int32_t> TestList::Levels() const {
     std::vector<std::int32_t> levels;
     for (const TestRow& row : rows_)

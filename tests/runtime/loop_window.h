@@ -36,6 +36,8 @@ class TestList : public winrt::ListSource {
     int Count() const override { return static_cast<int>(rows_.size()); }
     winrt::ListRow Row(int position) const override;
     void SetLevel(int position, std::int32_t level) override;
+    void KeepFirst(int count); // on the window's thread
+
     std::vector<std::int32_t> Levels() const;
 
   private:

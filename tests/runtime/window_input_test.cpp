@@ -2,6 +2,8 @@
 // window's thread and comes back as the events the window's code handles.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "headless_test_driver.h"
 #include "loop_window.h"
 
@@ -166,6 +168,33 @@ INSTANTIATE_TEST_SUITE_P(
                     HiddenRowCase{"Accept", winrt::Input::AcceptRowOf(kTree, 3)},
                     HiddenRowCase{"ToggleHiddenNode", winrt::Input::Toggle(kTree, 2)}),
     [](const testing::TestParamInfo<HiddenRowCase>& info) { return info.param.name; });
+
+// Rows selected in both lists, then the source shrinks below them (OK drops all but two rows).
+TEST(ListSelection, PastTheEndOfAShrunkSourceIsNone) {
+    headless::TestDriver driver;
+    std::atomic<LoopWindow*> self{nullptr};
+    std::atomic<int> tree_row{-1}, drop_row{-1};
+    LoopWindow window({{"uno", 1}, {"dos", 1}, {"tres", 1}, {"cuatro", 1}}, {},
+                      [&](winrt::Window& w, const Event& event) {
+                          if (event.kind != EventKind::Accepted || event.control != kOkButton)
+                              return;
+                          self.load()->list.KeepFirst(2);
+                          tree_row = winrt::SelectedRow(w, kTree);
+                          drop_row = winrt::SelectedRow(w, kDropList);
+                          winrt::Display(w);
+                      });
+    self = &window;
+    const auto shown = driver.WaitForShownWindow();
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_TRUE(driver.Select(shown->id, kTree, 4));
+    ASSERT_TRUE(driver.Choose(shown->id, kDropList, 3));
+    ASSERT_TRUE(driver.Press(shown->id, kOkButton));
+    EXPECT_EQ(tree_row, 0);
+    EXPECT_EQ(drop_row, 0);
+    const winrt::WindowSnapshot after = *driver.Snapshot(shown->id);
+    EXPECT_EQ(after.Control(kTree)->selected_row, 0);
+    EXPECT_EQ(after.Control(kDropList)->chosen_row, 0);
+}
 
 TEST_F(WindowInput, UserEventsPostedFromOtherThreadsArriveInOrder) {
     ASSERT_TRUE(winrt::control::PostUserEvent(id, 1024));
