@@ -3,6 +3,9 @@
 // security-definition question, and quits.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <csignal>
 #include <sstream>
 #include <thread>
 
@@ -102,6 +105,42 @@ TEST_F(TerminalSession, FoundEntryOpensAndProgramsItRunsDoNotWriteOnTheScreen) {
     EXPECT_EQ(terminal.Screen().find("ran with"), std::string::npos) << terminal.Screen();
     terminal.Send({"F10"});
     ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
+}
+
+// Whether the terminal's settings, as "stty -a" prints them, have echo on.
+bool EchoIsOn(const std::string& settings) {
+    std::istringstream words(settings);
+    bool on = false;
+    for (std::string word; words >> word;) {
+        if (!word.empty() && word.back() == ';')
+            word.pop_back();
+        if (word == "echo")
+            on = true;
+        if (word == "-echo")
+            return false;
+    }
+    return on;
+}
+
+TEST_F(TerminalSession, PasswordPromptEndedBySignalLeavesEchoOn) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        const auto pid_file = dir_ / "host.pid";
+        const auto settings_file = dir_ / "stty.txt";
+        std::filesystem::remove(pid_file);
+        std::filesystem::remove(settings_file);
+        const std::string home = (dir_ / "home").string();
+        TmuxSession terminal("sh -c 'echo $$ > " + pid_file.string() + "; exec env HOME=" + home +
+                                 " " + KEVO_HOST + " set-password luis --db " +
+                                 (dir_ / "kevo.db").string() + " --log " + Log().string() +
+                                 "'; stty -a > " + settings_file.string() + "; echo DONE; sleep 60",
+                             100, 20);
+        ASSERT_TRUE(terminal.WaitFor("New password for luis:")) << terminal.Screen();
+        const pid_t host = std::stoi(ReadFile(pid_file));
+        ASSERT_EQ(::kill(host, signal_number), 0);
+        ASSERT_TRUE(terminal.WaitFor("DONE")) << terminal.Screen();
+        EXPECT_TRUE(EchoIsOn(ReadFile(settings_file))) << ReadFile(settings_file);
+    }
 }
 
 TEST_F(TerminalSession, SmallerTerminalSaysSoAndFollowsTheFocus) {
