@@ -3,6 +3,10 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "frontends/terminal/cell_layout.h"
 #include "frontends/terminal/colour_map.h"
 #include "frontends/terminal/message_dialog.h"
@@ -137,6 +141,45 @@ TEST(MessageDialog, LinesButtonsAndAnswers) {
             answer = terminal::DialogKey(fresh, key);
         EXPECT_EQ(answer, c.answer);
     }
+}
+
+// A dialog wider than the screen cuts its buttons at the screen's edge; curses would otherwise
+// carry the rest onto the row below.
+TEST(MessageDialog, NarrowScreenCutsTheButtonsInsteadOfWrapping) {
+    FILE* out = std::fopen("/dev/null", "w");
+    FILE* in = std::fopen("/dev/null", "r");
+    ASSERT_TRUE(out && in);
+    SCREEN* screen = newterm("xterm", out, in);
+    ASSERT_NE(screen, nullptr);
+    set_term(screen);
+    winrt::MessageBoxRequest request;
+    request.text = "Define Seguridad en KEVO| para el Procedimiento :| ? Kevo:TreeApp";
+    request.caption = "KEVO VERSION 1.0";
+    request.buttons = winrt::kYes | winrt::kCancel;
+    const auto dialog = terminal::MakeDialog(request);
+    constexpr int kLines = 9;
+    for (const int columns : {12, 16, 40}) {
+        SCOPED_TRACE(columns);
+        WINDOW* window = newwin(kLines, columns, 0, 0);
+        ASSERT_NE(window, nullptr);
+        terminal::ColourPairs colours;
+        terminal::PaintDialog(window, dialog, colours, kLines, columns);
+        std::vector<std::string> rows;
+        for (int row = 0; row < kLines; ++row) {
+            std::vector<char> text(static_cast<std::size_t>(columns) + 1, '\0');
+            mvwinnstr(window, row, 0, text.data(), columns);
+            rows.emplace_back(text.data());
+        }
+        // Rows 1 to 7 hold the dialog: caption, three lines, a blank, the buttons, a blank.
+        EXPECT_NE(rows[6].find("[ Yes ]"), std::string::npos) << rows[6];
+        EXPECT_EQ(rows[7].find_first_not_of(' '), std::string::npos) << rows[7];
+        EXPECT_EQ(rows[8].find_first_not_of(' '), std::string::npos) << rows[8];
+        delwin(window);
+    }
+    endwin();
+    delscreen(screen);
+    std::fclose(out);
+    std::fclose(in);
 }
 
 } // namespace

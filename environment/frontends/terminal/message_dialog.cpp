@@ -173,10 +173,15 @@ void PaintDialog(WINDOW* screen, const MessageDialog& dialog, ColourPairs& colou
             (i == 0 ? glyph : std::string(glyph.size(), ' ')) + dialog.lines[i];
         mvwaddstr(screen, row, layout.left + 2, Head(line, layout.width - 3).c_str());
     }
+    // Buttons are cut at the dialog's right edge: curses would carry the rest onto the next row.
+    const int right = layout.left + layout.width;
     for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
+        const int room = right - layout.button_columns[i];
+        if (room <= 0)
+            break;
         wattrset(screen, face | (static_cast<int>(i) == dialog.highlighted ? A_REVERSE : A_NORMAL));
         mvwaddstr(screen, layout.button_row, layout.button_columns[i],
-                  ButtonText(dialog.buttons[i]).c_str());
+                  Head(ButtonText(dialog.buttons[i]), room).c_str());
     }
     wattrset(screen, A_NORMAL);
 }
