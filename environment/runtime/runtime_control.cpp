@@ -34,7 +34,7 @@ RuntimeThread::RuntimeThread(RuntimeThread&& other) noexcept
 
 RuntimeThread& RuntimeThread::operator=(RuntimeThread&& other) noexcept {
     if (this != &other) {
-        Join();
+        End();
         number_ = std::exchange(other.number_, 0);
         handle_ = std::exchange(other.handle_, 0);
     }
@@ -42,6 +42,10 @@ RuntimeThread& RuntimeThread::operator=(RuntimeThread&& other) noexcept {
 }
 
 RuntimeThread::~RuntimeThread() {
+    End();
+}
+
+void RuntimeThread::End() {
     if (number_ == 0)
         return;
     // A thread whose windows are still open would never end: close each of them once, including

@@ -27,14 +27,16 @@ class RuntimeThread {
     RuntimeThread() = default;
     RuntimeThread(ThreadNumber number, std::uintptr_t handle) : number_(number), handle_(handle) {}
     RuntimeThread(RuntimeThread&& other) noexcept;
-    RuntimeThread& operator=(RuntimeThread&& other) noexcept;
-    ~RuntimeThread(); // joins
+    RuntimeThread& operator=(RuntimeThread&& other) noexcept; // ends this thread first
+    ~RuntimeThread(); // closes the thread's windows and joins
 
     ThreadNumber Number() const { return number_; }
     bool Started() const { return number_ != 0; }
     void Join();
 
   private:
+    void End(); // closes the thread's windows, those it opens meanwhile too, and joins
+
     ThreadNumber number_ = 0;
     std::uintptr_t handle_ = 0;
 };

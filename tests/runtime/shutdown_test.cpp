@@ -37,6 +37,31 @@ TEST(RuntimeThreadShutdown, EndsAThreadWhoseWindowIsNotCreatedYet) {
         "destroying fresh loop windows");
 }
 
+// Runs a plain window loop until its window is closed.
+void RunLoopWindow() {
+    TestList list({{"row", 1}});
+    winrt::Binding binding;
+    binding.control = kTree;
+    binding.list = &list;
+    winrt::Window* window = winrt::CreateWindow(TestDefinition(), {&binding, 1});
+    winrt::Open(*window);
+    while (winrt::NextEvent(*window).kind != winrt::EventKind::Close) {
+    }
+    winrt::DestroyWindow(window);
+}
+
+TEST(RuntimeThreadShutdown, AssigningOverAThreadWithAnOpenWindowEndsIt) {
+    FinishesWithin(
+        20s,
+        [] {
+            for (int round = 0; round < 50; ++round) {
+                winrt::control::RuntimeThread thread = winrt::control::Run(RunLoopWindow);
+                thread = winrt::control::Run(RunLoopWindow);
+            }
+        },
+        "assigning over loop-window threads");
+}
+
 // A procedure that returns with its window still open: the window ends with its thread.
 TEST(ThreadEnd, ClosesTheWindowsTheThreadLeftOpen) {
     headless::TestDriver driver;
