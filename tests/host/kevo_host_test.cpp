@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "child_process.h"
 #include "host_fixture.h"
 #include "store/store.h"
+#include "temp_directory.h"
 
 namespace hosttest {
 namespace {
@@ -376,6 +378,34 @@ TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {
         EXPECT_NE(run.err.find("cannot load"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(library), std::string::npos) << run.err;
     }
+}
+
+// scripts/run from another folder: the host gets the caller's folder, so that relative files on
+// its command line mean what the caller meant. cmake, dpkg-query and the built host are stand-ins.
+TEST(RunCommand, HostStartsInTheCallersFolder) {
+    TempDirectory dir;
+    const auto repository = dir / "repository";
+    const auto tools = dir / "tools";
+    const auto caller = dir / "caller";
+    for (const auto& folder : {repository / "scripts", repository / "build" / "bin", tools, caller})
+        std::filesystem::create_directories(folder);
+    for (const char* script : {"run", "install-dependencies"})
+        std::filesystem::copy_file(std::filesystem::path(KEVO_SOURCE_DIR) / "scripts" / script,
+                                   repository / "scripts" / script);
+    const auto executable = [](const std::filesystem::path& path, const std::string& text) {
+        WriteFile(path, "#!/bin/sh\n" + text);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    };
+    executable(tools / "cmake", "exit 0\n");
+    executable(tools / "dpkg-query", "printf 'install ok installed'\n");
+    executable(repository / "build" / "bin" / "kevo-host", "pwd\necho \"$@\"\n");
+    const auto run =
+        RunChild({"/bin/sh", "-c",
+                  "cd '" + caller.string() + "' && exec '" +
+                      (repository / "scripts" / "run").string() + "' run-script session.script"},
+                 {{"PATH", tools.string() + ":/usr/bin:/bin"}});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, caller.string() + "\nrun-script session.script\n") << run.err;
 }
 
 } // namespace
