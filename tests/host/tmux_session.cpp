@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "child_process.h"
@@ -12,11 +13,17 @@ namespace {
 
 constexpr const char* kTmux = "/usr/bin/tmux";
 
+// Every session gets a socket never used before: a session made where an ended one stood would
+// otherwise meet that one's server while it is still going away.
+std::string NewSocketName() {
+    static std::atomic<unsigned> sessions{0};
+    return "kevo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
+}
+
 } // namespace
 
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows)
-    : socket_("kevo-test-" + std::to_string(::getpid()) + "-" +
-              std::to_string(reinterpret_cast<std::uintptr_t>(this))) {
+    : socket_(NewSocketName()) {
     RunChild({kTmux, "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "kevo", "-x",
               std::to_string(columns), "-y", std::to_string(rows), command});
 }
