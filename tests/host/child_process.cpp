@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 
 namespace hosttest {
@@ -28,12 +29,16 @@ void Drain(int& fd, std::string& into) {
 ChildResult RunChild(const std::vector<std::string>& command,
                      const std::map<std::string, std::string>& environment,
                      const std::string& input) {
+    // A child that exits before reading its input must not take this process with it.
+    static const bool ignoring_broken_pipes = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignoring_broken_pipes;
     ChildResult result;
     int in[2], out[2], err[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
         return result;
     const pid_t child = ::fork();
     if (child == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
