@@ -20,6 +20,7 @@
 #include "environment/siblings/call_log.h"
 #include "platform/shared_data.h"
 #include "runtime/runtime_control.h"
+#include "tests/support/temp_directory.h"
 #include "window/tree_app_state.h"
 
 namespace standin {
@@ -49,26 +50,6 @@ inline constexpr std::string_view kUntouched = "unset"; // fits GLO:MODULO's 8 c
 inline constexpr std::string_view kUntouchedEnvio = "--";
 inline constexpr std::string_view kParameters = "ANA,secreto,1,G7,EMPRESA";
 inline constexpr std::string_view kMaskedParameters = "ANA,********,1,G7,EMPRESA";
-
-// A directory of its own under the system's temporary folder, removed with its content.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kevo-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // GLO:MODULOINC as held: 20 characters, blank-padded.
 inline std::string ModuloIncOf(std::string_view value) {
@@ -165,7 +146,7 @@ class DispatchFixture : public ::testing::Test {
         return standin::ReadExecutableRuns(run_log);
     }
 
-    ScratchDirectory scratch;
+    testsupport::TempDirectory scratch;
     std::string run_log;
     std::shared_ptr<bdcom::ScriptedTables> tables;
     TreeAppState state;

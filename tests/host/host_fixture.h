@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_directory.h"
 
 namespace hosttest {
+
+using testsupport::ChildResult;
+using testsupport::ReadFile;
+using testsupport::RunChild;
+using testsupport::TempDirectory;
+using testsupport::WriteFile;
 
 class HostFixture : public ::testing::Test {
   protected:

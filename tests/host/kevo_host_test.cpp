@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "child_process.h"
 #include "host_fixture.h"
 #include "store/store.h"
-#include "temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_directory.h"
 
 namespace hosttest {
 namespace {

@@ -14,13 +14,13 @@
 #include "store/store_security_policy.h"
 #include "store/store_table_source.h"
 #include "store/store_variable_source.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
-using hosttest::ReadFile;
-using hosttest::TempDirectory;
-using hosttest::WriteFile;
+using testsupport::ReadFile;
+using testsupport::TempDirectory;
+using testsupport::WriteFile;
 
 std::string OpeningError(const std::filesystem::path& path) {
     try {

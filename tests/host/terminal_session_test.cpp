@@ -9,10 +9,13 @@
 #include <sstream>
 #include <thread>
 
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 #include "tmux_session.h"
 
 namespace hosttest {
+
+using testsupport::ReadFile;
+using testsupport::TempDirectory;
 namespace {
 
 class TerminalSession : public ::testing::Test {

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <thread>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 namespace hosttest {
+
+using testsupport::RunChild;
 namespace {
 
 constexpr const char* kTmux = "/usr/bin/tmux";

@@ -5,12 +5,12 @@
 #include <sstream>
 #include <string>
 
-#include "tests/lifecycle/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
 TEST(ExportedSymbols, AreExactlyTheFourEntriesWithTheirVersions) {
-    const auto nm = lifecycle::RunChild({"/usr/bin/nm", "-D", "--defined-only", KEVO_LIBRARY});
+    const auto nm = testsupport::RunChild({"/usr/bin/nm", "-D", "--defined-only", KEVO_LIBRARY});
     ASSERT_EQ(nm.exit_code, 0) << nm.err;
     std::set<std::string> symbols, version_nodes;
     std::istringstream in(nm.out);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/lifecycle/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -45,12 +45,12 @@ struct ProbeOutput {
 ProbeOutput RunProbe(const Lines& steps) {
     Lines command = {KEVO_PROBE};
     command.insert(command.end(), steps.begin(), steps.end());
-    const auto child = lifecycle::RunChild(command);
+    const auto child = testsupport::RunChild(command);
     return {child.exit_code,
-            lifecycle::LinesStartingWith(child.out, "call "),
-            lifecycle::LinesStartingWith(child.out, "tables "),
-            lifecycle::LinesStartingWith(child.out, "error "),
-            lifecycle::LinesStartingWith(child.out, "note "),
+            testsupport::LinesStartingWith(child.out, "call "),
+            testsupport::LinesStartingWith(child.out, "tables "),
+            testsupport::LinesStartingWith(child.out, "error "),
+            testsupport::LinesStartingWith(child.out, "note "),
             child.err};
 }
 

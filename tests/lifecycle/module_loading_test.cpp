@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/lifecycle/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ TEST_P(LoadFailures, StopTheLoadWithTheLinkersMessage) {
     fs::remove(folder.Path() / "libxacc.so");
     if (c.replacement != nullptr)
         fs::copy_file(c.replacement, folder.Path() / "libxacc.so");
-    const auto probe = lifecycle::RunChild(
+    const auto probe = testsupport::RunChild(
         {KEVO_PROBE, "--library", (folder.Path() / "libkevo.so").string(), "init-host"});
     EXPECT_EQ(probe.exit_code, 3) << probe.out << probe.err;
-    const auto failures = lifecycle::LinesStartingWith(probe.out, "load-failed ");
+    const auto failures = testsupport::LinesStartingWith(probe.out, "load-failed ");
     ASSERT_EQ(failures.size(), 1u) << probe.out;
     for (const auto& part : c.message_parts)
         EXPECT_NE(failures[0].find(part), std::string::npos) << failures[0];
-    EXPECT_TRUE(lifecycle::LinesStartingWith(probe.out, "call ").empty());
+    EXPECT_TRUE(testsupport::LinesStartingWith(probe.out, "call ").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,15 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Loading, MissingModuleLibraryIsReportedByName) {
     const auto probe =
-        lifecycle::RunChild({KEVO_PROBE, "--library", "/nonexistent/libkevo.so", "init-host"});
+        testsupport::RunChild({KEVO_PROBE, "--library", "/nonexistent/libkevo.so", "init-host"});
     EXPECT_EQ(probe.exit_code, 3);
-    EXPECT_EQ(lifecycle::LinesStartingWith(probe.out, "load-failed ").size(), 1u);
+    EXPECT_EQ(testsupport::LinesStartingWith(probe.out, "load-failed ").size(), 1u);
     EXPECT_NE(probe.out.find("cannot load /nonexistent/libkevo.so: "), std::string::npos)
         << probe.out;
 }
 
 TEST(Loading, HostRunsTheLifeCycleAndExitsZero) {
-    const auto host = lifecycle::RunChild({KEVO_HOST, "check"});
+    const auto host = testsupport::RunChild({KEVO_HOST, "check"});
     EXPECT_EQ(host.exit_code, 0) << host.err;
     EXPECT_EQ(host.err, "");
 }

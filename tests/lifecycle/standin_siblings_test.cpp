@@ -13,14 +13,14 @@
 #include "platform/siblings.h"
 #include "platform/window_runtime.h"
 #include "runtime/runtime_control.h"
-#include "tests/lifecycle/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 std::set<std::string> DefinedSymbols(const std::string& library) {
-    const auto nm = lifecycle::RunChild({"/usr/bin/nm", "-D", "--defined-only", library});
+    const auto nm = testsupport::RunChild({"/usr/bin/nm", "-D", "--defined-only", library});
     EXPECT_EQ(nm.exit_code, 0) << nm.err;
     std::set<std::string> symbols;
     std::istringstream in(nm.out);

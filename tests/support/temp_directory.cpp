@@ -1,5 +1,5 @@
-// Temporary directories and whole-file reads for the host's tests.
-#include "temp_directory.h"
+// Temporary directories and whole-file reads for the tests.
+#include "tests/support/temp_directory.h"
 
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace hosttest {
+namespace testsupport {
 
 TempDirectory::TempDirectory() {
     std::string pattern =
@@ -34,4 +34,4 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-} // namespace hosttest
+} // namespace testsupport

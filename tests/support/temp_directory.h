@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace hosttest {
+namespace testsupport {
 
 class TempDirectory {
   public:
@@ -24,4 +24,4 @@ class TempDirectory {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 
-} // namespace hosttest
+} // namespace testsupport

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace hosttest {
+namespace testsupport {
 
 struct ChildResult {
     int exit_code = -1; // -1: killed or not started
@@ -19,4 +19,7 @@ ChildResult RunChild(const std::vector<std::string>& command,
                      const std::map<std::string, std::string>& environment = {},
                      const std::string& input = {});
 
-} // namespace hosttest
+// The lines of a text that start with prefix, without it.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
+
+} // namespace testsupport

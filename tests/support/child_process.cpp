@@ -1,6 +1,6 @@
 // fork and exec with three pipes; output is read while the child runs, so it never blocks on a
 // full pipe.
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -9,8 +9,9 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <sstream>
 
-namespace hosttest {
+namespace testsupport {
 namespace {
 
 void Drain(int& fd, std::string& into) {
@@ -74,4 +75,13 @@ ChildResult RunChild(const std::vector<std::string>& command,
     return result;
 }
 
-} // namespace hosttest
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix))
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+} // namespace testsupport
