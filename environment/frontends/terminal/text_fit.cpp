@@ -10,6 +10,18 @@ bool StartsCharacter(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
+// The bytes of the first columns characters.
+std::size_t HeadBytes(std::string_view utf8, int columns) {
+    std::size_t end = 0;
+    int taken = 0;
+    while (end < utf8.size()) {
+        if (StartsCharacter(utf8[end]) && taken++ == columns)
+            break;
+        ++end;
+    }
+    return end;
+}
+
 } // namespace
 
 int Columns(std::string_view utf8) {
@@ -20,28 +32,14 @@ int Columns(std::string_view utf8) {
 }
 
 std::string Head(std::string_view utf8, int columns) {
-    std::size_t end = 0;
-    int taken = 0;
-    while (end < utf8.size()) {
-        if (StartsCharacter(utf8[end]) && taken++ == columns)
-            break;
-        ++end;
-    }
-    return std::string(utf8.substr(0, end));
+    return std::string(utf8.substr(0, HeadBytes(utf8, columns)));
 }
 
 std::string Tail(std::string_view utf8, int columns) {
     const int skip = Columns(utf8) - columns;
     if (skip <= 0)
         return std::string(utf8);
-    std::size_t start = 0;
-    int skipped = 0;
-    while (start < utf8.size()) {
-        if (StartsCharacter(utf8[start]) && skipped++ == skip)
-            break;
-        ++start;
-    }
-    return std::string(utf8.substr(start));
+    return std::string(utf8.substr(HeadBytes(utf8, skip)));
 }
 
 std::string Centred(std::string_view utf8, int columns) {
