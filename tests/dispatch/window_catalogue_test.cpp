@@ -80,8 +80,8 @@ TEST_F(WindowCatalogue, EveryAcceptedRowLaunchesWhatItsKeyNamesWithItsBranchGlob
         SCOPED_TRACE("row " + std::to_string(position) + " \"" + std::string(reference.text) +
                      "\"");
         ASSERT_EQ(ChoiceText(position), reference.text);
-        const standin::HandOverGlobals expected_globals =
-            ExpectedGlobals(reference.branch, reference.stored_key);
+        const standin::HandOverGlobals expected_globals = ExpectedGlobals(
+            kReferenceMenu[position - 1].branch, kReferenceMenu[position - 1].stored_key);
         ResetGlobals();
         standin::ClearCalls();
         const std::size_t starts_before = winrt::control::ThreadStarts().size();

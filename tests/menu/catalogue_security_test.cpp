@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "catalogue_reference.h"
+#include "tests/support/catalogue_reference.h"
 #include "menu/tree_assembly.h"
 #include "menu_fixture.h"
 

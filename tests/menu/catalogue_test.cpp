@@ -1,7 +1,7 @@
 // The whole catalogue, row by row, as the tree holds it when every right is granted.
 #include <gtest/gtest.h>
 
-#include "catalogue_reference.h"
+#include "tests/support/catalogue_reference.h"
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
 #include "menu_fixture.h"
