@@ -12,9 +12,10 @@ class INIClass;
 
 // The 26 siblings in the order of initialisation and termination.
 #define KEVO_SIBLING_MODULES(X)                                                                    \
-    X(XACC) X(EXAMN) X(OPERA) X(XGEN) X(APOYO) X(XINC) X(XPRS) X(HISTOC) X(QSTAT) X(XCRN)          \
-    X(VARSIS) X(GRUPS) X(XRSG) X(QUIMAU) X(XCND) X(BDCOM) X(MANTO) X(XDOT) X(XIMP) X(ANEXO)        \
-    X(XAUS) X(XEQP) X(VARIO) X(SOPOR) X(DOCTEC) X(LOTES)
+    X(XACC)                                                                                        \
+    X(EXAMN) X(OPERA) X(XGEN) X(APOYO) X(XINC) X(XPRS) X(HISTOC) X(QSTAT) X(XCRN) X(VARSIS)        \
+        X(GRUPS) X(XRSG) X(QUIMAU) X(XCND) X(BDCOM) X(MANTO) X(XDOT) X(XIMP) X(ANEXO) X(XAUS)      \
+            X(XEQP) X(VARIO) X(SOPOR) X(DOCTEC) X(LOTES)
 
 namespace siblings {
 
@@ -22,8 +23,8 @@ using InitEntry = void (*)(ErrorClass* errors, INIClass* ini);
 using KillEntry = void (*)();
 
 #define KEVO_DECLARE_SIBLING_ENTRIES(NAME)                                                         \
-    KEVO_SIBLING_API void NAME##_INIT(ErrorClass* errors, INIClass* ini)                           \
-        __asm__("\"" #NAME ":INIT\"");                                                             \
+    KEVO_SIBLING_API void NAME##_INIT(ErrorClass* errors,                                          \
+                                      INIClass* ini) __asm__("\"" #NAME ":INIT\"");                \
     KEVO_SIBLING_API void NAME##_KILL() __asm__("\"" #NAME ":KILL\"");
 KEVO_SIBLING_MODULES(KEVO_DECLARE_SIBLING_ENTRIES)
 #undef KEVO_DECLARE_SIBLING_ENTRIES

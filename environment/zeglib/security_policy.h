@@ -39,8 +39,8 @@ struct SecurityCall {
 // By default it grants everything, answers "" to LEERSPR and LEERSCC.
 class ScriptedPolicy : public SecurityPolicy {
   public:
-    void Refuse(std::string_view procedure);   // O_VERIFI answers 0 for this exact key
-    void GrantNothing();                       // O_VERIFI answers 0 for every key
+    void Refuse(std::string_view procedure); // O_VERIFI answers 0 for this exact key
+    void GrantNothing();                     // O_VERIFI answers 0 for every key
     void AnswerProcessControl(std::string_view process, std::string_view answer);
     void AnswerControlSecurity(std::string_view process, std::string_view control,
                                std::string_view answer);

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <set>
 
-#include "tests/support/catalogue_reference.h"
 #include "menu/tree_assembly.h"
 #include "menu_fixture.h"
+#include "tests/support/catalogue_reference.h"
 
 namespace kevo::test {
 namespace {

@@ -1,10 +1,10 @@
 // The whole catalogue, row by row, as the tree holds it when every right is granted.
 #include <gtest/gtest.h>
 
-#include "tests/support/catalogue_reference.h"
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
 #include "menu_fixture.h"
+#include "tests/support/catalogue_reference.h"
 
 namespace kevo::test {
 namespace {
