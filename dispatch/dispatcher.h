@@ -1,7 +1,7 @@
 // The dispatcher: turns the accepted entry of a tree window into a launch.
 #pragma once
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

@@ -1,7 +1,7 @@
 // The launch routine of the branch "Incapacidades": the link to the disabilities module.
 #pragma once
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/window_runtime.h"
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

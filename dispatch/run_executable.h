@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

@@ -2,7 +2,7 @@
 // queue in display order.
 #pragma once
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

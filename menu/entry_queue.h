@@ -1,7 +1,7 @@
 // The operations that fill and reshape the tree window's menu queue through its entry buffer.
 #pragma once
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

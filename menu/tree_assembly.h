@@ -1,7 +1,7 @@
 // Assembles the whole menu tree each time the tree window opens.
 #pragma once
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

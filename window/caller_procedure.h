@@ -1,7 +1,7 @@
 // Opening the tree at the procedure the caller had in force when it opened the menu.
 #pragma once
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

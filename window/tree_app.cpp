@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/shared_data.h"
+#include "state/tree_app_state.h"
 #include "window/queue_list_source.h"
-#include "window/tree_app_state.h"
 #include "window/tree_app_window.h"
 #include "window/window_bindings.h"
 #include "window/window_definition.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/shared_data.h"
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

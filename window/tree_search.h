@@ -1,7 +1,7 @@
 // The tree search: finds the next entry of the menu queue whose text matches the search field.
 #pragma once
 
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo {
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "platform/window_runtime.h"
+#include "state/tree_app_state.h"
 #include "window/queue_list_source.h"
-#include "window/tree_app_state.h"
 
 namespace kevo {
 

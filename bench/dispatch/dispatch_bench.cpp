@@ -12,7 +12,7 @@
 #include "dispatch/dispatcher.h"
 #include "environment/siblings/call_log.h"
 #include "runtime/runtime_control.h"
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace {
 

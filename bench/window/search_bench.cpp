@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "menu/tree_assembly.h"
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 #include "window/tree_search.h"
 
 namespace kevo {

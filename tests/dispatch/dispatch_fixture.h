@@ -20,8 +20,8 @@
 #include "environment/siblings/call_log.h"
 #include "platform/shared_data.h"
 #include "runtime/runtime_control.h"
+#include "state/tree_app_state.h"
 #include "tests/support/temp_directory.h"
-#include "window/tree_app_state.h"
 
 namespace standin {
 

@@ -11,7 +11,7 @@
 #include "environment/varsis/variable_source.h"
 #include "environment/zeglib/security_policy.h"
 #include "platform/shared_data.h"
-#include "window/tree_app_state.h"
+#include "state/tree_app_state.h"
 
 namespace kevo::test {
 

@@ -1,6 +1,7 @@
-// The state of one tree window: its menu queue with the entry buffer, its loc: variables and the
-// two queues it hands to the security definition. Every routine of the menu, the window and the
-// dispatcher works on the instance of the window it runs in.
+// The state of one run of the tree-window procedure: its menu queue with the entry buffer, its
+// loc: variables and the two queues it hands to the security definition. The menu, the window and
+// the dispatcher all work on the instance of the window they run in; it lives apart from all three
+// so that their folders depend on it and never on each other for it.
 #pragma once
 
 #include <cstdint>
