@@ -12,6 +12,11 @@ int DepthOf(const ListRow& row) {
     return std::abs(row.level);
 }
 
+std::string_view TrimmedText(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
 } // namespace
 
 NodeMark MarkOf(const ListSource& source, int position) {
@@ -46,6 +51,31 @@ std::vector<TreeRow> VisibleTreeRows(const ListSource& source) {
                         row.normal_fg, row.normal_bg, row.selected_fg, row.selected_bg, row.icon});
     }
     return rows;
+}
+
+std::vector<std::string> RowPath(const ListSource& source, int position) {
+    std::vector<std::string> path;
+    if (position < 1 || position > source.Count())
+        return path;
+    int depth = std::numeric_limits<int>::max();
+    for (int at = position; at >= 1; --at) {
+        const ListRow row = source.Row(at);
+        if (DepthOf(row) >= depth)
+            continue;
+        depth = DepthOf(row);
+        path.emplace_back(TrimmedText(row.text));
+    }
+    return {path.rbegin(), path.rend()};
+}
+
+std::string JoinedPath(const std::vector<std::string>& path) {
+    std::string joined;
+    for (const std::string& text : path) {
+        if (!joined.empty())
+            joined += " › ";
+        joined += text;
+    }
+    return joined;
 }
 
 } // namespace winrt::detail

@@ -2,6 +2,7 @@
 // every ancestor is expanded.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/window_runtime.h"
@@ -16,5 +17,12 @@ NodeMark MarkOf(const ListSource& source, int position);
 std::vector<int> VisiblePositions(const ListSource& source);
 
 std::vector<TreeRow> VisibleTreeRows(const ListSource& source);
+
+// The texts from the root down to the row at a position, trailing blanks removed: each nearest
+// earlier row of smaller depth, going up. Empty for a position the source does not hold.
+std::vector<std::string> RowPath(const ListSource& source, int position);
+
+// The path's texts joined with " › ", as administrators and the status lines show it.
+std::string JoinedPath(const std::vector<std::string>& path);
 
 } // namespace winrt::detail

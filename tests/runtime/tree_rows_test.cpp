@@ -100,4 +100,18 @@ TEST(TreeRows, CarryTextDepthAndColoursOfTheirSource) {
     EXPECT_EQ(shown[0].text, "Medicina");
 }
 
+TEST(TreeRowPath, NamesEachAncestorFromTheRootWhateverTheirState) {
+    std::vector<TestRow> rows{{"Salud   ", -1}, {"Medicina  ", -2}, {"Examenes", 3},
+                              {"Historia ", 3}, {"Higiene", 2},     {"Riesgos", 3},
+                              {"Ayuda", 1}};
+    const TestList list(rows);
+    using winrt::detail::RowPath;
+    EXPECT_EQ(RowPath(list, 4), (std::vector<std::string>{"Salud", "Medicina", "Historia"}));
+    EXPECT_EQ(RowPath(list, 6), (std::vector<std::string>{"Salud", "Higiene", "Riesgos"}));
+    EXPECT_EQ(RowPath(list, 7), (std::vector<std::string>{"Ayuda"}));
+    EXPECT_TRUE(RowPath(list, 0).empty());
+    EXPECT_TRUE(RowPath(list, 8).empty());
+    EXPECT_EQ(winrt::detail::JoinedPath(RowPath(list, 4)), "Salud › Medicina › Historia");
+}
+
 } // namespace
