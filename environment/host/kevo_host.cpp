@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "environment/host/command_line.h"
+#include "environment/host/failed_start_notices.h"
 #include "environment/host/host_log.h"
 #include "environment/host/interactive_session.h"
 #include "environment/host/log_error_class.h"
@@ -77,6 +78,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     explicit_bzero(user.password.data(), user.password.size());
     notices.Tell("signed in as " + user.record.name + " (group " + user.record.group + ")");
     host::StoreHookup hookup(store, notices, command != host::Command::PrintMenu);
+    host::FailedStartNotices failed_starts(notices);
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     if (command == host::Command::PrintMenu)
         return host::PrintMenu(module, user.record.name, std::cout);

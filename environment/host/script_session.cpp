@@ -16,6 +16,7 @@
 #include "environment/host/window_summary.h"
 #include "environment/siblings/call_log.h"
 #include "frontends/headless/headless_driver.h"
+#include "runtime/program_runs.h"
 
 namespace host {
 namespace {
@@ -184,10 +185,15 @@ class Session {
         return true;
     }
 
-    // Waits for a launch after those the previous wait-launch saw.
+    // Waits for a launch after those the previous wait-launch saw; a program that could not be
+    // started ends the wait at once.
     bool WaitLaunch(std::string& problem) {
         const auto deadline = std::chrono::steady_clock::now() + kLaunchTimeout;
         while (std::chrono::steady_clock::now() < deadline) {
+            if (const auto failed = NewFailedStart()) {
+                problem = "cannot start " + failed->program + ": " + failed->reason;
+                return false;
+            }
             const auto procedures = Procedures();
             const std::size_t count = procedures.size() + runs_printed_ + ReadRuns(false).size();
             if (count > launches_waited_) {
@@ -203,6 +209,16 @@ class Session {
         }
         problem = "nothing was launched";
         return false;
+    }
+
+    // The first program run since the last look that did not start.
+    std::optional<winrt::control::ProgramRun> NewFailedStart() {
+        const auto runs = winrt::control::ProgramRuns();
+        std::optional<winrt::control::ProgramRun> failed;
+        for (; !failed && program_runs_seen_ < runs.size(); ++program_runs_seen_)
+            if (runs[program_runs_seen_].outcome != winrt::control::ProgramOutcome::Started)
+                failed = runs[program_runs_seen_];
+        return failed;
     }
 
     // The procedures launched since the session began.
@@ -333,6 +349,7 @@ class Session {
     std::size_t calls_seen_;
     std::size_t runs_printed_ = 0;
     std::size_t launches_waited_ = 0;
+    std::size_t program_runs_seen_ = winrt::control::ProgramRuns().size();
     std::mutex mutex_;
     std::vector<std::string> told_;
     std::map<WindowId, std::string> summaries_;

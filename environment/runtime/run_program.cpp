@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/window_runtime.h"
+#include "runtime/program_run_log.h"
 #include "runtime/runtime_control.h"
 
 extern char** environ;
@@ -25,13 +27,8 @@ namespace winrt {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Only the administrator's log learns why a program did not run; the parameter text holds the
-// user's password and never appears here.
-void LogForAdministrator(std::string_view program, std::string_view reason) {
-    std::fprintf(stderr, "kevo: cannot run %.*s: %.*s\n", static_cast<int>(program.size()),
-                 program.data(), static_cast<int>(reason.size()), reason.data());
-}
+using control::ProgramOutcome;
+using control::ProgramRun;
 
 bool IsRunnableFile(const fs::path& path) {
     struct stat status {};
@@ -39,38 +36,57 @@ bool IsRunnableFile(const fs::path& path) {
            ::access(path.c_str(), X_OK) == 0;
 }
 
+// Where the lookup ended: the file to run, or the first file of that name that cannot be run.
+struct Lookup {
+    std::optional<fs::path> runnable;
+    std::optional<fs::path> refused;
+};
+
 // A directory counts only when it is absolute: an empty or relative one would mean the current
 // directory.
-std::optional<fs::path> RunnableIn(const fs::path& directory, std::string_view program) {
+void LookIn(const fs::path& directory, std::string_view program, Lookup& lookup) {
     if (directory.empty() || !directory.is_absolute())
-        return std::nullopt;
+        return;
     fs::path candidate = directory / program;
+    std::error_code error;
     if (IsRunnableFile(candidate))
-        return candidate;
-    return std::nullopt;
+        lookup.runnable = std::move(candidate);
+    else if (!lookup.refused && fs::exists(candidate, error))
+        lookup.refused = std::move(candidate);
 }
 
 // The host's directory of executables first, then each absolute entry of PATH.
-std::optional<fs::path> Locate(std::string_view program) {
+Lookup Locate(std::string_view program) {
+    Lookup lookup;
     if (program.empty() || program.find('/') != std::string_view::npos)
-        return std::nullopt;
-    if (auto found = RunnableIn(control::ExecutableDirectory(), program))
-        return found;
+        return lookup;
+    LookIn(control::ExecutableDirectory(), program, lookup);
     const char* path_variable = std::getenv("PATH");
     std::string_view entries = path_variable != nullptr ? path_variable : "";
-    while (!entries.empty()) {
+    while (!lookup.runnable && !entries.empty()) {
         const std::size_t colon = entries.find(':');
-        const std::string_view entry = entries.substr(0, colon);
-        if (auto found = RunnableIn(fs::path(entry), program))
-            return found;
+        LookIn(fs::path(entries.substr(0, colon)), program, lookup);
         entries = colon == std::string_view::npos ? std::string_view() : entries.substr(colon + 1);
     }
-    return std::nullopt;
+    return lookup;
 }
 
-// The child gets only descriptors 0 to 2 and a clear signal mask.
-std::optional<pid_t> Spawn(const fs::path& executable, std::string program,
-                           std::string parameter_text) {
+ProgramOutcome OutcomeOfSpawnError(int error) {
+    switch (error) {
+    case ENOENT:
+        return ProgramOutcome::NotFound;
+    case EACCES:
+        return ProgramOutcome::NotExecutable;
+    case ENOEXEC:
+        return ProgramOutcome::BadFormat;
+    default:
+        return ProgramOutcome::Failed;
+    }
+}
+
+// The child gets only descriptors 0 to 2 and a clear signal mask. Returns 0 or the error number.
+int Spawn(const fs::path& executable, std::string program, std::string parameter_text,
+          pid_t& child) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -81,16 +97,11 @@ std::optional<pid_t> Spawn(const fs::path& executable, std::string program,
     posix_spawnattr_setsigmask(&attributes, &no_signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     char* arguments[] = {program.data(), parameter_text.data(), nullptr};
-    pid_t child = 0;
     const int result =
         posix_spawn(&child, executable.c_str(), &actions, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (result != 0) {
-        LogForAdministrator(program, std::error_code(result, std::generic_category()).message());
-        return std::nullopt;
-    }
-    return child;
+    return result;
 }
 
 // Nobody waits for the program, so a thread of its own collects its exit status.
@@ -107,20 +118,47 @@ void ReapWhenDone(pid_t child) {
     }
 }
 
+ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
+    ProgramRun run;
+    run.program = std::string(program);
+    run.thread = CurrentThread();
+    Lookup lookup = Locate(program);
+    if (!lookup.runnable) {
+        if (lookup.refused) {
+            run.outcome = ProgramOutcome::NotExecutable;
+            run.executable = std::move(*lookup.refused);
+            run.reason = run.executable.string() + " is not an executable file";
+        } else {
+            run.outcome = ProgramOutcome::NotFound;
+            run.reason = "not found in the directory of executables or PATH";
+        }
+        return run;
+    }
+    run.executable = std::move(*lookup.runnable);
+    pid_t child = 0;
+    const int error = Spawn(run.executable, run.program, std::string(parameter_text), child);
+    if (error != 0) {
+        run.outcome = OutcomeOfSpawnError(error);
+        run.reason = std::error_code(error, std::generic_category()).message();
+        if (!run.reason.empty())
+            run.reason[0] =
+                static_cast<char>(std::tolower(static_cast<unsigned char>(run.reason[0])));
+        return run;
+    }
+    run.outcome = ProgramOutcome::Started;
+    run.pid = child;
+    ReapWhenDone(child);
+    return run;
+}
+
 } // namespace
 
+// Only the record and the host's observer learn why a program did not run; the user is told
+// nothing, and the parameter text, which holds the user's password, is kept nowhere.
 bool RunProgram(std::string_view program, std::string_view parameter_text) {
-    const std::optional<fs::path> executable = Locate(program);
-    if (!executable) {
-        LogForAdministrator(program, "not found in the directory of executables or PATH");
-        return false;
-    }
-    const std::optional<pid_t> child =
-        Spawn(*executable, std::string(program), std::string(parameter_text));
-    if (!child)
-        return false;
-    ReapWhenDone(*child);
-    return true;
+    const ProgramRun run = Attempt(program, parameter_text);
+    detail::ProgramRunLog::Instance().Record(run);
+    return run.outcome == ProgramOutcome::Started;
 }
 
 } // namespace winrt

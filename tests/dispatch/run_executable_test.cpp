@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
+#include "runtime/program_runs.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 namespace kevo::test {
@@ -216,13 +217,14 @@ TEST_F(RunExecutableTest, AProgramPlantedInTheCurrentDirectoryNeverRuns) {
     winrt::control::SetExecutableDirectory(Scratch("empty"));
     ::setenv("PATH", ":.:bin::/nonexistent", 1);
 
-    testing::internal::CaptureStderr();
+    const std::size_t runs_before = winrt::control::ProgramRuns().size();
     AcceptAbsenteeism();
-    const std::string logged = testing::internal::GetCapturedStderr();
 
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(fs::exists(marker));
-    EXPECT_NE(logged.find("cannot run XAUS.exe"), std::string::npos) << logged;
+    const std::vector<winrt::control::ProgramRun> runs = winrt::control::ProgramRuns();
+    ASSERT_EQ(runs.size(), runs_before + 1);
+    EXPECT_EQ(runs.back().outcome, winrt::control::ProgramOutcome::NotFound);
 }
 
 TEST_F(RunExecutableTest, TheExecutablesDirectoryComesBeforePath) {
@@ -242,34 +244,79 @@ TEST_F(RunExecutableTest, TheExecutablesDirectoryComesBeforePath) {
     EXPECT_TRUE(fs::exists(marker));
 }
 
-TEST_F(RunExecutableTest, WhatCannotRunIsLoggedForTheAdministratorOnly) {
+struct FailedStartCase {
+    std::string program;
+    winrt::control::ProgramOutcome outcome;
+    std::string reason; // a fragment of the recorded reason
+};
+
+// Each way a program cannot start is recorded under the program's name with its reason, nothing
+// is written to standard error, and the parameter text is kept nowhere.
+TEST_F(RunExecutableTest, WhatCannotStartIsRecordedWithItsReason) {
+    using winrt::control::ProgramOutcome;
     fs::create_directories(Scratch("programs/XDOT.exe"));
     std::ofstream(Scratch("programs/XAUS.exe")) << "#!/bin/sh\n";
     fs::permissions(Scratch("programs/XAUS.exe"), fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(Scratch("programs/XINC.exe")) << "\x7f"
+                                                << "ELF not really\n";
+    fs::permissions(Scratch("programs/XINC.exe"), fs::perms::owner_all);
     winrt::control::SetExecutableDirectory(Scratch("programs"));
     ::setenv("PATH", "/nonexistent", 1);
-    for (const std::string_view program :
-         {"XAUS.exe", "XDOT.exe", "AdMON.exe", "../executables/XAUS.exe", ""}) {
-        SCOPED_TRACE(program);
+    const std::vector<FailedStartCase> cases{
+        {"XAUS.exe", ProgramOutcome::NotExecutable, "is not an executable file"},
+        {"XDOT.exe", ProgramOutcome::NotExecutable, "is not an executable file"},
+        {"XINC.exe", ProgramOutcome::BadFormat, "xec format error"},
+        {"AdMON.exe", ProgramOutcome::NotFound, "not found"},
+        {"../executables/XAUS.exe", ProgramOutcome::NotFound, "not found"},
+        {"", ProgramOutcome::NotFound, "not found"},
+    };
+    for (const FailedStartCase& c : cases) {
+        SCOPED_TRACE(c.program);
         testing::internal::CaptureStderr();
-        const bool ran = winrt::RunProgram(program, "ANA,secreto,1,G7,EMPRESA");
-        const std::string logged = testing::internal::GetCapturedStderr();
+        const bool ran = winrt::RunProgram(c.program, "ANA,secreto,1,G7,EMPRESA");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_FALSE(ran);
-        EXPECT_NE(logged.find("cannot run"), std::string::npos);
-        EXPECT_EQ(logged.find("secreto"), std::string::npos) << logged;
+        const winrt::control::ProgramRun run = winrt::control::ProgramRuns().back();
+        EXPECT_EQ(run.program, c.program);
+        EXPECT_EQ(run.outcome, c.outcome);
+        EXPECT_EQ(run.pid, 0);
+        EXPECT_NE(run.reason.find(c.reason), std::string::npos) << run.reason;
+        EXPECT_EQ(run.reason.find("secreto"), std::string::npos) << run.reason;
     }
+}
+
+// The observer hears of every run as it happens, on the thread that ran it, started ones with the
+// child's pid.
+TEST_F(RunExecutableTest, TheObserverHearsOfEachRun) {
+    std::vector<winrt::control::ProgramRun> heard;
+    winrt::control::ObserveProgramRuns(
+        [&heard](const winrt::control::ProgramRun& run) { heard.push_back(run); });
+    const bool started = winrt::RunProgram("XAUS.exe", "a,b");
+    const bool missing = winrt::RunProgram("NOPE.exe", "a,b");
+    winrt::control::ObserveProgramRuns({});
+    winrt::RunProgram("NOPE.exe", "a,b");
+
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].outcome, winrt::control::ProgramOutcome::Started);
+    EXPECT_GT(heard[0].pid, 0);
+    EXPECT_EQ(heard[0].executable, fs::path(KEVO_EXECUTABLES_DIR) / "XAUS.exe");
+    EXPECT_EQ(heard[0].reason, "");
+    EXPECT_EQ(heard[1].program, "NOPE.exe");
+    EXPECT_EQ(heard[1].outcome, winrt::control::ProgramOutcome::NotFound);
+    EXPECT_EQ(WaitForRuns(1).size(), 1u);
 }
 
 // A missing administration program is not reported to the user; the window goes on launching.
 TEST_F(RunExecutableTest, AMissingExecutableLeavesTheWindowGoingOn) {
     winrt::control::SetExecutableDirectory(Scratch("empty"));
     ::setenv("PATH", "/nonexistent", 1);
-    testing::internal::CaptureStderr();
     Load("Administracion", "ADMON");
     DispatchEntry(state);
-    const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("AdMON.exe"), std::string::npos);
-    EXPECT_EQ(logged.find("secreto"), std::string::npos);
+    const winrt::control::ProgramRun run = winrt::control::ProgramRuns().back();
+    EXPECT_EQ(run.program, "AdMON.exe");
+    EXPECT_EQ(run.outcome, winrt::control::ProgramOutcome::NotFound);
     EXPECT_EQ(state.loc.CommandLine.Trimmed(), "AdMON.exe " + std::string(kParameters));
     EXPECT_EQ(state.loc.Thread, 0);
 

@@ -9,7 +9,7 @@ namespace hosttest {
 
 ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
                                   const std::string& input) const {
-    std::vector<std::string> command = {KEVO_HOST};
+    std::vector<std::string> command = {program_.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string home = (dir_ / "home").string();
     return RunChild(command,

@@ -40,6 +40,7 @@ class HostFixture : public ::testing::Test {
     std::string User() const;
 
     TempDirectory dir_;
+    std::filesystem::path program_ = KEVO_HOST; // the kevo-host these runs start
 };
 
 } // namespace hosttest

@@ -354,29 +354,76 @@ TEST_F(BadInput, TerminalIsRequiredForTheMenu) {
     EXPECT_NE(run.err.find("cannot start the terminal"), std::string::npos) << run.err;
 }
 
-// A copy of the program and its libraries with one library taken away.
-class MissingLibrary : public HostFixture {
+// A copy of the program with its libraries and executables, to take parts of it away.
+class InstalledCopy : public HostFixture {
   protected:
-    ChildResult CheckWithout(const std::string& library) {
-        const auto bin = dir_ / "install" / "bin";
-        const auto lib = dir_ / "install" / "lib";
-        std::filesystem::create_directories(bin);
-        std::filesystem::copy(std::filesystem::path(KEVO_HOST).parent_path().parent_path() / "lib",
-                              lib, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(KEVO_HOST, bin / "kevo-host");
-        std::filesystem::remove(lib / library);
-        return RunChild({(bin / "kevo-host").string(), "check", "--log", Log().string()});
+    void SetUp() override {
+        const auto built = std::filesystem::path(KEVO_HOST).parent_path().parent_path();
+        std::filesystem::create_directories(Installed("bin"));
+        for (const char* folder : {"lib", "executables"})
+            std::filesystem::copy(built / folder, Installed(folder),
+                                  std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(KEVO_HOST, Installed("bin") / "kevo-host");
+        program_ = Installed("bin") / "kevo-host";
+    }
+    std::filesystem::path Installed(const std::string& folder) const {
+        return dir_ / "install" / folder;
     }
 };
+
+using MissingLibrary = InstalledCopy;
 
 TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {
     for (const std::string library : {"libkevo.so", "libxacc.so"}) {
         SCOPED_TRACE(library);
-        std::filesystem::remove_all(dir_ / "install");
-        const auto run = CheckWithout(library);
+        const auto removed = dir_ / library;
+        std::filesystem::rename(Installed("lib") / library, removed);
+        const auto run = HostOnly({"check", "--log", Log().string()});
+        std::filesystem::rename(removed, Installed("lib") / library);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_NE(run.err.find("cannot load"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(library), std::string::npos) << run.err;
+    }
+}
+
+using UnstartableExecutable = InstalledCopy;
+
+// The menu says nothing of a program it could not start; the host logs it, the transcript shows
+// it, and the wait for the launch ends at once with the reason.
+TEST_F(UnstartableExecutable, IsLoggedAndShownInTheTranscript) {
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file at all
+        std::filesystem::perms mode;
+        const char* reason;
+    };
+    const auto program = Installed("executables") / "XAUS.exe";
+    const auto kept = dir_ / "XAUS.exe";
+    std::filesystem::rename(program, kept);
+    for (const Case& c : {Case{"missing", nullptr, std::filesystem::perms::none, "not found"},
+                          Case{"not executable", "#!/bin/sh\n", std::filesystem::perms::owner_read,
+                               "is not an executable file"},
+                          Case{"exec format error", "MZ not a program\n",
+                               std::filesystem::perms::owner_all, "exec format error"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(program);
+        if (c.content != nullptr) {
+            WriteFile(program, c.content);
+            std::filesystem::permissions(program, c.mode);
+        }
+        const auto run = Script("press ?BUTTON7\naccept Ausentismo\nwait-launch\nclose menu\n");
+        const std::string notice = std::string("cannot start XAUS.exe: ");
+        EXPECT_EQ(run.exit_code, 1);
+        const auto shown = run.out.find("  host: " + notice);
+        ASSERT_NE(shown, std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.reason, shown), std::string::npos) << run.out;
+        const auto stopped = run.out.find("line 3: cannot wait-launch: " + notice);
+        ASSERT_NE(stopped, std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.reason, stopped), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("> close menu"), std::string::npos) << run.out;
+        EXPECT_NE(ReadFile(Log()).find("kevo-host: " + notice), std::string::npos);
+        EXPECT_EQ(ReadFile(Log()).find(User() + ","), std::string::npos); // no parameter text
+        EXPECT_EQ(run.err, "");
     }
 }
 

@@ -1,0 +1,47 @@
+// The record of every program RunProgram was asked to run, with its outcome, and the observer a
+// host installs to hear of each run as it happens. A run names the program only: the parameter text
+// carries the user's password and is never kept.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/window_runtime.h"
+
+namespace winrt::control {
+
+enum class ProgramOutcome {
+    Started,       // the process exists; pid holds its id
+    NotFound,      // no such file in the directory of executables or on PATH
+    NotExecutable, // a file of that name, but not a regular file one may execute
+    BadFormat,     // the kernel refused the file's format (exec format error)
+    Failed,        // any other reason the process could not be created
+};
+
+struct ProgramRun {
+    std::string program;              // as the caller named it
+    std::filesystem::path executable; // the file found, empty when none was
+    ProgramOutcome outcome = ProgramOutcome::NotFound;
+    pid_t pid = 0;           // Started only
+    std::string reason;      // why it did not start, for a log; empty when it started
+    ThreadNumber thread = 0; // the runtime thread that asked, 0 outside numbered threads
+};
+
+// "started", "not found", "not executable", "exec format error" or "failed".
+std::string_view OutcomeName(ProgramOutcome outcome);
+
+// Every RunProgram call so far, oldest first.
+std::vector<ProgramRun> ProgramRuns();
+
+// Called on the thread that called RunProgram, once per call, after the run is recorded.
+// Installing another observer (or an empty one) waits for a call into the previous one to return.
+// An observer must not call RunProgram or ObserveProgramRuns.
+using ProgramRunObserver = std::function<void(const ProgramRun&)>;
+void ObserveProgramRuns(ProgramRunObserver observer);
+
+} // namespace winrt::control
