@@ -1,4 +1,4 @@
-// Creating and checking the store's schema (its version is SQLite's user_version).
+// Applying the migrations (the version a file holds is SQLite's user_version).
 #include "store/schema.h"
 
 #include <string>
@@ -8,52 +8,6 @@
 
 namespace store {
 namespace {
-
-constexpr std::string_view kSchema = R"sql(
-CREATE TABLE users (
-    name TEXT PRIMARY KEY,
-    user_group TEXT NOT NULL DEFAULT '',
-    company TEXT NOT NULL DEFAULT '',
-    paso TEXT NOT NULL DEFAULT '',
-    a_adi INTEGER NOT NULL DEFAULT 0,
-    a_mod INTEGER NOT NULL DEFAULT 0,
-    a_bor INTEGER NOT NULL DEFAULT 0,
-    a_veronly INTEGER NOT NULL DEFAULT 0,
-    password_hash TEXT
-);
-CREATE TABLE refused_procedures (
-    user_name TEXT NOT NULL,
-    procedure TEXT NOT NULL COLLATE NOCASE,
-    PRIMARY KEY (user_name, procedure)
-);
-CREATE TABLE process_control (
-    process TEXT PRIMARY KEY COLLATE NOCASE,
-    answer TEXT NOT NULL
-);
-CREATE TABLE control_security (
-    process TEXT NOT NULL COLLATE NOCASE,
-    control TEXT NOT NULL COLLATE NOCASE,
-    user_group TEXT NOT NULL,
-    answer TEXT NOT NULL,
-    PRIMARY KEY (process, control, user_group)
-);
-CREATE TABLE system_variables (
-    identifier TEXT PRIMARY KEY,
-    value TEXT NOT NULL
-);
-CREATE TABLE table_drivers (
-    table_name TEXT PRIMARY KEY COLLATE NOCASE,
-    driver TEXT NOT NULL
-);
-CREATE TABLE TAO (MARCA TEXT NOT NULL DEFAULT '');
-CREATE TABLE VSY (ENVIOINCAP TEXT NOT NULL DEFAULT '');
-CREATE TABLE driver_commands (
-    id INTEGER PRIMARY KEY,
-    table_name TEXT NOT NULL,
-    command TEXT NOT NULL,
-    sent_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
-);
-)sql";
 
 int ReadVersion(Database& db) {
     auto version = db.Prepare("PRAGMA user_version");
@@ -65,36 +19,45 @@ bool HoldsNothing(Database& db) {
     return objects.Step() && objects.Integer(0) == 0;
 }
 
-bool Create(Database& db, std::string_view user) {
-    bool created = false;
-    db.InTransaction([&] {
-        // Another program may have created it while this one waited for the write lock.
-        if (ReadVersion(db) == kSchemaVersion)
-            return;
-        db.Execute(kSchema);
-        WriteDefaultData(db, user);
-        db.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-        created = true;
-    });
-    return created;
+std::string_view SqlOf(const Migration& migration) {
+    return migration.sqlite.empty() ? migration.sql : migration.sqlite;
 }
 
-std::string Refusal(const Database& db, int version) {
+// Applies the migrations after the version the database holds once this program has the write
+// lock (another program may have applied some meanwhile). The version it started from.
+int Upgrade(Database& db, std::string_view user, std::span<const Migration> migrations) {
+    int from = 0;
+    db.InTransaction([&] {
+        from = ReadVersion(db);
+        if (from > migrations.back().version)
+            throw StoreError("another program made its schema version " + std::to_string(from) +
+                             ", newer than this program's");
+        for (const Migration& migration : migrations) {
+            if (migration.version <= from)
+                continue;
+            db.Execute(SqlOf(migration));
+            if (migration.version == 1)
+                WriteDefaultData(db, user);
+        }
+        if (from < migrations.back().version)
+            db.Execute("PRAGMA user_version = " + std::to_string(migrations.back().version));
+    });
+    return from;
+}
+
+std::string Refusal(const Database& db, int version, int latest) {
     const std::string start = "cannot use database " + db.Path().string() + ": ";
     if (version == 0)
         return start + "it holds tables but no schema version, so it is not this system's store";
-    if (version < kSchemaVersion)
-        return start + "its schema version " + std::to_string(version) +
-               " is older than this program's " + std::to_string(kSchemaVersion) +
-               " and has no upgrade; it was left unchanged";
     return start + "its schema version " + std::to_string(version) +
-           " is newer than this program's " + std::to_string(kSchemaVersion) +
-           "; it was left unchanged";
+           " is newer than this program's " + std::to_string(latest) + "; it was left unchanged";
 }
 
 } // namespace
 
-bool PrepareSchema(Database& db, std::string_view signed_in_user) {
+SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user,
+                           std::span<const Migration> migrations) {
+    const int latest = migrations.back().version;
     int version = 0;
     bool empty = false;
     try {
@@ -106,14 +69,15 @@ bool PrepareSchema(Database& db, std::string_view signed_in_user) {
     } catch (const StoreError& e) {
         throw StoreError("cannot read database " + db.Path().string() + ": " + e.what());
     }
-    if (version == kSchemaVersion)
-        return false;
-    if (!empty)
-        throw StoreError(Refusal(db, version));
+    if (version == latest)
+        return {version, version};
+    if (version > latest || (version == 0 && !empty))
+        throw StoreError(Refusal(db, version, latest));
     try {
-        return Create(db, signed_in_user);
+        return {Upgrade(db, signed_in_user, migrations), latest};
     } catch (const StoreError& e) {
-        throw StoreError("cannot create database " + db.Path().string() + ": " + e.what());
+        throw StoreError("cannot " + std::string(version == 0 ? "create" : "upgrade") +
+                         " database " + db.Path().string() + ": " + e.what());
     }
 }
 

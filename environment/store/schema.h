@@ -1,17 +1,27 @@
-// The store's schema: created with the default data on first run, checked on every later one.
+// Bringing a database to the schema this program knows, through the migrations.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "store/database.h"
+#include "store/migrations.h"
 
 namespace store {
 
-inline constexpr int kSchemaVersion = 1;
+// The schema versions a database had before and after PrepareSchema; equal when it did nothing.
+struct SchemaChange {
+    int from = 0;
+    int to = 0;
+    bool Created() const { return from == 0 && to > 0; }
+    bool Changed() const { return from != to; }
+};
 
-// Makes the database ready for use. An empty database gets the schema and the default data for
-// the signed-in user in one transaction; a database of this schema version is left as it is;
-// anything else is refused with a StoreError and left untouched. True when it wrote the schema.
-bool PrepareSchema(Database& db, std::string_view signed_in_user);
+// Makes the database ready for use. An empty database gets every migration and, after version 1,
+// the default data for the signed-in user; an older one gets the migrations it lacks; each in one
+// transaction, so a failure leaves it as it was. A database of a newer version, or one that holds
+// tables but is not a store, is refused with a StoreError and left untouched.
+SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user,
+                           std::span<const Migration> migrations = Migrations());
 
 } // namespace store

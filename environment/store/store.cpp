@@ -36,7 +36,7 @@ constexpr std::string_view kDefaultDriver = "SQLite";
 } // namespace
 
 Store::Store(const std::filesystem::path& path, std::string_view signed_in_user)
-    : db_(path), created_(PrepareSchema(db_, signed_in_user)) {}
+    : db_(path), schema_(PrepareSchema(db_, signed_in_user)) {}
 
 template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
     std::lock_guard lock(mutex_);

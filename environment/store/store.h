@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/database.h"
+#include "store/schema.h"
 
 namespace store {
 
@@ -40,7 +41,9 @@ class Store {
 
     const std::filesystem::path& Path() const { return db_.Path(); }
     // True when this store wrote the schema and the default data.
-    bool Created() const { return created_; }
+    bool Created() const { return schema_.Created(); }
+    // The schema versions before and after opening.
+    const SchemaChange& Schema() const { return schema_; }
 
     // Every query below throws StoreError when the database cannot be read or written.
     std::optional<UserRecord> User(std::string_view name);
@@ -66,7 +69,7 @@ class Store {
 
     std::mutex mutex_;
     Database db_;
-    bool created_ = false;
+    SchemaChange schema_;
 };
 
 } // namespace store

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "store/database.h"
+#include "store/migrations.h"
 #include "store/password_hash.h"
+#include "store/schema.h"
 #include "store/store_error.h"
 #include "store/store_security_policy.h"
 #include "store/store_table_source.h"
@@ -149,6 +151,66 @@ TEST_F(StoreFile, ADirectoryOrAMissingFolderCannotBeOpened) {
     EXPECT_NE(OpeningError(dir_ / "missing" / "kevo.db").find("cannot open database"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+TEST(Migrations, RunFromOneWithoutGapsAndEachSaysWhatItDoes) {
+    int expected = 1;
+    for (const auto& migration : store::Migrations()) {
+        EXPECT_EQ(migration.version, expected++);
+        EXPECT_FALSE(migration.what.empty()) << migration.version;
+        EXPECT_NE(migration.sql.empty(), migration.sqlite.empty() && migration.postgresql.empty())
+            << "version " << migration.version << " needs sql, or sqlite and postgresql";
+    }
+    EXPECT_EQ(store::LatestVersion(), expected - 1);
+}
+
+// A later version, as a schema change would append it.
+std::vector<store::Migration> WithVersion2(std::string_view sql) {
+    std::vector<store::Migration> migrations(store::Migrations().begin(),
+                                             store::Migrations().end());
+    migrations.push_back({2, "a test column", sql});
+    return migrations;
+}
+
+TEST_F(StoreFile, AnOlderFileIsUpgradedInPlaceKeepingItsRows) {
+    Open();
+    Execute(Path(), "INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    const auto migrations = WithVersion2("ALTER TABLE users ADD COLUMN note TEXT DEFAULT 'x'");
+    {
+        store::Database db(Path());
+        const auto change = store::PrepareSchema(db, "someone-else", migrations);
+        EXPECT_EQ(change.from, 1);
+        EXPECT_EQ(change.to, 2);
+        EXPECT_FALSE(store::PrepareSchema(db, "someone-else", migrations).Changed());
+        auto rows = db.Prepare("SELECT name, note FROM users");
+        ASSERT_TRUE(rows.Step());
+        EXPECT_EQ(rows.Text(0) + rows.Text(1), "anax");
+        EXPECT_FALSE(rows.Step());
+        auto refused = db.Prepare("SELECT procedure FROM refused_procedures");
+        ASSERT_TRUE(refused.Step());
+        EXPECT_EQ(refused.Text(0), "Hoc:BrwEMPF");
+    }
+    // This program knows only version 1, so it refuses the upgraded file.
+    EXPECT_NE(OpeningError(Path()).find("schema version 2 is newer"), std::string::npos);
+}
+
+TEST_F(StoreFile, AFailingMigrationLeavesTheFileAsItWas) {
+    Open();
+    const std::string before = ReadFile(Path());
+    {
+        store::Database db(Path());
+        try {
+            store::PrepareSchema(db, "ana",
+                                 WithVersion2("ALTER TABLE users ADD COLUMN note TEXT;"
+                                              "ALTER TABLE no_such_table ADD COLUMN x TEXT"));
+            ADD_FAILURE() << "the migration did not fail";
+        } catch (const store::StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot upgrade database"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(ReadFile(Path()), before);
+    EXPECT_FALSE(Open()->Schema().Changed());
 }
 
 TEST(PasswordHash, IsSaltedAndChecksOnlyTheRightPassword) {

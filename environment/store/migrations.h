@@ -1,0 +1,31 @@
+// The store's schema as numbered migrations, kept here and nowhere else. Every database goes
+// through the same steps: an empty one gets version 1 and the default data, then every later
+// version in order; an older one gets the versions it lacks, in place, in one transaction.
+//
+// To change the schema, append one entry to kMigrations with the next version number. Never edit
+// or reorder an entry that has landed: databases out there already hold it. Write `sql` once for
+// both dialects where SQL allows; where SQLite and PostgreSQL differ (SQLite cannot add a
+// constraint to a table without rebuilding it, for example), give `sqlite` and `postgresql`
+// instead, and both are used in place of `sql`.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace store {
+
+struct Migration {
+    int version;
+    std::string_view what; // what init-db says it did
+    std::string_view sql;  // statements without parameters, for both dialects
+    std::string_view sqlite = {};
+    std::string_view postgresql = {};
+};
+
+// In ascending order of version, from 1 without gaps.
+std::span<const Migration> Migrations();
+
+// The version this program writes and reads: the last migration's.
+int LatestVersion();
+
+} // namespace store
