@@ -2,6 +2,8 @@
 // parameter signature as the symbol version (KEVO:INIT@@F10ERRORCLASS8INICLASS, KEVO:KILL@@F, ...).
 #pragma once
 
+#include "platform/exported_name.h"
+
 class ErrorClass;
 class INIClass;
 
@@ -10,12 +12,12 @@ class INIClass;
 namespace kevo {
 
 // Initialises the module and its siblings, once per load; either argument may be null.
-KEVO_ENTRY void KEVO_INIT(ErrorClass* errors, INIClass* ini) __asm__("\"KEVO:INIT\"");
+KEVO_ENTRY void KEVO_INIT(ErrorClass* errors, INIClass* ini) KEVO_EXPORTED_NAME("KEVO:INIT");
 // Terminates the siblings, once per load.
-KEVO_ENTRY void KEVO_KILL() __asm__("\"KEVO:KILL\"");
+KEVO_ENTRY void KEVO_KILL() KEVO_EXPORTED_NAME("KEVO:KILL");
 // The tree window procedure Kevo:TreeApp.
-KEVO_ENTRY void KEVO_TREEAPP() __asm__("\"KEVO:TREEAPP\"");
+KEVO_ENTRY void KEVO_TREEAPP() KEVO_EXPORTED_NAME("KEVO:TREEAPP");
 // Does nothing.
-KEVO_ENTRY void KEVO_SOURCE() __asm__("\"KEVO:SOURCE\"");
+KEVO_ENTRY void KEVO_SOURCE() KEVO_EXPORTED_NAME("KEVO:SOURCE");
 
 } // namespace kevo

@@ -3,6 +3,7 @@
 // upper-cased name, with its signature as the symbol version.
 #pragma once
 
+#include "platform/exported_name.h"
 #include "platform/menu_entry.h"
 
 class ErrorClass;
@@ -13,9 +14,10 @@ class INIClass;
 // The 26 siblings in the order of initialisation and termination.
 #define KEVO_SIBLING_MODULES(X)                                                                    \
     X(XACC)                                                                                        \
-    X(EXAMN) X(OPERA) X(XGEN) X(APOYO) X(XINC) X(XPRS) X(HISTOC) X(QSTAT) X(XCRN) X(VARSIS)        \
-        X(GRUPS) X(XRSG) X(QUIMAU) X(XCND) X(BDCOM) X(MANTO) X(XDOT) X(XIMP) X(ANEXO) X(XAUS)      \
-            X(XEQP) X(VARIO) X(SOPOR) X(DOCTEC) X(LOTES)
+    X(EXAMN)                                                                                       \
+    X(OPERA) X(XGEN) X(APOYO) X(XINC) X(XPRS) X(HISTOC) X(QSTAT) X(XCRN) X(VARSIS) X(GRUPS)        \
+        X(XRSG) X(QUIMAU) X(XCND) X(BDCOM) X(MANTO) X(XDOT) X(XIMP) X(ANEXO) X(XAUS) X(XEQP)       \
+            X(VARIO) X(SOPOR) X(DOCTEC) X(LOTES)
 
 namespace siblings {
 
@@ -23,24 +25,24 @@ using InitEntry = void (*)(ErrorClass* errors, INIClass* ini);
 using KillEntry = void (*)();
 
 #define KEVO_DECLARE_SIBLING_ENTRIES(NAME)                                                         \
-    KEVO_SIBLING_API void NAME##_INIT(ErrorClass* errors,                                          \
-                                      INIClass* ini) __asm__("\"" #NAME ":INIT\"");                \
-    KEVO_SIBLING_API void NAME##_KILL() __asm__("\"" #NAME ":KILL\"");
+    KEVO_SIBLING_API void NAME##_INIT(ErrorClass* errors, INIClass* ini)                           \
+        KEVO_EXPORTED_NAME(#NAME ":INIT");                                                         \
+    KEVO_SIBLING_API void NAME##_KILL() KEVO_EXPORTED_NAME(#NAME ":KILL");
 KEVO_SIBLING_MODULES(KEVO_DECLARE_SIBLING_ENTRIES)
 #undef KEVO_DECLARE_SIBLING_ENTRIES
 
 // Launched procedures, from sibling_procedures.def:
 //   KEVO_PROCEDURE(module, identifier, "KEY")       no argument
 //   KEVO_TEXT_PROCEDURE(module, identifier, "KEY")  one text argument, the calling procedure
-#define KEVO_PROCEDURE(MODULE, ID, KEY) KEVO_SIBLING_API void ID() __asm__("\"" KEY "\"");
+#define KEVO_PROCEDURE(MODULE, ID, KEY) KEVO_SIBLING_API void ID() KEVO_EXPORTED_NAME(KEY);
 #define KEVO_TEXT_PROCEDURE(MODULE, ID, KEY)                                                       \
-    KEVO_SIBLING_API void ID(const char* caller) __asm__("\"" KEY "\"");
+    KEVO_SIBLING_API void ID(const char* caller) KEVO_EXPORTED_NAME(KEY);
 #include "platform/sibling_procedures.def"
 #undef KEVO_PROCEDURE
 #undef KEVO_TEXT_PROCEDURE
 
 // The help generator, called directly on the caller's thread with the caller's menu queue.
 KEVO_SIBLING_API void SOPOR_GENAYUDA(const char* caller, const char* system_title,
-                                     QPRCQueue& entries) __asm__("\"SOPOR:GENAYUDA\"");
+                                     QPRCQueue& entries) KEVO_EXPORTED_NAME("SOPOR:GENAYUDA");
 
 } // namespace siblings

@@ -17,6 +17,12 @@ constexpr int kStopIcon = 32513;
 
 // Builds one control's definition attribute by attribute; what is not set keeps its default.
 class Control {
+    // Defined ahead of the setters that call it: a constant expression needs its definition.
+    template <class Field, class Value> constexpr Control& Set(Field& field, Value value) {
+        field = value;
+        return *this;
+    }
+
   public:
     constexpr Control(int number, std::string_view name, ControlKind kind) {
         c_.number = number;
@@ -42,10 +48,6 @@ class Control {
     constexpr operator ControlDefinition() const { return c_; } // NOLINT: ends the chain
 
   private:
-    template <class Field, class Value> constexpr Control& Set(Field& field, Value value) {
-        field = value;
-        return *this;
-    }
     ControlDefinition c_;
 };
 

@@ -80,8 +80,9 @@ endfunction()
 
 # kevo_quoted_entry_sources(target source...): the sources of target that define functions under
 # quoted symbol names ("KEVO:INIT"). GCC cannot name the cold part it splits off such a function, so
-# they are compiled without hot/cold splitting.
+# they are compiled without hot/cold splitting; other compilers do not split them.
 function(kevo_quoted_entry_sources target)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
-                                PROPERTIES COMPILE_OPTIONS -fno-reorder-blocks-and-partition)
+                                PROPERTIES COMPILE_OPTIONS
+                                $<$<CXX_COMPILER_ID:GNU>:-fno-reorder-blocks-and-partition>)
 endfunction()
