@@ -5,8 +5,8 @@
 #include <mutex>
 #include <utility>
 
-#include "runtime/front_end_slot.h"
 #include "runtime/stack_size.h"
+#include "runtime/window.h"
 #include "runtime/window_registry.h"
 
 namespace winrt::detail {
@@ -26,9 +26,10 @@ void* Enter(void* argument) {
     const std::unique_ptr<Launch> launch(static_cast<Launch*>(argument));
     current_number = launch->number;
     launch->body();
-    // The windows a thread leaves open end with it: nothing takes their input any more.
-    for (const WindowId window : WindowRegistry::Instance().RemoveOwnedBy(launch->number))
-        FrontEndSlot::Instance().WindowClosed(window);
+    // The windows a thread leaves open end with it: nothing takes their input any more. Destroying
+    // one takes it out of the registry and tells the front end it closed.
+    for (Window* window : WindowRegistry::Instance().WindowsOwnedBy(launch->number))
+        delete window;
     return nullptr;
 }
 

@@ -21,7 +21,7 @@ Binding BindingOf(int control, std::span<const Binding> bindings) {
 Window::Window(const WindowDefinition& definition_, std::span<const Binding> bindings,
                ThreadNumber owner_)
     : definition(definition_), owner(owner_), queue(std::make_shared<detail::WindowQueue>()),
-      id(detail::WindowRegistry::Instance().Add(queue, owner_)) {
+      id(detail::WindowRegistry::Instance().Add(this, queue, owner_)) {
     controls.reserve(definition.controls.size());
     for (const ControlDefinition& control : definition.controls) {
         Control state;

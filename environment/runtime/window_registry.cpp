@@ -9,10 +9,11 @@ WindowRegistry& WindowRegistry::Instance() {
     return registry;
 }
 
-WindowId WindowRegistry::Add(std::shared_ptr<WindowQueue> queue, ThreadNumber owner) {
+WindowId WindowRegistry::Add(Window* window, std::shared_ptr<WindowQueue> queue,
+                             ThreadNumber owner) {
     std::lock_guard lock(mutex_);
     const WindowId id = ++last_id_;
-    windows_[id] = {std::move(queue), owner};
+    windows_[id] = {window, std::move(queue), owner};
     return id;
 }
 
@@ -44,18 +45,13 @@ std::vector<WindowId> WindowRegistry::OwnedBy(ThreadNumber thread) const {
     return ids;
 }
 
-std::vector<WindowId> WindowRegistry::RemoveOwnedBy(ThreadNumber thread) {
+std::vector<Window*> WindowRegistry::WindowsOwnedBy(ThreadNumber thread) const {
     std::lock_guard lock(mutex_);
-    std::vector<WindowId> ids;
-    for (auto entry = windows_.begin(); entry != windows_.end();) {
-        if (entry->second.owner == thread) {
-            ids.push_back(entry->first);
-            entry = windows_.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
-    return ids;
+    std::vector<Window*> windows;
+    for (const auto& [id, entry] : windows_)
+        if (entry.owner == thread)
+            windows.push_back(entry.window);
+    return windows;
 }
 
 } // namespace winrt::detail

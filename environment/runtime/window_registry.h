@@ -11,22 +11,27 @@
 #include "runtime/snapshot.h"
 #include "runtime/window_queue.h"
 
+namespace winrt {
+class Window;
+}
+
 namespace winrt::detail {
 
 class WindowRegistry {
   public:
     static WindowRegistry& Instance();
 
-    WindowId Add(std::shared_ptr<WindowQueue> queue, ThreadNumber owner);
+    WindowId Add(Window* window, std::shared_ptr<WindowQueue> queue, ThreadNumber owner);
     void Remove(WindowId window);
     std::shared_ptr<WindowQueue> Queue(WindowId window) const; // nullptr when it does not exist
     std::vector<WindowId> All() const;                         // oldest first
     std::vector<WindowId> OwnedBy(ThreadNumber thread) const;  // oldest first
-    // Forgets the windows a thread owns; their ids, oldest first.
-    std::vector<WindowId> RemoveOwnedBy(ThreadNumber thread);
+    // The windows a thread owns, oldest first; only that thread may use or destroy them.
+    std::vector<Window*> WindowsOwnedBy(ThreadNumber thread) const;
 
   private:
     struct Entry {
+        Window* window = nullptr;
         std::shared_ptr<WindowQueue> queue;
         ThreadNumber owner = 0;
     };

@@ -64,7 +64,8 @@ TEST(RuntimeThreadShutdown, AssigningOverAThreadWithAnOpenWindowEndsIt) {
         "assigning over loop-window threads");
 }
 
-// A procedure that returns with its window still open: the window ends with its thread.
+// A procedure that returns with its windows still there, one open and one never opened: both end
+// with its thread and are freed (the sanitizer builds check the freeing).
 TEST(ThreadEnd, ClosesTheWindowsTheThreadLeftOpen) {
     headless::TestDriver driver;
     TestList list({{"row", 1}});
@@ -76,6 +77,7 @@ TEST(ThreadEnd, ClosesTheWindowsTheThreadLeftOpen) {
         binding.list = &list;
         winrt::Window* window = winrt::CreateWindow(TestDefinition(), {&binding, 1});
         winrt::Open(*window);
+        winrt::CreateWindow(TestDefinition(), {&binding, 1});
         finished.wait(); // returns without DestroyWindow
     });
     const auto shown = driver.WaitForWindow(
