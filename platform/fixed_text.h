@@ -25,14 +25,52 @@ constexpr std::string_view TrimRight(std::string_view s) {
     return s.substr(0, end);
 }
 
-// The longest prefix of s of at most max_bytes bytes that does not split a UTF-8 sequence.
+// The bytes of the well-formed UTF-8 sequence that starts at s[at], or 0 when the bytes there are
+// not one (a stray continuation byte, a lead byte without its continuations, an overlong form, a
+// surrogate or a code point past U+10FFFF).
+constexpr std::size_t Utf8SequenceAt(std::string_view s, std::size_t at) {
+    if (at >= s.size())
+        return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (s.size() - at < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+// The longest prefix of s of at most max_bytes bytes that does not split a well-formed UTF-8
+// sequence. A byte that belongs to no such sequence is a character of its own, so a stray byte
+// never takes the character before it with it.
 constexpr std::string_view FitUtf8(std::string_view s, std::size_t max_bytes) {
     if (s.size() <= max_bytes)
         return s;
-    std::size_t end = max_bytes;
-    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
-        --end;
-    return s.substr(0, end);
+    // Only a sequence that starts at most three bytes before the cut can cross it.
+    for (std::size_t back = 1; back <= 3 && back <= max_bytes; ++back) {
+        const std::size_t start = max_bytes - back;
+        if (Utf8SequenceAt(s, start) > back)
+            return s.substr(0, start);
+    }
+    return s.substr(0, max_bytes);
 }
 
 // Upper-cases ASCII letters and the accented Latin letters (U+00E0 to U+00FE, but not U+00F7)
@@ -42,7 +80,7 @@ inline void UpperInPlace(std::span<char> s) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 'a' && c <= 'z') {
             s[i] = static_cast<char>(c - ('a' - 'A'));
-        } else if (c == 0xC3 && i + 1 < s.size()) {
+        } else if (c == 0xC3 && Utf8SequenceAt({s.data(), s.size()}, i) == 2) {
             const auto next = static_cast<unsigned char>(s[i + 1]);
             if (next >= 0xA0 && next <= 0xBE && next != 0xB7)
                 s[i + 1] = static_cast<char>(next - 0x20);

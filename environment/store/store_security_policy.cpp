@@ -2,14 +2,9 @@
 #include "store/store_security_policy.h"
 
 #include "platform/fixed_text.h"
+#include "store/security_answer.h"
 
 namespace store {
-namespace {
-
-constexpr std::string_view kUnderControl = "1";
-constexpr std::string_view kHidden = "1 ";
-
-} // namespace
 
 StoreSecurityPolicy::StoreSecurityPolicy(std::shared_ptr<Store> store, ReportError report,
                                          SecurityDialogs dialogs)
@@ -25,23 +20,34 @@ bool StoreSecurityPolicy::MayUse(std::string_view user, std::string_view,
     }
 }
 
+std::string StoreSecurityPolicy::Readable(std::string_view stored, const std::string& what) {
+    SecurityAnswer answer = ReadSecurityAnswer(stored, what);
+    if (answer.warning)
+        report_(*answer.warning);
+    return std::move(answer.text);
+}
+
 std::string StoreSecurityPolicy::ProcessControl(std::string_view, std::string_view process) {
+    const std::string_view key = text::TrimRight(process);
     try {
-        return store_->ProcessControl(text::TrimRight(process));
+        return Readable(store_->ProcessControl(key), "process " + std::string(key));
     } catch (const StoreError& e) {
         report_(e.what());
-        return std::string(kUnderControl);
+        return std::string(kStrictestAnswer);
     }
 }
 
 std::string StoreSecurityPolicy::ControlSecurity(std::string_view, std::string_view process,
                                                  std::string_view control, std::string_view group) {
+    const std::string_view key = text::TrimRight(process), name = text::TrimRight(control),
+                           user_group = text::TrimRight(group);
     try {
-        return store_->ControlSecurity(text::TrimRight(process), text::TrimRight(control),
-                                       text::TrimRight(group));
+        return Readable(store_->ControlSecurity(key, name, user_group),
+                        "control " + std::string(name) + " of process " + std::string(key) +
+                            " for group " + std::string(user_group));
     } catch (const StoreError& e) {
         report_(e.what());
-        return std::string(kHidden);
+        return std::string(kStrictestAnswer);
     }
 }
 

@@ -19,8 +19,9 @@ struct SecurityDialogs {
     std::function<void(const std::vector<std::string>& controls)> define_security;
 };
 
-// A database failure is reported and answered by refusing: the procedure is not granted and a
-// control or group is hidden.
+// A database failure, or an answer that is not readable text, is reported and answered by
+// refusing: the procedure is not granted, the process is under control, a control or group is
+// hidden.
 class StoreSecurityPolicy : public zeglib::SecurityPolicy {
   public:
     StoreSecurityPolicy(std::shared_ptr<Store> store, ReportError report, SecurityDialogs dialogs);
@@ -35,6 +36,9 @@ class StoreSecurityPolicy : public zeglib::SecurityPolicy {
     void DefineSecurity(ZEGLIB::ControlQueue& controls, ZEGLIB::FieldQueue& fields) override;
 
   private:
+    // The answer as stored, or the strictest one, reported, when it is not readable text.
+    std::string Readable(std::string_view stored, const std::string& what);
+
     std::shared_ptr<Store> store_;
     ReportError report_;
     SecurityDialogs dialogs_;

@@ -64,6 +64,13 @@ TEST_F(PrintedMenu, SecurityRulesAndSettingsShapeIt) {
          "INSERT INTO refused_procedures VALUES ('" + user + "', 'ADMON');",
          {"Administracion", "Modulo de Administracion"},
          {"Salud Ocupacional"}},
+        {"entry check answered in Latin-1 (\"1\xB2\")",
+         "UPDATE process_control SET answer = '1' || CAST(X'B2' AS TEXT)"
+         " WHERE process = 'Kevo:TreeApp';"
+         "INSERT INTO refused_procedures VALUES ('" +
+             user + "', 'ADMON');",
+         {"Administracion", "Modulo de Administracion"},
+         {"Salud Ocupacional"}},
         {"supplies handling P",
          "UPDATE system_variables SET value = 'P' WHERE identifier = 'ManejoDotacion" + user + "';",
          {"Dotación de Empleados"},

@@ -263,6 +263,54 @@ TEST_F(StoreFile, SecurityPolicyRefusesWhenTheDatabaseFails) {
     EXPECT_NE(errors_[0].find("cannot read refused procedures"), std::string::npos) << errors_[0];
 }
 
+// An answer the host cannot read as text (not UTF-8, or holding a control character) counts as
+// "1", the strictest answer, and is reported; readable answers pass as they are.
+TEST_F(StoreFile, SecurityPolicyCountsAnAnswerItCannotReadAsTheStrictest) {
+    struct Case {
+        const char* stored; // an SQL expression
+        std::string answer;
+        bool warned;
+    };
+    const std::vector<Case> cases{
+        {"X'0131B244'", "1", true}, // the bytes 01 31 B2 44
+        {"CAST(X'0131B244' AS TEXT)", "1", true},
+        {"'1' || CAST(X'B2' AS TEXT)", "1", true}, // Latin-1 "1²"
+        {"CAST(X'30B2' AS TEXT)", "1", true},      // Latin-1 "0²"
+        {"'0' || char(10)", "1", true},            // a control character
+        {"'2' || char(133)", "1", true},           // U+0085, a C1 control
+        {"' 1'", " 1", false},
+        {"'1é'", "1é", false},
+        {"'0'", "0", false},
+        {"''", "", false},
+    };
+    auto opened = Open();
+    store::StoreSecurityPolicy policy(opened, report_, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Execute(Path(), std::string("DELETE FROM process_control; DELETE FROM control_security;"
+                                    "INSERT INTO process_control VALUES ('Mo:Higiene', ") +
+                            c.stored +
+                            ");"
+                            "INSERT INTO control_security VALUES ('Kevo:TreeApp', '?Button7', "
+                            "'ADM', " +
+                            c.stored + ");");
+        errors_.clear();
+        EXPECT_EQ(policy.ProcessControl("KEVO        ", "Mo:Higiene"), c.answer);
+        EXPECT_EQ(policy.ControlSecurity("KEVO        ", "Kevo:TreeApp", "?Button7", "ADM "),
+                  c.answer);
+        ASSERT_EQ(errors_.size(), c.warned ? 2u : 0u);
+        if (c.warned) {
+            EXPECT_NE(errors_[0].find("security answer for process Mo:Higiene"), std::string::npos)
+                << errors_[0];
+            EXPECT_NE(errors_[1].find("control ?Button7 of process Kevo:TreeApp for group ADM"),
+                      std::string::npos)
+                << errors_[1];
+            for (const std::string& error : errors_)
+                EXPECT_EQ(error.find_first_of("\x01\n\xB2"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(StoreFile, SecurityDefinitionHandsTheControlNamesToTheHost) {
     std::vector<std::string> shown;
     store::StoreSecurityPolicy policy(

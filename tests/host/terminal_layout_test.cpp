@@ -108,6 +108,14 @@ TEST(TextFit, CutsByCharactersNotBytes) {
     EXPECT_EQ(terminal::Centred("abcdefgh", 3), "abc");
 }
 
+// A byte that belongs to no UTF-8 sequence (Latin-1 "1²D") is a character of its own.
+TEST(TextFit, AStrayByteIsACharacterOfItsOwn) {
+    EXPECT_EQ(terminal::Columns("1\xB2\x44"), 3);
+    EXPECT_EQ(terminal::Head("1\xB2\x44", 1), "1");
+    EXPECT_EQ(terminal::Head("\x01\x31\xB2\x44", 2), "\x01\x31");
+    EXPECT_EQ(terminal::Tail("1\xB2\x44", 2), "\xB2\x44");
+}
+
 TEST(MessageDialog, LinesButtonsAndAnswers) {
     winrt::MessageBoxRequest request;
     request.text = "Define Seguridad en KEVO\r\n para el Procedimiento :| ? Kevo:TreeApp";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/fixed_text.h"
 
@@ -24,15 +25,47 @@ TEST(TrimRight, ABlankTextTrimsToEmptyAlsoAtCompileTime) {
     static_assert(text::TrimRight("ab  ") == "ab");
 }
 
-TEST(FitUtf8, NeverSplitsASequence) {
-    EXPECT_EQ(text::FitUtf8("abé", 3), "ab");
-    EXPECT_EQ(text::FitUtf8("abé", 4), "abé");
-    EXPECT_EQ(text::FitUtf8("ñ", 1), "");
+struct FitCase {
+    std::string text;
+    std::size_t width;
+    std::string fitted;
+};
+
+// Well-formed sequences are kept whole or left out whole; a byte that belongs to no sequence is a
+// character of its own and never takes the one before it along.
+TEST(FitUtf8, NeverSplitsASequenceNorDropsACharacterForAStrayByte) {
+    const std::vector<FitCase> cases{
+        {"abé", 3, "ab"},
+        {"abé", 4, "abé"},
+        {"ñ", 1, ""},
+        {"1\xB2", 1, "1"},                   // Latin-1 "1²"
+        {"1\xB2\x44", 2, "1\xB2"},           // the stray byte fits as one byte
+        {"\x01\x31\xB2\x44", 2, "\x01\x31"}, // the bytes 01 31 B2 44
+        {"1\xC3", 1, "1"},                   // a lead byte without its continuation
+        {"a\xE2\x82\xAC", 3, "a"},           // a three-byte sequence is not split
+        {"a\xE2\x82\xAC", 4, "a\xE2\x82\xAC"},
+        {"a\xF0\x9F\x98\x80\x62", 4, "a"},
+        {"a\xE2\x82\x62", 2, "a\xE2"},    // a broken sequence is bytes of their own
+        {"\xC0\x80x", 1, "\xC0"},         // an overlong form is not a sequence
+        {"\xED\xA0\x80x", 2, "\xED\xA0"}, // nor is a surrogate
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text) + " in " + std::to_string(c.width));
+        EXPECT_EQ(text::FitUtf8(c.text, c.width), c.fitted);
+    }
+    static_assert(text::FitUtf8("1\xB2", 1) == "1");
+}
+
+TEST(FixedText, AOneCharacterFieldKeepsTheOneOfAnAnswerWithAStrayByte) {
+    EXPECT_EQ(FixedText<1>("1\xB2\x44"), "1");
+    EXPECT_EQ(FixedText<1>("1é"), "1");
+    EXPECT_EQ(FixedText<1>("é"), "");
 }
 
 TEST(Upper, CoversAsciiAndTheAccentedLatinLetters) {
     EXPECT_EQ(text::Upper("TransaccionesExámenes"), "TRANSACCIONESEXÁMENES");
     EXPECT_EQ(text::Upper("ñandú ÷ 1"), "ÑANDÚ ÷ 1");
+    EXPECT_EQ(text::Upper("\xC3\x61\x62"), "\xC3\x41\x42"); // a lone lead byte takes no letter
 }
 
 TEST(FixedText, ComparesWithoutTrailingBlanksAndWithLeadingOnes) {

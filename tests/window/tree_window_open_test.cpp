@@ -2,6 +2,8 @@
 // host and the security service see, the control security, docking and where the tree opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "module/module_objects.h"
 #include "platform/shared_data.h"
 #include "tests/window/tree_window_fixture.h"
@@ -82,6 +84,16 @@ TEST_F(OpenTreeWindow, AsksTheSecurityServiceAboutTheProcedureWithTheGlobalsAsHe
               (std::vector<std::vector<std::string>>(2, {"SALUDOC     ", "Kevo:TreeApp"})));
 }
 
+// A byte that is not UTF-8 after the "1" (Latin-1 "1²") still puts the entries under the check.
+TEST_F(OpenTreeWindow, AStrayByteAfterTheProcessControlAnswerKeepsEveryEntryChecked) {
+    policy->AnswerProcessControl("Kevo:TreeApp", "1\xB2");
+    policy->Refuse("ADMON");
+    ASSERT_TRUE(Open());
+    const auto texts = AllTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Administracion"), texts.end());
+    EXPECT_FALSE(policy->CallsOf("LEERSCC").empty()) << "the controls are checked too";
+}
+
 // ---- Control security --------------------------------------------------------------------
 
 constexpr int kSecuredControls[] = {kButton1, kLocFind, kButton7, kButton4, kButton8};
@@ -124,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SecurityCase{" D", 0, false, false}, SecurityCase{"", 0, false, false},
                     // A second character of several bytes is not a blank.
                     SecurityCase{"2é", 2, true, false}, SecurityCase{"2é", 0, false, false},
-                    SecurityCase{"1é", 0, false, true}));
+                    SecurityCase{"1é", 0, false, true},
+                    // A stray byte that is not UTF-8 (Latin-1 "1²") leaves the "1" in place.
+                    SecurityCase{"1\xB2", 0, false, true},
+                    SecurityCase{"1\xB2\x44", 0, false, true}));
 
 TEST_F(OpenTreeWindow, EachAnswerReachesItsOwnControl) {
     policy->AnswerProcessControl("Kevo:TreeApp", "1");

@@ -1,24 +1,22 @@
-// Column counts by UTF-8 sequence starts.
+// Column counts by characters: a well-formed UTF-8 sequence, or a byte that belongs to none.
 #include "frontends/terminal/text_fit.h"
 
 #include <algorithm>
 
+#include "platform/fixed_text.h"
+
 namespace terminal {
 namespace {
 
-bool StartsCharacter(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+std::size_t CharacterBytes(std::string_view utf8, std::size_t at) {
+    return std::max<std::size_t>(1, text::Utf8SequenceAt(utf8, at));
 }
 
 // The bytes of the first columns characters.
 std::size_t HeadBytes(std::string_view utf8, int columns) {
     std::size_t end = 0;
-    int taken = 0;
-    while (end < utf8.size()) {
-        if (StartsCharacter(utf8[end]) && taken++ == columns)
-            break;
-        ++end;
-    }
+    for (int taken = 0; end < utf8.size() && taken < columns; ++taken)
+        end += CharacterBytes(utf8, end);
     return end;
 }
 
@@ -26,8 +24,8 @@ std::size_t HeadBytes(std::string_view utf8, int columns) {
 
 int Columns(std::string_view utf8) {
     int count = 0;
-    for (const char c : utf8)
-        count += StartsCharacter(c) ? 1 : 0;
+    for (std::size_t at = 0; at < utf8.size(); at += CharacterBytes(utf8, at))
+        ++count;
     return count;
 }
 
