@@ -277,7 +277,7 @@ class Session {
 
     void Settle() {
         for (const auto window : winrt::control::Windows())
-            driver_.WaitUntil(window, [](const WindowSnapshot& s) { return s.waiting_for_input; });
+            driver_.WaitUntilIdle(window);
     }
 
     std::uintmax_t LogSize() const {
@@ -320,7 +320,9 @@ class Session {
         const auto calls = standin::Calls();
         for (; calls_seen_ < calls.size(); ++calls_seen_)
             if (const auto& call = calls[calls_seen_]; IsLaunch(call))
-                out_ << "  launched " << call.key << " on thread " << call.thread
+                out_ << "  " << (call.on_callers_thread ? "called " : "launched ") << call.key
+                     << (call.on_callers_thread ? " on the menu's thread"
+                                                : " on thread " + std::to_string(call.thread))
                      << (call.argument ? " with \"" + *call.argument + "\"" : std::string())
                      << "\n";
         for (const auto& run : ReadRuns(true))

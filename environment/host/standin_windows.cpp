@@ -1,6 +1,7 @@
-// The window runs on a helper thread with the platform's default stack: a launched procedure has
-// only the 25000 bytes it asked for. The procedure's thread waits for it, so it ends when the
-// window closes.
+// A launched procedure's window runs on a helper thread with the platform's default stack: the
+// procedure has only the 25000 bytes it asked for, and its thread waits for the window, so it ends
+// when the window closes. A procedure called directly (the help generator) shows its window on the
+// caller's thread, the menu's, which waits for it as for any call.
 #include "environment/host/standin_windows.h"
 
 #include "environment/host/standin_window.h"
@@ -14,6 +15,14 @@ StandInWindows::StandInWindows(Notices& notices) {
         {
             std::lock_guard lock(mutex_);
             ++running_;
+        }
+        if (call.on_callers_thread) {
+            notices.Tell(call.key + " called on the menu's thread");
+            RunStandInWindow(call);
+            notices.Tell(call.key + " returned to the menu");
+            std::lock_guard lock(mutex_);
+            --running_;
+            return;
         }
         notices.Tell(call.key + " started on thread " + std::to_string(call.thread));
         auto window = winrt::control::Run([call] { RunStandInWindow(call); });

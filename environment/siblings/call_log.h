@@ -30,6 +30,7 @@ struct Call {
     const INIClass* ini = nullptr;           // INIT only
     std::optional<std::string> argument;     // procedures with a text argument
     std::vector<std::string> more_arguments; // the help generator: system title, entry count
+    bool on_callers_thread = false; // called directly (the help generator), not started on a thread
     HandOverGlobals globals;
 };
 
@@ -47,7 +48,7 @@ void SetInitHook(InitHook hook);
 void RunInitHook(std::string_view module, ErrorClass* errors, INIClass* ini);
 
 // Runs inside every launched stand-in procedure, after the call is recorded, on the procedure's
-// thread (the host opens a small window there).
+// thread, or on the caller's for one called directly (the host opens a small window there).
 using ProcedureHook = std::function<void(const Call& call)>;
 void SetProcedureHook(ProcedureHook hook);
 void RunProcedureHook(const Call& call);

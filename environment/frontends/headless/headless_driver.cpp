@@ -140,6 +140,24 @@ bool HeadlessDriver::WaitForClose(WindowId window) {
     return WaitLocked(lock, [&] { return closed_.contains(window); });
 }
 
+bool HeadlessDriver::IdleLocked(const WindowSnapshot& snapshot) const {
+    if (snapshot.waiting_for_input)
+        return true;
+    for (const auto& [id, other] : windows_)
+        if (id != snapshot.id && other.thread == snapshot.thread && !closed_.contains(id) &&
+            other.opened && other.waiting_for_input)
+            return true;
+    return false;
+}
+
+bool HeadlessDriver::WaitUntilIdle(WindowId window) {
+    std::unique_lock lock(mutex_);
+    return WaitLocked(lock, [&] {
+        const auto found = windows_.find(window);
+        return closed_.contains(window) || (found != windows_.end() && IdleLocked(found->second));
+    });
+}
+
 bool HeadlessDriver::CanTake(const WindowSnapshot& snapshot, const winrt::Input& input) const {
     if (!snapshot.opened || snapshot.hidden)
         return false;
@@ -167,7 +185,7 @@ bool HeadlessDriver::Send(WindowId window, const winrt::Input& input) {
         if (closed_.contains(window))
             return true;
         const WindowSnapshot& shown = windows_[window];
-        return shown.waiting_for_input && shown.inputs_taken >= ticket;
+        return shown.inputs_taken >= ticket && IdleLocked(shown);
     });
 }
 

@@ -53,6 +53,9 @@ class HeadlessDriver : public winrt::FrontEnd {
     std::optional<WindowSnapshot> WaitUntil(WindowId window, const Condition& condition);
     // Waits until the window has been destroyed.
     bool WaitForClose(WindowId window);
+    // Waits until the window's thread waits for input: in the window's own loop, or in that of a
+    // window it opened while handling an event (a procedure it called directly).
+    bool WaitUntilIdle(WindowId window);
 
     // ---- Input. Each waits until the window took it and is idle again (or closed); false when the
     // window or control cannot take it (missing, disabled, hidden) or the wait timed out. ----
@@ -90,6 +93,7 @@ class HeadlessDriver : public winrt::FrontEnd {
 
     bool Send(WindowId window, const winrt::Input& input);
     bool CanTake(const WindowSnapshot& snapshot, const winrt::Input& input) const;
+    bool IdleLocked(const WindowSnapshot& snapshot) const;
     void NoteProblem(std::string problem); // caller holds mutex_
     template <class Predicate> bool WaitLocked(std::unique_lock<std::mutex>& lock, Predicate done);
 
