@@ -69,13 +69,18 @@ class Lines : public winrt::ListSource {
     std::vector<std::string> lines_;
 };
 
+// Every empty value is listed the same way, so an empty one is told from one not handed over.
+std::string OrBlank(std::string value) {
+    return value.empty() ? "(blank)" : value;
+}
+
 // The positions of GLO:BOTON that hold something other than a blank.
 std::string FlagPositions(const std::string& flags) {
     std::string positions;
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i] != ' ')
             positions += (positions.empty() ? "" : " ") + std::to_string(i + 1) + "=" + flags[i];
-    return positions.empty() ? "(blank)" : positions;
+    return OrBlank(positions);
 }
 
 bool Ends(const winrt::Event& event) {
@@ -92,11 +97,12 @@ std::vector<std::string> StandInLines(const standin::Call& call) {
         lines.push_back("Argument: " + *call.argument);
     for (const auto& more : call.more_arguments)
         lines.push_back("Also received: " + more);
-    lines.insert(lines.end(), {"GLO:MODULO = " + g.MODULO, "GLO:E_D = " + g.E_D,
-                               "GLO:BOTON = " + FlagPositions(g.BOTON),
-                               "GLO:DCMTPDOCTO = " + g.DCMTPDOCTO, "GLO:ENVIO = " + g.ENVIO,
-                               "GLO:MODULOINC = " + std::string(text::TrimRight(g.MODULOINC)),
-                               "ZEG:SGAMODULO = " + g.SGAMODULO});
+    lines.insert(lines.end(),
+                 {"GLO:MODULO = " + OrBlank(g.MODULO), "GLO:E_D = " + OrBlank(g.E_D),
+                  "GLO:BOTON = " + FlagPositions(g.BOTON),
+                  "GLO:DCMTPDOCTO = " + OrBlank(g.DCMTPDOCTO), "GLO:ENVIO = " + OrBlank(g.ENVIO),
+                  "GLO:MODULOINC = " + OrBlank(std::string(text::TrimRight(g.MODULOINC))),
+                  "ZEG:SGAMODULO = " + OrBlank(g.SGAMODULO)});
     return lines;
 }
 

@@ -158,6 +158,19 @@ TEST_F(Scripts, NodesOpenCloseAndRowsAreFoundByTheTextTheTreeShows) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
 }
 
+TEST_F(Scripts, HelpGeneratorRunsOnTheMenusThreadAndTheSessionGoesOn) {
+    const auto run = Script("press ?BUTTON7\naccept Generar Ayuda sobre...\nclose\n"
+                            "select Registro\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    for (const char* shown :
+         {"host: SOPOR:GENAYUDA called on the menu's thread",
+          "called SOPOR:GENAYUDA on the menu's thread with \"Kevo:TreeApp\"",
+          "host: SOPOR:GENAYUDA returned to the menu", "selected 22 \"Registro\"",
+          "GLO:E_D = (blank) | GLO:BOTON = (blank)"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+    EXPECT_EQ(run.out.find("SOPOR:GENAYUDA started on thread"), std::string::npos) << run.out;
+}
+
 using OracleDriver = HostFixture;
 
 TEST_F(OracleDriver, SendsTheLanguageStatementOnlyThroughThatDriver) {
