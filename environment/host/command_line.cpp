@@ -1,7 +1,10 @@
 // The flags and commands are tables walked by one parser; the help text is made from them.
 #include "environment/host/command_line.h"
 
+#include "environment/host/quoted.h"
+
 #include <array>
+#include <charconv>
 #include <functional>
 
 namespace host {
@@ -32,29 +35,53 @@ struct FlagSpec {
     std::string_view name;
     std::string_view value; // empty: a switch
     std::string_view help;
-    std::function<void(CommandLine&, const std::string&)> apply;
+    // Takes the value; the reason when it does not fit.
+    std::function<std::optional<std::string>(CommandLine&, const std::string&)> apply;
 };
+
+// A flag that takes any value.
+auto Taking(void (*set)(CommandLine&, const std::string&)) {
+    return [set](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+        set(line, value);
+        return std::nullopt;
+    };
+}
+
+// A request code is one byte: a whole number from 0 to 255, nothing else.
+std::optional<std::string> ApplyRequest(CommandLine& line, const std::string& value) {
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || value.empty() || number > 255)
+        return "--request takes a whole number from 0 to 255, not " + Quoted(value);
+    line.request = static_cast<std::uint8_t>(number);
+    return std::nullopt;
+}
 
 const std::vector<FlagSpec>& Flags() {
     static const std::vector<FlagSpec> flags = {
         {"--ini", "FILE", "the INI file (default ~/.config/kevo/kevo.ini)",
-         [](CommandLine& c, const std::string& v) { c.ini_file = v; }},
+         Taking([](CommandLine& c, const std::string& v) { c.ini_file = v; })},
         {"--db", "FILE",
          "the database (default: [kevo] database of the INI file, else "
          "~/.local/share/kevo/kevo.db)",
-         [](CommandLine& c, const std::string& v) { c.database = v; }},
+         Taking([](CommandLine& c, const std::string& v) { c.database = v; })},
         {"--log", "FILE",
          "the host's log (default: [kevo] log of the INI file, else "
          "~/.local/state/kevo/kevo-host.log)",
-         [](CommandLine& c, const std::string& v) { c.log_file = v; }},
+         Taking([](CommandLine& c, const std::string& v) { c.log_file = v; })},
         {"--user", "USER",
          "sign in as USER of the database, with USER's password (default: the operating-system "
          "user, without a password)",
-         [](CommandLine& c, const std::string& v) { c.user = v; }},
+         Taking([](CommandLine& c, const std::string& v) { c.user = v; })},
+        {"--open-at", "KEY",
+         "open the menu at the entry of this procedure key, as a caller that had it in force",
+         Taking([](CommandLine& c, const std::string& v) { c.open_at = v; })},
+        {"--request", "N", "the request code the menu is called with, 0 to 255 (default 0)",
+         ApplyRequest},
         {"--password-stdin", "", "read the password from standard input instead of the terminal",
-         [](CommandLine& c, const std::string&) { c.password_from_stdin = true; }},
+         Taking([](CommandLine& c, const std::string&) { c.password_from_stdin = true; })},
         {"--help", "", "show this help and exit",
-         [](CommandLine& c, const std::string&) { c.command = Command::Help; }},
+         Taking([](CommandLine& c, const std::string&) { c.command = Command::Help; })},
     };
     return flags;
 }
@@ -105,7 +132,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "flag " + name + " takes no value";
                 return parsed;
             }
-            flag->apply(line, value);
+            if (auto problem = flag->apply(line, value)) {
+                parsed.error = std::move(*problem);
+                return parsed;
+            }
             help = help || line.command == Command::Help;
             continue;
         }

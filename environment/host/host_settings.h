@@ -3,6 +3,7 @@
 // defaults.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct CommandLine {
     std::string user;             // --user; empty: the OS user
     std::string password_user;    // set-password USER
     bool password_from_stdin = false;
+    std::string open_at;      // --open-at: ZEG:PROCESO when the menu is called
+    std::uint8_t request = 0; // --request: GlobalRequest when the menu is called
     std::optional<std::filesystem::path> ini_file, database, log_file;
 };
 

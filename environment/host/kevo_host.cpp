@@ -80,6 +80,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     host::StoreHookup hookup(store, notices, command != host::Command::PrintMenu);
     host::FailedStartNotices failed_starts(notices);
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
+    module.SetCall({settings.command_line.request, settings.command_line.open_at});
     if (command == host::Command::PrintMenu)
         return host::PrintMenu(module, user.record.name, std::cout);
     if (command == host::Command::RunScript)

@@ -14,7 +14,8 @@ ModuleLifetime::~ModuleLifetime() {
 }
 
 void ModuleLifetime::RunTreeApp() {
-    GlobalRequest = 0;
+    GlobalRequest = call_.request;
+    ZEG::PROCESO.Set(call_.caller_procedure);
     module_.Entries().tree_app();
 }
 

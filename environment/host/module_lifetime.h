@@ -2,12 +2,21 @@
 // this object lives; terminated once, at the latest when it is destroyed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "environment/host/module_loader.h"
 #include "platform/shared_data.h"
 
 namespace host {
+
+// How the host calls Kevo:TreeApp: the request code in GlobalRequest and the caller's procedure
+// key in ZEG:PROCESO (blank: none).
+struct TreeAppCall {
+    std::uint8_t request = 0;
+    std::string caller_procedure;
+};
 
 class ModuleLifetime {
   public:
@@ -17,13 +26,16 @@ class ModuleLifetime {
     ModuleLifetime(const ModuleLifetime&) = delete;
     ModuleLifetime& operator=(const ModuleLifetime&) = delete;
 
-    // Runs Kevo:TreeApp on the calling thread with request code 0.
+    // Every later RunTreeApp calls the menu this way.
+    void SetCall(TreeAppCall call) { call_ = std::move(call); }
+    // Runs Kevo:TreeApp on the calling thread as SetCall said (request 0, no caller's key).
     void RunTreeApp();
     // KEVO:KILL, once.
     void Terminate();
 
   private:
     LoadedModule module_;
+    TreeAppCall call_;
     bool terminated_ = false;
 };
 

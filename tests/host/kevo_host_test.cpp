@@ -315,6 +315,10 @@ TEST_F(BadInput, UsageErrorsExitTwoWithTheirReason) {
         {{"print-mneu"}, "unknown command print-mneu"},
         {{"run-script"}, "run-script needs FILE"},
         {{"print-menu", "extra"}, "unexpected argument extra"},
+        {{"print-menu", "--request", "256"}, "--request takes a whole number from 0 to 255"},
+        {{"print-menu", "--request=-1"}, "not \"-1\""},
+        {{"print-menu", "--request", "2x"}, "not \"2x\""},
+        {{"print-menu", "--request", "1\x1b[2J"}, "not \"1\\x1b[2J\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
