@@ -1,6 +1,8 @@
 // The menu's thread and the host's reading of its notifications.
 #include "environment/host/menu_thread.h"
 
+#include "platform/shared_data.h"
+
 namespace host {
 
 MenuThread::MenuThread(ModuleLifetime& module)
@@ -39,9 +41,18 @@ bool MenuThread::ThreadEnded(winrt::ThreadNumber thread) {
     return hidden_ && hidden_for_ != 0 && thread == hidden_for_;
 }
 
+bool MenuThread::BringBackPanel() {
+    GLO::GLO_QVARIA.SetInt32(bdcom::kPanelSignalOffset, 1);
+    return PostToMenu(kPanelSignalEvent);
+}
+
 bool MenuThread::ShowAgain() {
+    return PostToMenu(kShowMenuEvent);
+}
+
+bool MenuThread::PostToMenu(std::int32_t code) {
     const auto window = Window();
-    if (!window || !winrt::control::PostUserEvent(*window, kShowMenuEvent))
+    if (!window || !winrt::control::PostUserEvent(*window, code))
         return false;
     hidden_ = false;
     hidden_for_ = 0;

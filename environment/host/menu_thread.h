@@ -36,8 +36,15 @@ class MenuThread {
     bool ThreadEnded(winrt::ThreadNumber thread);
     // Posts user event 99999 to the menu's window; false when there is none.
     bool ShowAgain();
+    // Brings the menu back as a panel of the host's frame: sets the panel signal and posts user
+    // event 1024, on which the menu docks at the left if it was hidden, then floats and becomes
+    // the active window. False when there is no menu window.
+    bool BringBackPanel();
 
   private:
+    // Posts a user event that shows the menu; false when there is no menu window.
+    bool PostToMenu(std::int32_t code);
+
     std::atomic<bool> finished_{false};
     bool hidden_ = false;
     winrt::ThreadNumber hidden_for_ = 0;

@@ -52,6 +52,7 @@ constexpr std::array kActions = {
     ActionSpec{"answer", ActionKind::Answer, Operands::One, "answer ok|yes|no|cancel",
                AnswerOperand},
     ActionSpec{"event", ActionKind::Event, Operands::One, "event 99999|1024", EventOperand},
+    ActionSpec{"bring-back", ActionKind::BringBack, Operands::None, "bring-back"},
     ActionSpec{"wait-launch", ActionKind::WaitLaunch, Operands::None, "wait-launch"},
     ActionSpec{"close", ActionKind::Close, Operands::Optional, "close [menu]", CloseOperand},
 };

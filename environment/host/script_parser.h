@@ -12,6 +12,7 @@
 //   answer BUTTON         answer the next message box with ok, yes, no or cancel
 //                         (written before the action that shows it)
 //   event CODE            the host posts user event 99999 or 1024 to the menu
+//   bring-back            the host sets the panel signal and posts user event 1024
 //   wait-launch           wait until a procedure is started or a program run
 //   close [menu]          close the window in front, or the menu
 //
@@ -36,6 +37,7 @@ enum class ActionKind {
     HotKey,
     Answer,
     Event,
+    BringBack,
     WaitLaunch,
     Close,
 };

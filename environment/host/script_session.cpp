@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -103,6 +104,8 @@ class Session {
             return WaitLaunch(problem);
         if (action.kind == ActionKind::Event)
             return PostEvent(action.target, problem);
+        if (action.kind == ActionKind::BringBack)
+            return BringBack(problem);
         const auto window = action.kind == ActionKind::Close && NamesTheMenu(action.target)
                                 ? menu_.Window()
                                 : FrontWindow();
@@ -170,13 +173,27 @@ class Session {
 
     bool PostEvent(const std::string& target, std::string& problem) {
         const auto code = UserEventNamed(target);
-        const auto window = menu_.Window();
-        const auto before = window ? driver_.Snapshot(*window) : std::nullopt;
-        if (!code || !before) {
-            problem = code ? "the menu is not open" : "expected 99999 or 1024";
+        if (!code) {
+            problem = "expected 99999 or 1024";
             return false;
         }
-        if (!winrt::control::PostUserEvent(*window, *code))
+        return PostToMenu(
+            [&](WindowId window) { return winrt::control::PostUserEvent(window, *code); }, problem);
+    }
+
+    bool BringBack(std::string& problem) {
+        return PostToMenu([&](WindowId) { return menu_.BringBackPanel(); }, problem);
+    }
+
+    // Posts to the open menu and waits until it has taken the event.
+    bool PostToMenu(const std::function<bool(WindowId)>& post, std::string& problem) {
+        const auto window = menu_.Window();
+        const auto before = window ? driver_.Snapshot(*window) : std::nullopt;
+        if (!before) {
+            problem = "the menu is not open";
+            return false;
+        }
+        if (!post(*window))
             return false;
         // 1024 without a panel signal changes nothing, so there may be nothing to wait for.
         driver_.WaitUntil(*window, [&](const WindowSnapshot& s) {
