@@ -102,7 +102,8 @@ std::vector<std::string> StandInLines(const standin::Call& call) {
                   "GLO:BOTON = " + FlagPositions(g.BOTON),
                   "GLO:DCMTPDOCTO = " + OrBlank(g.DCMTPDOCTO), "GLO:ENVIO = " + OrBlank(g.ENVIO),
                   "GLO:MODULOINC = " + OrBlank(std::string(text::TrimRight(g.MODULOINC))),
-                  "ZEG:SGAMODULO = " + OrBlank(g.SGAMODULO)});
+                  "ZEG:SGAMODULO = " + OrBlank(g.SGAMODULO),
+                  "GLO:BODEGA = " + OrBlank(call.warehouse)});
     return lines;
 }
 

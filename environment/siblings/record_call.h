@@ -17,6 +17,7 @@ inline Call CallFromHere(std::string_view module, std::string_view key) {
     call.globals = {GLO::MODULO.Get(),     GLO::E_D.Get(),   GLO::BOTON.Get(),
                     GLO::DCMTPDOCTO.Get(), GLO::ENVIO.Get(), GLO::MODULOINC.Get(),
                     ZEG::SGAMODULO.Get()};
+    call.warehouse = GLO::BODEGA.Get();
     return call;
 }
 
