@@ -57,6 +57,16 @@ std::optional<std::string> ApplyRequest(CommandLine& line, const std::string& va
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyFormat(CommandLine& line, const std::string& value) {
+    if (value == "tsv")
+        line.format = ListingFormat::Tsv;
+    else if (value == "json")
+        line.format = ListingFormat::Json;
+    else
+        return "--format takes tsv or json, not " + Quoted(value);
+    return std::nullopt;
+}
+
 const std::vector<FlagSpec>& Flags() {
     static const std::vector<FlagSpec> flags = {
         {"--ini", "FILE", "the INI file (default ~/.config/kevo/kevo.ini)",
@@ -78,6 +88,10 @@ const std::vector<FlagSpec>& Flags() {
          Taking([](CommandLine& c, const std::string& v) { c.open_at = v; })},
         {"--request", "N", "the request code the menu is called with, 0 to 255 (default 0)",
          ApplyRequest},
+        {"--format", "tsv|json",
+         "print-menu and audit: tab-separated with every column, or JSON (default: print-menu's "
+         "six columns)",
+         ApplyFormat},
         {"--password-stdin", "", "read the password from standard input instead of the terminal",
          Taking([](CommandLine& c, const std::string&) { c.password_from_stdin = true; })},
         {"--help", "", "show this help and exit",
@@ -166,6 +180,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     // unclear whose password changes.
     if (line.command == Command::SetPassword && !line.user.empty())
         parsed.error = "set-password takes its user as USER, not --user";
+    if (line.format && line.command != Command::PrintMenu && line.command != Command::Help)
+        parsed.error = "--format belongs to print-menu and audit";
     return parsed;
 }
 

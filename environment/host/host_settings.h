@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "environment/host/menu_listing.h"
+
+#include "environment/host/menu_listing.h"
+
 class INIClass;
 
 namespace host {
@@ -21,8 +25,9 @@ struct CommandLine {
     std::string user;             // --user; empty: the OS user
     std::string password_user;    // set-password USER
     bool password_from_stdin = false;
-    std::string open_at;      // --open-at: ZEG:PROCESO when the menu is called
-    std::uint8_t request = 0; // --request: GlobalRequest when the menu is called
+    std::string open_at;                 // --open-at: ZEG:PROCESO when the menu is called
+    std::uint8_t request = 0;            // --request: GlobalRequest when the menu is called
+    std::optional<ListingFormat> format; // --format of print-menu and audit
     std::optional<std::filesystem::path> ini_file, database, log_file;
 };
 

@@ -82,7 +82,9 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.SetCall({settings.command_line.request, settings.command_line.open_at});
     if (command == host::Command::PrintMenu)
-        return host::PrintMenu(module, user.record.name, std::cout);
+        return host::PrintMenu(module, user.record.name,
+                               settings.command_line.format.value_or(host::ListingFormat::Plain),
+                               std::cout);
     if (command == host::Command::RunScript)
         return host::RunScript(module, notices, script, log.Path(), std::cout);
     return host::RunInteractive(module, notices, log.Path());

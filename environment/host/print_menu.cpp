@@ -22,10 +22,6 @@ constexpr int kDropList = 7;
 constexpr std::string_view kHelpGeneratorRow = "Generar Ayuda sobre...";
 constexpr auto kWait = 10s;
 
-int Depth(const QPRCRecord& row) {
-    return std::abs(row.LEVEL);
-}
-
 // Waits for the menu to open; false when Kevo:TreeApp returned without opening it.
 bool WaitForMenu(const MenuThread& menu) {
     const auto deadline = std::chrono::steady_clock::now() + kWait;
@@ -97,24 +93,12 @@ std::optional<std::vector<QPRCRecord>> ReadMenu(headless::HeadlessDriver& driver
 
 } // namespace
 
-void WriteMenuRows(const std::vector<QPRCRecord>& rows, std::ostream& out) {
-    out << "order\tlevel\ttext\tkey\tprocess\tbranch\n";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QPRCRecord& row = rows[i];
-        const int depth = Depth(row);
-        const bool has_children = i + 1 < rows.size() && Depth(rows[i + 1]) > depth;
-        out << row.ORDEN.Trimmed() << '\t' << (has_children ? -depth : depth) << '\t'
-            << row.TEXTO.Trimmed() << '\t' << row.PROCEDIMIENTO.Trimmed() << '\t'
-            << row.PROCESO.Trimmed() << '\t' << row.MODULO.Trimmed() << '\n';
-    }
-}
-
-int PrintMenu(ModuleLifetime& module, const std::string& user, std::ostream& out) {
+std::optional<std::vector<QPRCRecord>> CaptureMenuRows(ModuleLifetime& module,
+                                                       std::string& problem) {
     headless::HeadlessDriver driver(kWait);
     driver.SetReporter([](const std::string& problems) {
         std::fprintf(stderr, "kevo-host: %s\n", problems.c_str());
     });
-    std::string problem;
     std::optional<std::vector<QPRCRecord>> rows;
     {
         MenuThread menu(module);
@@ -126,13 +110,23 @@ int PrintMenu(ModuleLifetime& module, const std::string& user, std::ostream& out
             driver.Close(*window);
     }
     winrt::control::JoinStartedThreads();
-    const std::string unexpected = driver.Verify();
-    if (!rows || !unexpected.empty()) {
+    if (const std::string unexpected = driver.Verify(); rows && !unexpected.empty()) {
+        problem = unexpected;
+        rows.reset();
+    }
+    return rows;
+}
+
+int PrintMenu(ModuleLifetime& module, const std::string& user, ListingFormat format,
+              std::ostream& out) {
+    std::string problem;
+    const auto rows = CaptureMenuRows(module, problem);
+    if (!rows) {
         std::fprintf(stderr, "kevo-host: cannot print the menu of %s: %s\n", user.c_str(),
-                     rows ? unexpected.c_str() : problem.c_str());
+                     problem.c_str());
         return 1;
     }
-    WriteMenuRows(*rows, out);
+    WriteListing(ListedRows(*rows), format, out);
     return 0;
 }
 

@@ -3,20 +3,24 @@
 // module hands its whole menu queue, passes the rows to the host.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "environment/host/menu_listing.h"
 #include "environment/host/module_lifetime.h"
 #include "platform/menu_entry.h"
 
 namespace host {
 
-// One tab-separated line per row after a heading line: order, level (as the menu opens: negative
-// for a closed node), text, stored key, process, branch.
-void WriteMenuRows(const std::vector<QPRCRecord>& rows, std::ostream& out);
+// Runs the menu once and returns the rows the help generator was handed; nothing, with the
+// problem, when the menu or that row is refused or the menu did not answer.
+std::optional<std::vector<QPRCRecord>> CaptureMenuRows(ModuleLifetime& module,
+                                                       std::string& problem);
 
-// The exit status; the rows go to out, problems to standard error.
-int PrintMenu(ModuleLifetime& module, const std::string& user, std::ostream& out);
+// The exit status; the rows go to out in the format, problems to standard error.
+int PrintMenu(ModuleLifetime& module, const std::string& user, ListingFormat format,
+              std::ostream& out);
 
 } // namespace host

@@ -41,6 +41,40 @@ TEST_F(PrintedMenu, RowsCarryLevelKeyProcessAndBranch) {
               std::string::npos);
 }
 
+TEST_F(PrintedMenu, TsvAndJsonAddTheStoredLevelAndThePathFromTheRoot) {
+    const std::string path = "Salud Ocupacional › Medicina Preventiva y del Trabajo › Historia "
+                             "Clinica Ocupacional › Consultas › Historia Ocupacional";
+    const auto tsv = Host({"print-menu", "--format", "tsv"});
+    ASSERT_EQ(tsv.exit_code, 0) << tsv.err;
+    EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n')),
+              "order\tlevel\tstored_level\ttext\tkey\tprocess\tbranch\tpath");
+    EXPECT_NE(tsv.out.find("\n008\t-4\t4\tConsultas\t"), std::string::npos) << tsv.out;
+    EXPECT_NE(tsv.out.find("\n009\t5\t5\tHistoria Ocupacional\tHISTOC:SLCEMP\tMO\tSalud "
+                           "Ocupacional\t" +
+                           path + "\n"),
+              std::string::npos)
+        << tsv.out;
+    EXPECT_NE(
+        tsv.out.find("\n001\t-1\t1\tAdministracion\tADMON\t\tAdministracion\tAdministracion\n"),
+        std::string::npos);
+
+    const auto json = Host({"print-menu", "--format=json"});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    EXPECT_EQ(json.out.substr(0, 2), "[\n");
+    EXPECT_EQ(json.out.substr(json.out.size() - 4), "}\n]\n");
+    std::size_t objects = 0;
+    for (auto at = json.out.find("{\"order\": "); at != std::string::npos;
+         at = json.out.find("{\"order\": ", at + 1))
+        ++objects;
+    EXPECT_EQ(objects, 141u);
+    EXPECT_NE(json.out.find("{\"order\": \"009\", \"level\": 5, \"stored_level\": 5, \"text\": "
+                            "\"Historia Ocupacional\", \"key\": \"HISTOC:SLCEMP\", \"process\": "
+                            "\"MO\", \"branch\": \"Salud Ocupacional\", \"path\": \"" +
+                            path + "\"},\n"),
+              std::string::npos)
+        << json.out;
+}
+
 TEST_F(PrintedMenu, SecurityRulesAndSettingsShapeIt) {
     struct Case {
         const char* name;
@@ -319,6 +353,8 @@ TEST_F(BadInput, UsageErrorsExitTwoWithTheirReason) {
         {{"print-menu", "--request=-1"}, "not \"-1\""},
         {{"print-menu", "--request", "2x"}, "not \"2x\""},
         {{"print-menu", "--request", "1\x1b[2J"}, "not \"1\\x1b[2J\""},
+        {{"print-menu", "--format", "xml"}, "--format takes tsv or json, not \"xml\""},
+        {{"run-script", "s", "--format", "tsv"}, "--format belongs to print-menu and audit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
