@@ -27,6 +27,9 @@ constexpr std::array kCommands = {
     CommandSpec{"set-password", Command::SetPassword, "USER",
                 "set USER's password in the database (read without echo, or from stdin with "
                 "--password-stdin)"},
+    CommandSpec{"init-db", Command::InitDb, "",
+                "create or upgrade the database's schema and default data, say what was done "
+                "(safe to run again)"},
     CommandSpec{"check", Command::Check, "",
                 "load the module and its siblings, initialise and terminate them, and exit"},
 };
@@ -71,8 +74,9 @@ const std::vector<FlagSpec>& Flags() {
     static const std::vector<FlagSpec> flags = {
         {"--ini", "FILE", "the INI file (default ~/.config/kevo/kevo.ini)",
          Taking([](CommandLine& c, const std::string& v) { c.ini_file = v; })},
-        {"--db", "FILE",
-         "the database (default: [kevo] database of the INI file, else "
+        {"--db", "DB",
+         "the database: a SQLite file, or a PostgreSQL server as a postgresql:// URI or a "
+         "key=value connection string (default: [kevo] database of the INI file, else "
          "~/.local/share/kevo/kevo.db)",
          Taking([](CommandLine& c, const std::string& v) { c.database = v; })},
         {"--log", "FILE",
@@ -203,7 +207,7 @@ std::string HelpText() {
                 std::string(flag.help) + "\n";
     }
     text += "\nINI file:\n"
-            "  [kevo]     database=FILE  log=FILE\n"
+            "  [kevo]     database=DB  log=FILE\n"
             "  [globals]  application=KEVO  hide_tree=1  version=1.0  flags=\n"
             "             (ZEG:APLICACION, ZEG:OCULTAARBOL, ZEG:CNFOPCION, GLO:BOTON)\n"
             "\nkeys in the terminal: F2 shows the hidden menu, F10 quits; the help line lists the "

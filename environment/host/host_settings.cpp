@@ -41,8 +41,7 @@ Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini) {
     } else {
         const std::string configured = ini.Fetch("kevo", "database", "");
         settings.default_database = configured.empty();
-        settings.database =
-            configured.empty() ? store::DefaultDatabasePath() : std::filesystem::path(configured);
+        settings.database = configured.empty() ? store::DefaultDatabasePath().string() : configured;
     }
     settings.log_file = command_line.log_file.value_or(
         std::filesystem::path(ini.Fetch("kevo", "log", DefaultLogFile().string())));

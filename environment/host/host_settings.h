@@ -16,7 +16,7 @@ class INIClass;
 
 namespace host {
 
-enum class Command { Run, PrintMenu, RunScript, SetPassword, Check, Help };
+enum class Command { Run, PrintMenu, RunScript, SetPassword, InitDb, Check, Help };
 
 // What the command line said.
 struct CommandLine {
@@ -28,13 +28,14 @@ struct CommandLine {
     std::string open_at;                 // --open-at: ZEG:PROCESO when the menu is called
     std::uint8_t request = 0;            // --request: GlobalRequest when the menu is called
     std::optional<ListingFormat> format; // --format of print-menu and audit
-    std::optional<std::filesystem::path> ini_file, database, log_file;
+    std::optional<std::filesystem::path> ini_file, log_file;
+    std::optional<std::string> database; // a file path or a connection string
 };
 
 struct Settings {
     CommandLine command_line;
     std::filesystem::path ini_file;
-    std::filesystem::path database;
+    std::string database; // a file path or a connection string
     std::filesystem::path log_file;
     bool default_database = false; // its folder may be created
 

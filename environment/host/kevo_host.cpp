@@ -16,6 +16,7 @@
 #include "environment/host/command_line.h"
 #include "environment/host/failed_start_notices.h"
 #include "environment/host/host_log.h"
+#include "environment/host/init_db.h"
 #include "environment/host/interactive_session.h"
 #include "environment/host/log_error_class.h"
 #include "environment/host/module_lifetime.h"
@@ -81,6 +82,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     host::FailedStartNotices failed_starts(notices);
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.SetCall({settings.command_line.request, settings.command_line.open_at});
+    module.OnMenuOpen([&hookup] { hookup.MenuOpening(); });
     if (command == host::Command::PrintMenu)
         return host::PrintMenu(module, user.record.name,
                                settings.command_line.format.value_or(host::ListingFormat::Plain),
@@ -97,6 +99,8 @@ int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log
         return Fail("cannot find the operating-system user's name");
     if (settings.command_line.command == host::Command::SetPassword)
         return host::SetPassword(settings, *os_user, notices);
+    if (settings.command_line.command == host::Command::InitDb)
+        return host::InitDatabase(settings, *os_user, notices);
     winrt::control::SetExecutableDirectory(host::LibraryDirectory().parent_path() / "executables");
     ErrorStatusClass status;
     host::LogErrorClass errors(log);

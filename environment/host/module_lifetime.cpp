@@ -14,6 +14,8 @@ ModuleLifetime::~ModuleLifetime() {
 }
 
 void ModuleLifetime::RunTreeApp() {
+    if (menu_open_)
+        menu_open_();
     GlobalRequest = call_.request;
     ZEG::PROCESO.Set(call_.caller_procedure);
     module_.Entries().tree_app();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "environment/host/module_loader.h"
@@ -28,8 +29,10 @@ class ModuleLifetime {
 
     // Every later RunTreeApp calls the menu this way.
     void SetCall(TreeAppCall call) { call_ = std::move(call); }
-    // Runs Kevo:TreeApp on the calling thread as SetCall said (request 0, no caller's key).
+    // Runs Kevo:TreeApp on the calling thread as SetCall said (request 0, no caller's key), after
+    // telling the observer that a menu open begins.
     void RunTreeApp();
+    void OnMenuOpen(std::function<void()> observer) { menu_open_ = std::move(observer); }
     // KEVO:KILL, once.
     void Terminate();
 
@@ -37,6 +40,7 @@ class ModuleLifetime {
     LoadedModule module_;
     TreeAppCall call_;
     bool terminated_ = false;
+    std::function<void()> menu_open_;
 };
 
 } // namespace host

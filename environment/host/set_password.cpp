@@ -35,7 +35,7 @@ int SetPassword(const Settings& settings, const std::string& os_user, Notices& n
     }
     if (!store->SetPasswordHash(user, store::HashPassword(*password))) {
         std::fprintf(stderr, "kevo-host: cannot set the password of %s: no such user in %s\n",
-                     user.c_str(), store->Path().c_str());
+                     user.c_str(), store->Description().c_str());
         return 1;
     }
     notices.Tell("password of " + user + " set");

@@ -20,7 +20,7 @@ SignedInUser SignIn(store::Store& store, const Settings& settings, const std::st
     if (wanted.empty() || wanted == os_user) {
         auto record = store.User(os_user);
         if (!record)
-            throw Refusal(os_user, "the database " + store.Path().string() +
+            throw Refusal(os_user, "the database " + store.Description() +
                                        " has no user of that name (add one with SQL)");
         return {*record, {}};
     }

@@ -4,6 +4,7 @@
 
 #include "bdcom/table_source.h"
 #include "platform/window_runtime.h"
+#include "store/location.h"
 #include "store/store_security_policy.h"
 #include "store/store_table_source.h"
 #include "store/store_variable_source.h"
@@ -34,28 +35,38 @@ store::SecurityDialogs Dialogs(Notices& notices) {
 } // namespace
 
 std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::string& os_user,
-                                        Notices& notices) {
+                                        Notices& notices, std::optional<store::SchemaUse> use) {
     if (settings.database.empty())
         throw std::runtime_error("cannot find a place for the database: HOME is not set; "
                                  "name one with --db");
     if (settings.default_database) {
         std::error_code error;
-        std::filesystem::create_directories(settings.database.parent_path(), error);
+        std::filesystem::create_directories(std::filesystem::path(settings.database).parent_path(),
+                                            error);
     }
-    auto opened = std::make_shared<store::Store>(settings.database, os_user);
-    if (opened->Created())
-        notices.Tell("created database " + settings.database.string() +
-                     " with the default data for " + os_user);
+    const bool on_server = store::IsServerLocation(settings.database);
+    auto opened = std::make_shared<store::Store>(
+        settings.database, os_user,
+        use.value_or(on_server ? store::SchemaUse::Require : store::SchemaUse::Prepare));
+    const auto& schema = opened->Schema();
+    if (schema.Created())
+        notices.Tell("created database " + opened->Description() + " with the default data for " +
+                     os_user);
+    else if (schema.Changed())
+        notices.Tell("upgraded database " + opened->Description() + " from schema version " +
+                     std::to_string(schema.from) + " to " + std::to_string(schema.to));
     return opened;
 }
 
-StoreHookup::StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables) {
+StoreHookup::StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables)
+    : answers_(std::make_shared<store::MenuAnswers>(store)) {
     auto report = [&notices](const std::string& message) { notices.Tell(message); };
     zeglib::InstallPolicy(
-        std::make_shared<store::StoreSecurityPolicy>(store, report, Dialogs(notices)));
-    varsis::InstallSource(std::make_shared<store::StoreVariableSource>(store, report));
+        std::make_shared<store::StoreSecurityPolicy>(answers_, report, Dialogs(notices)));
+    varsis::InstallSource(std::make_shared<store::StoreVariableSource>(answers_, report));
     if (tables)
-        bdcom::InstallTableSource(std::make_shared<store::StoreTableSource>(store, report));
+        bdcom::InstallTableSource(
+            std::make_shared<store::StoreTableSource>(store, answers_, report));
 }
 
 StoreHookup::~StoreHookup() {

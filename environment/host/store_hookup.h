@@ -3,17 +3,22 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "environment/host/host_settings.h"
 #include "environment/host/notices.h"
+#include "store/menu_answers.h"
 #include "store/store.h"
 
 namespace host {
 
 // Opens the settings' database for the operating-system user, creating the default database's
-// folder when needed. Throws std::runtime_error (a store::StoreError) with a message for the user.
+// folder when needed. A file is created or upgraded as needed; a server's database only with
+// SchemaUse::Prepare (init-db), never on signing in. Throws std::runtime_error (a
+// store::StoreError) with a message for the user.
 std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::string& os_user,
-                                        Notices& notices);
+                                        Notices& notices,
+                                        std::optional<store::SchemaUse> use = std::nullopt);
 
 class StoreHookup {
   public:
@@ -21,8 +26,13 @@ class StoreHookup {
     // recorded in the store (print-menu).
     StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables);
     ~StoreHookup(); // restores the defaults
+    // A menu open begins: the store is read again at its first question.
+    void MenuOpening() { answers_->Forget(); }
     StoreHookup(const StoreHookup&) = delete;
     StoreHookup& operator=(const StoreHookup&) = delete;
+
+  private:
+    std::shared_ptr<store::MenuAnswers> answers_;
 };
 
 } // namespace host

@@ -1,44 +1,55 @@
-// One SQLite connection to the store's file: opened without ever creating or overwriting a file
-// that exists, and closed when it goes out of scope.
+// The store's database, whichever kind the location names: a SQLite file or a PostgreSQL server.
+// The connection is closed when this object goes out of scope.
 #pragma once
 
-#include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "store/connection.h"
 #include "store/statement.h"
-
-struct sqlite3;
 
 namespace store {
 
 class Database {
   public:
-    // Opens the file, creating an empty one only when none exists at the path.
-    explicit Database(const std::filesystem::path& path);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    // Opens the SQLite file at a path, creating an empty one only when none exists there, or
+    // connects to the server a connection string names (see location.h).
+    explicit Database(const std::string& location);
 
-    const std::filesystem::path& Path() const { return path_; }
+    // The file's path, or the connection string without any password.
+    const std::string& Description() const { return connection_->Description(); }
+    const Dialect& SqlDialect() const { return connection_->SqlDialect(); }
+    bool OnServer() const { return &SqlDialect() == &PostgresqlDialect(); }
 
-    Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
-    // Runs statements without parameters (the fixed schema).
-    void Execute(std::string_view sql);
-    // Runs the work in one transaction, rolled back when it throws.
+    Statement Prepare(std::string_view sql) { return Statement(*connection_, sql); }
+    // Runs statements without parameters (the schema).
+    void Execute(std::string_view sql) { connection_->Execute(sql); }
+    // Runs the work in one writing transaction, rolled back when it throws.
     template <class Work> void InTransaction(Work&& work) {
-        Execute("BEGIN IMMEDIATE");
+        Transaction(SqlDialect().begin_write, work);
+    }
+    // Runs the work in one transaction that sees one state of the whole database.
+    template <class Work> void InReadTransaction(Work&& work) {
+        Transaction(SqlDialect().begin_read, work);
+    }
+
+  private:
+    template <class Work> void Transaction(std::string_view begin, Work& work) {
+        Execute(begin);
         try {
             work();
             Execute("COMMIT");
         } catch (...) {
-            Execute("ROLLBACK");
+            RollBack();
             throw;
         }
     }
+    // The work's failure is what is reported; a failed rollback (a lost connection) leaves nothing
+    // to undo.
+    void RollBack() noexcept;
 
-  private:
-    std::filesystem::path path_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<Connection> connection_;
 };
 
 } // namespace store

@@ -6,7 +6,9 @@
 // or reorder an entry that has landed: databases out there already hold it. Write `sql` once for
 // both dialects where SQL allows; where SQLite and PostgreSQL differ (SQLite cannot add a
 // constraint to a table without rebuilding it, for example), give `sqlite` and `postgresql`
-// instead, and both are used in place of `sql`.
+// instead, and both are used in place of `sql`. In either, `{id}` stands for an integer key the
+// database numbers itself (see dialect.h). An entry's statements run in one transaction with the
+// version change, so a failing one leaves the database as it was.
 #pragma once
 
 #include <span>

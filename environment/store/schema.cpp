@@ -1,4 +1,4 @@
-// Applying the migrations (the version a file holds is SQLite's user_version).
+// Applying the migrations; where the version is kept is the dialect's (SQLite's user_version).
 #include "store/schema.h"
 
 #include <string>
@@ -9,75 +9,89 @@
 namespace store {
 namespace {
 
+std::int64_t FirstInteger(Database& db, std::string_view sql) {
+    auto query = db.Prepare(sql);
+    return query.Step() ? query.Integer(0) : 0;
+}
+
 int ReadVersion(Database& db) {
-    auto version = db.Prepare("PRAGMA user_version");
-    return version.Step() ? static_cast<int>(version.Integer(0)) : 0;
+    const Dialect& dialect = db.SqlDialect();
+    if (FirstInteger(db, dialect.version_recorded) == 0)
+        return 0;
+    return static_cast<int>(FirstInteger(db, dialect.read_version));
 }
 
-bool HoldsNothing(Database& db) {
-    auto objects = db.Prepare("SELECT count(*) FROM sqlite_master");
-    return objects.Step() && objects.Integer(0) == 0;
-}
-
-std::string_view SqlOf(const Migration& migration) {
-    return migration.sqlite.empty() ? migration.sql : migration.sqlite;
+std::string NewerRefusal(int version, int latest) {
+    return "its schema version " + std::to_string(version) + " is newer than this program's " +
+           std::to_string(latest) + "; it was left unchanged";
 }
 
 // Applies the migrations after the version the database holds once this program has the write
 // lock (another program may have applied some meanwhile). The version it started from.
 int Upgrade(Database& db, std::string_view user, std::span<const Migration> migrations) {
+    const Dialect& dialect = db.SqlDialect();
+    const int latest = migrations.back().version;
     int from = 0;
     db.InTransaction([&] {
+        if (!dialect.lock_schema.empty())
+            FirstInteger(db, dialect.lock_schema);
         from = ReadVersion(db);
-        if (from > migrations.back().version)
-            throw StoreError("another program made its schema version " + std::to_string(from) +
-                             ", newer than this program's");
+        if (from > latest)
+            throw StoreError("another program has meanwhile made it newer: " +
+                             NewerRefusal(from, latest));
+        if (from == 0 && !dialect.bootstrap.empty())
+            db.Execute(dialect.bootstrap);
         for (const Migration& migration : migrations) {
             if (migration.version <= from)
                 continue;
-            db.Execute(SqlOf(migration));
+            db.Execute(dialect.Expand(dialect.MigrationSql(migration)));
             if (migration.version == 1)
                 WriteDefaultData(db, user);
         }
-        if (from < migrations.back().version)
-            db.Execute("PRAGMA user_version = " + std::to_string(migrations.back().version));
+        if (from < latest)
+            db.Execute(std::string(dialect.write_version) + std::to_string(latest));
     });
     return from;
 }
 
-std::string Refusal(const Database& db, int version, int latest) {
-    const std::string start = "cannot use database " + db.Path().string() + ": ";
+std::string Refusal(int version, bool empty, int latest) {
+    if (version == 0 && !empty)
+        return "it holds tables but no schema version, so it is not this system's store";
+    if (version > latest)
+        return NewerRefusal(version, latest);
     if (version == 0)
-        return start + "it holds tables but no schema version, so it is not this system's store";
-    return start + "its schema version " + std::to_string(version) +
-           " is newer than this program's " + std::to_string(latest) + "; it was left unchanged";
+        return "it holds no schema yet; an administrator creates it with kevo-host init-db";
+    return "its schema version " + std::to_string(version) + " is older than this program's " +
+           std::to_string(latest) + "; an administrator upgrades it with kevo-host init-db";
 }
 
 } // namespace
 
-SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user,
+SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user, SchemaUse use,
                            std::span<const Migration> migrations) {
     const int latest = migrations.back().version;
     int version = 0;
     bool empty = false;
     try {
-        // One read transaction, so that both answers come from the same state of the file.
-        db.Execute("BEGIN");
-        version = ReadVersion(db);
-        empty = version == 0 && HoldsNothing(db);
-        db.Execute("COMMIT");
+        // One read transaction, so that both answers come from the same state of the database.
+        db.InReadTransaction([&] {
+            version = ReadVersion(db);
+            empty = version == 0 && FirstInteger(db, db.SqlDialect().count_objects) == 0;
+        });
     } catch (const StoreError& e) {
-        throw StoreError("cannot read database " + db.Path().string() + ": " + e.what());
+        throw StoreError("cannot read database " + db.Description() + ": " + e.what());
     }
     if (version == latest)
         return {version, version};
-    if (version > latest || (version == 0 && !empty))
-        throw StoreError(Refusal(db, version, latest));
+    const bool refused = version > latest || (version == 0 && !empty) || use == SchemaUse::Require;
+    if (refused)
+        throw StoreError("cannot use database " + db.Description() + ": " +
+                         Refusal(version, empty, latest));
     try {
         return {Upgrade(db, signed_in_user, migrations), latest};
     } catch (const StoreError& e) {
         throw StoreError("cannot " + std::string(version == 0 ? "create" : "upgrade") +
-                         " database " + db.Path().string() + ": " + e.what());
+                         " the schema of database " + db.Description() + ": " + e.what());
     }
 }
 

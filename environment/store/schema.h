@@ -17,11 +17,17 @@ struct SchemaChange {
     bool Changed() const { return from != to; }
 };
 
+enum class SchemaUse {
+    Prepare, // create or upgrade the schema when it is missing or older
+    Require, // refuse a missing or older schema and change nothing
+};
+
 // Makes the database ready for use. An empty database gets every migration and, after version 1,
-// the default data for the signed-in user; an older one gets the migrations it lacks; each in one
-// transaction, so a failure leaves it as it was. A database of a newer version, or one that holds
-// tables but is not a store, is refused with a StoreError and left untouched.
-SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user,
+// the default data for the signed-in user; an older one gets the migrations it lacks; all in one
+// transaction, so a failure leaves it as it was. A database of a newer version, one that holds
+// tables but is not a store, and with SchemaUse::Require one that is empty or older, is refused
+// with a StoreError and left untouched.
+SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user, SchemaUse use,
                            std::span<const Migration> migrations = Migrations());
 
 } // namespace store

@@ -1,41 +1,32 @@
-// Prepared statements: every value reaches SQLite as a bound parameter. Failures carry SQLite's
-// own reason; the store adds what it was doing.
+// Reading a statement's answer. Integers arrive as their decimal text from both databases.
 #include "store/statement.h"
 
-#include <sqlite3.h>
+#include <charconv>
 
 #include "store/store_error.h"
 
 namespace store {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
-        SQLITE_OK)
-        throw StoreError(sqlite3_errmsg(db));
-}
-
-Statement::~Statement() {
-    sqlite3_finalize(statement_);
-}
+Statement::Statement(Connection& connection, std::string_view sql)
+    : connection_(connection), sql_(sql) {}
 
 Statement& Statement::Bind(std::string_view value) {
-    sqlite3_bind_text(statement_, next_parameter_++, value.data(), static_cast<int>(value.size()),
-                      SQLITE_TRANSIENT);
+    parameters_.emplace_back(std::string(value));
     return *this;
 }
 
 Statement& Statement::Bind(std::int64_t value) {
-    sqlite3_bind_int64(statement_, next_parameter_++, value);
+    parameters_.emplace_back(value);
     return *this;
 }
 
 bool Statement::Step() {
-    const int result = sqlite3_step(statement_);
-    if (result == SQLITE_ROW)
-        return true;
-    if (result == SQLITE_DONE)
+    if (!result_)
+        result_ = connection_.Run(sql_, parameters_);
+    if (next_row_ >= result_->rows.size())
         return false;
-    throw StoreError(sqlite3_errmsg(db_));
+    ++next_row_;
+    return true;
 }
 
 void Statement::Run() {
@@ -44,27 +35,33 @@ void Statement::Run() {
 }
 
 int Statement::ColumnCount() const {
-    return sqlite3_column_count(statement_);
+    return result_ ? static_cast<int>(result_->columns.size()) : 0;
 }
 
 std::string Statement::ColumnName(int column) const {
-    const char* name = sqlite3_column_name(statement_, column);
-    return name ? name : "";
+    return result_->columns.at(static_cast<std::size_t>(column));
+}
+
+const std::optional<std::string>& Statement::Value(int column) const {
+    if (!result_ || next_row_ == 0)
+        throw StoreError("no row to read");
+    return result_->rows[next_row_ - 1].at(static_cast<std::size_t>(column));
 }
 
 std::string Statement::Text(int column) const {
-    const auto* text = sqlite3_column_text(statement_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text),
-                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                : std::string();
+    return Value(column).value_or(std::string());
 }
 
 std::int64_t Statement::Integer(int column) const {
-    return sqlite3_column_int64(statement_, column);
+    const auto& value = Value(column);
+    std::int64_t number = 0;
+    if (value)
+        std::from_chars(value->data(), value->data() + value->size(), number);
+    return number;
 }
 
 bool Statement::IsNull(int column) const {
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+    return !Value(column).has_value();
 }
 
 } // namespace store

@@ -1,22 +1,20 @@
-// One prepared SQLite statement with bound parameters, finalized when it goes out of scope.
+// One statement with its bound parameters, run on its connection at the first Step and read row
+// by row.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "store/connection.h"
 
 namespace store {
 
 class Statement {
   public:
-    Statement(sqlite3* db, std::string_view sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    Statement(Connection& connection, std::string_view sql);
 
     // Binds parameters from 1, in call order.
     Statement& Bind(std::string_view value);
@@ -34,9 +32,13 @@ class Statement {
     bool IsNull(int column) const;
 
   private:
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-    int next_parameter_ = 1;
+    const std::optional<std::string>& Value(int column) const;
+
+    Connection& connection_;
+    std::string sql_;
+    std::vector<Parameter> parameters_;
+    std::optional<Result> result_;
+    std::size_t next_row_ = 0;
 };
 
 } // namespace store

@@ -1,10 +1,10 @@
-// The store's queries, each a fixed statement with bound parameters.
+// The store's queries, each a fixed statement with bound parameters, the same text for both
+// kinds of database.
 #include "store/store.h"
 
 #include <array>
 
 #include "platform/fixed_text.h"
-#include "store/schema.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -12,12 +12,12 @@ namespace {
 
 struct SharedTable {
     std::string_view name;
-    std::string_view first_records; // fixed statement: the record at a 1-based position
+    std::string_view record_at; // fixed statement: the record at a 0-based position
 };
 
 constexpr std::array kSharedTables = {
-    SharedTable{"TAO", "SELECT * FROM TAO ORDER BY rowid LIMIT 1 OFFSET ?"},
-    SharedTable{"VSY", "SELECT * FROM VSY ORDER BY rowid LIMIT 1 OFFSET ?"},
+    SharedTable{"TAO", "SELECT * FROM TAO ORDER BY {row_order} LIMIT 1 OFFSET ?"},
+    SharedTable{"VSY", "SELECT * FROM VSY ORDER BY {row_order} LIMIT 1 OFFSET ?"},
 };
 
 const SharedTable* FindTable(std::string_view name) {
@@ -27,23 +27,41 @@ const SharedTable* FindTable(std::string_view name) {
     return nullptr;
 }
 
-std::string FirstText(Statement& query) {
-    return query.Step() ? query.Text(0) : std::string();
-}
+// One statement, so both databases answer it from one state of their data. The first column says
+// which table a row comes from.
+constexpr std::string_view kMenuReads =
+    "SELECT 'refused', procedure, NULL, NULL, NULL FROM refused_procedures WHERE user_name = ?"
+    " UNION ALL SELECT 'process', process, NULL, NULL, answer FROM process_control"
+    " UNION ALL SELECT 'control', process, control, user_group, answer FROM control_security"
+    " UNION ALL SELECT 'variable', identifier, NULL, NULL, value FROM system_variables"
+    " UNION ALL SELECT 'driver', table_name, NULL, NULL, driver FROM table_drivers";
 
-constexpr std::string_view kDefaultDriver = "SQLite";
+void AddMenuRead(MenuReads& reads, const Statement& row) {
+    const std::string kind = row.Text(0);
+    if (kind == "refused")
+        reads.refused.insert(row.Text(1));
+    else if (kind == "process")
+        reads.process_control.emplace(row.Text(1), row.Text(4));
+    else if (kind == "control")
+        reads.control_security.emplace(ControlKey{row.Text(1), row.Text(2), row.Text(3)},
+                                       row.Text(4));
+    else if (kind == "variable")
+        reads.variables.emplace(row.Text(1), row.Text(4));
+    else
+        reads.drivers.emplace(row.Text(1), row.Text(4));
+}
 
 } // namespace
 
-Store::Store(const std::filesystem::path& path, std::string_view signed_in_user)
-    : db_(path), schema_(PrepareSchema(db_, signed_in_user)) {}
+Store::Store(const std::string& location, std::string_view signed_in_user, SchemaUse use)
+    : db_(location), schema_(PrepareSchema(db_, signed_in_user, use)) {}
 
 template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
     std::lock_guard lock(mutex_);
     try {
         return work();
     } catch (const StoreError& e) {
-        throw StoreError("cannot " + std::string(what) + " in database " + db_.Path().string() +
+        throw StoreError("cannot " + std::string(what) + " in database " + db_.Description() +
                          ": " + e.what());
     }
 }
@@ -51,7 +69,8 @@ template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
 std::optional<UserRecord> Store::User(std::string_view name) {
     return Locked("read user", [&]() -> std::optional<UserRecord> {
         auto query = db_.Prepare("SELECT name, user_group, company, paso, a_adi, a_mod, a_bor,"
-                                 " a_veronly, password_hash IS NOT NULL FROM users WHERE name = ?");
+                                 " a_veronly, CASE WHEN password_hash IS NULL THEN 0 ELSE 1 END"
+                                 " FROM users WHERE name = ?");
         query.Bind(name);
         if (!query.Step())
             return std::nullopt;
@@ -88,40 +107,15 @@ bool Store::SetPasswordHash(std::string_view user, std::string_view hash) {
     });
 }
 
-bool Store::IsRefused(std::string_view user, std::string_view procedure) {
-    return Locked("read refused procedures", [&] {
-        auto query =
-            db_.Prepare("SELECT 1 FROM refused_procedures WHERE user_name = ? AND procedure = ?");
-        query.Bind(user).Bind(procedure);
-        return query.Step();
-    });
-}
-
-std::string Store::ProcessControl(std::string_view process) {
-    return Locked("read process control", [&] {
-        auto query = db_.Prepare("SELECT answer FROM process_control WHERE process = ?");
-        query.Bind(process);
-        return FirstText(query);
-    });
-}
-
-std::string Store::ControlSecurity(std::string_view process, std::string_view control,
-                                   std::string_view group) {
-    return Locked("read control security", [&] {
-        auto query = db_.Prepare("SELECT answer FROM control_security"
-                                 " WHERE process = ? AND control = ? AND user_group = ?");
-        query.Bind(process).Bind(control).Bind(group);
-        return FirstText(query);
-    });
-}
-
-std::optional<std::string> Store::Variable(std::string_view identifier) {
-    return Locked("read system variable", [&]() -> std::optional<std::string> {
-        auto query = db_.Prepare("SELECT value FROM system_variables WHERE identifier = ?");
-        query.Bind(identifier);
-        if (!query.Step())
-            return std::nullopt;
-        return query.Text(0);
+MenuReads Store::ReadForMenu(std::string_view user) {
+    return Locked("read the menu's security answers", [&] {
+        MenuReads reads;
+        reads.user = user;
+        auto rows = db_.Prepare(kMenuReads);
+        rows.Bind(user);
+        while (rows.Step())
+            AddMenuRead(reads, rows);
+        return reads;
     });
 }
 
@@ -129,26 +123,19 @@ bool Store::HoldsTable(std::string_view table) const {
     return FindTable(table) != nullptr;
 }
 
-std::string Store::DriverName(std::string_view table) {
-    return Locked("read table driver", [&] {
-        auto query = db_.Prepare("SELECT driver FROM table_drivers WHERE table_name = ?");
-        query.Bind(table);
-        return query.Step() ? query.Text(0) : std::string(kDefaultDriver);
-    });
-}
-
 std::optional<Record> Store::TableRecord(std::string_view table, int position) {
     const SharedTable* shared = FindTable(table);
     if (!shared || position < 1)
         return std::nullopt;
     return Locked("read table " + std::string(shared->name), [&]() -> std::optional<Record> {
-        auto query = db_.Prepare(shared->first_records);
+        auto query = db_.Prepare(db_.SqlDialect().Expand(shared->record_at));
         query.Bind(static_cast<std::int64_t>(position - 1));
         if (!query.Step())
             return std::nullopt;
+        // The tables' fields are named in capitals; PostgreSQL gives unquoted names in lower case.
         Record record;
         for (int column = 0; column < query.ColumnCount(); ++column)
-            record[query.ColumnName(column)] = query.Text(column);
+            record[text::Upper(query.ColumnName(column))] = query.Text(column);
         return record;
     });
 }

@@ -1,9 +1,9 @@
-// The environment's data in one SQLite file: users and their rights, the security answers, the
-// system variables and the shared tables TAO and VSY. Safe to use from several threads.
+// The environment's data in one database, a SQLite file or a PostgreSQL server's: users and their
+// rights, the security answers, the system variables and the shared tables TAO and VSY. The rest
+// of the host does not know which kind it talks to. Safe to use from several threads.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/database.h"
+#include "store/menu_reads.h"
 #include "store/schema.h"
 
 namespace store {
@@ -35,11 +36,15 @@ struct DriverCommand {
 
 class Store {
   public:
-    // Opens the store at the path, creating it with the default data for the signed-in user when
-    // no file is there. Throws StoreError with a message for the user when it cannot.
-    Store(const std::filesystem::path& path, std::string_view signed_in_user);
+    // Opens the database the location names (see location.h) and, with SchemaUse::Prepare,
+    // creates or upgrades its schema, with the default data for the signed-in user in a new one.
+    // Throws StoreError with a message for the user when it cannot.
+    Store(const std::string& location, std::string_view signed_in_user,
+          SchemaUse use = SchemaUse::Prepare);
 
-    const std::filesystem::path& Path() const { return db_.Path(); }
+    // The file's path, or the connection string without any password.
+    const std::string& Description() const { return db_.Description(); }
+    bool OnServer() const { return db_.OnServer(); }
     // True when this store wrote the schema and the default data.
     bool Created() const { return schema_.Created(); }
     // The schema versions before and after opening.
@@ -51,15 +56,11 @@ class Store {
     // False when the user does not exist.
     bool SetPasswordHash(std::string_view user, std::string_view hash);
 
-    bool IsRefused(std::string_view user, std::string_view procedure);
-    std::string ProcessControl(std::string_view process);
-    std::string ControlSecurity(std::string_view process, std::string_view control,
-                                std::string_view group);
-    std::optional<std::string> Variable(std::string_view identifier);
+    // What a menu open of the user asks, in one statement and so from one state of the database.
+    MenuReads ReadForMenu(std::string_view user);
 
     // The shared tables the store holds: TAO and VSY.
     bool HoldsTable(std::string_view table) const;
-    std::string DriverName(std::string_view table);
     std::optional<Record> TableRecord(std::string_view table, int position);
     void LogDriverCommand(std::string_view table, std::string_view command);
     std::vector<DriverCommand> DriverCommands();

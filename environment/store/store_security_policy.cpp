@@ -6,14 +6,14 @@
 
 namespace store {
 
-StoreSecurityPolicy::StoreSecurityPolicy(std::shared_ptr<Store> store, ReportError report,
+StoreSecurityPolicy::StoreSecurityPolicy(std::shared_ptr<MenuAnswers> answers, ReportError report,
                                          SecurityDialogs dialogs)
-    : store_(std::move(store)), report_(std::move(report)), dialogs_(std::move(dialogs)) {}
+    : answers_(std::move(answers)), report_(std::move(report)), dialogs_(std::move(dialogs)) {}
 
 bool StoreSecurityPolicy::MayUse(std::string_view user, std::string_view,
                                  std::string_view procedure) {
     try {
-        return !store_->IsRefused(text::TrimRight(user), text::TrimRight(procedure));
+        return !answers_->For(text::TrimRight(user))->refused.contains(text::TrimRight(procedure));
     } catch (const StoreError& e) {
         report_(e.what());
         return false;
@@ -30,7 +30,11 @@ std::string StoreSecurityPolicy::Readable(std::string_view stored, const std::st
 std::string StoreSecurityPolicy::ProcessControl(std::string_view, std::string_view process) {
     const std::string_view key = text::TrimRight(process);
     try {
-        return Readable(store_->ProcessControl(key), "process " + std::string(key));
+        const auto reads = answers_->Held();
+        const auto found = reads->process_control.find(key);
+        return found == reads->process_control.end()
+                   ? std::string()
+                   : Readable(found->second, "process " + std::string(key));
     } catch (const StoreError& e) {
         report_(e.what());
         return std::string(kStrictestAnswer);
@@ -42,9 +46,14 @@ std::string StoreSecurityPolicy::ControlSecurity(std::string_view, std::string_v
     const std::string_view key = text::TrimRight(process), name = text::TrimRight(control),
                            user_group = text::TrimRight(group);
     try {
-        return Readable(store_->ControlSecurity(key, name, user_group),
-                        "control " + std::string(name) + " of process " + std::string(key) +
-                            " for group " + std::string(user_group));
+        const auto reads = answers_->Held();
+        const auto found = reads->control_security.find(
+            ControlKey{std::string(key), std::string(name), std::string(user_group)});
+        return found == reads->control_security.end()
+                   ? std::string()
+                   : Readable(found->second, "control " + std::string(name) + " of process " +
+                                                 std::string(key) + " for group " +
+                                                 std::string(user_group));
     } catch (const StoreError& e) {
         report_(e.what());
         return std::string(kStrictestAnswer);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/store.h"
+#include "store/menu_answers.h"
 #include "store/store_error.h"
 #include "zeglib/security_policy.h"
 
@@ -24,7 +24,8 @@ struct SecurityDialogs {
 // hidden.
 class StoreSecurityPolicy : public zeglib::SecurityPolicy {
   public:
-    StoreSecurityPolicy(std::shared_ptr<Store> store, ReportError report, SecurityDialogs dialogs);
+    StoreSecurityPolicy(std::shared_ptr<MenuAnswers> answers, ReportError report,
+                        SecurityDialogs dialogs);
 
     bool MayUse(std::string_view user, std::string_view application,
                 std::string_view procedure) override;
@@ -39,7 +40,7 @@ class StoreSecurityPolicy : public zeglib::SecurityPolicy {
     // The answer as stored, or the strictest one, reported, when it is not readable text.
     std::string Readable(std::string_view stored, const std::string& what);
 
-    std::shared_ptr<Store> store_;
+    std::shared_ptr<MenuAnswers> answers_;
     ReportError report_;
     SecurityDialogs dialogs_;
 };

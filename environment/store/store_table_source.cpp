@@ -10,12 +10,15 @@ constexpr std::string_view kOwnDriver = "SQLite";
 
 } // namespace
 
-StoreTableSource::StoreTableSource(std::shared_ptr<Store> store, ReportError report)
-    : store_(std::move(store)), report_(std::move(report)) {}
+StoreTableSource::StoreTableSource(std::shared_ptr<Store> store,
+                                   std::shared_ptr<MenuAnswers> answers, ReportError report)
+    : store_(std::move(store)), answers_(std::move(answers)), report_(std::move(report)) {}
 
 std::string StoreTableSource::DriverName(std::string_view table) {
     try {
-        return store_->DriverName(text::TrimRight(table));
+        const auto reads = answers_->Held();
+        const auto found = reads->drivers.find(text::TrimRight(table));
+        return found == reads->drivers.end() ? std::string(kOwnDriver) : found->second;
     } catch (const StoreError& e) {
         report_(e.what());
         return std::string(kOwnDriver);

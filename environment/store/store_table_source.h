@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bdcom/table_source.h"
+#include "store/menu_answers.h"
 #include "store/store.h"
 #include "store/store_error.h"
 
@@ -13,7 +14,8 @@ namespace store {
 // counts as the store's own.
 class StoreTableSource : public bdcom::TableSource {
   public:
-    StoreTableSource(std::shared_ptr<Store> store, ReportError report);
+    StoreTableSource(std::shared_ptr<Store> store, std::shared_ptr<MenuAnswers> answers,
+                     ReportError report);
 
     std::string DriverName(std::string_view table) override;
     bool Open(std::string_view table) override;
@@ -24,6 +26,7 @@ class StoreTableSource : public bdcom::TableSource {
 
   private:
     std::shared_ptr<Store> store_;
+    std::shared_ptr<MenuAnswers> answers_;
     ReportError report_;
 };
 

@@ -5,12 +5,16 @@
 
 namespace store {
 
-StoreVariableSource::StoreVariableSource(std::shared_ptr<Store> store, ReportError report)
-    : store_(std::move(store)), report_(std::move(report)) {}
+StoreVariableSource::StoreVariableSource(std::shared_ptr<MenuAnswers> answers, ReportError report)
+    : answers_(std::move(answers)), report_(std::move(report)) {}
 
 std::optional<std::string> StoreVariableSource::Value(std::string_view identifier) {
     try {
-        return store_->Variable(text::TrimRight(identifier));
+        const auto reads = answers_->Held();
+        const auto found = reads->variables.find(text::TrimRight(identifier));
+        if (found == reads->variables.end())
+            return std::nullopt;
+        return found->second;
     } catch (const StoreError& e) {
         report_(e.what());
         return std::nullopt;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "store/store.h"
+#include "store/menu_answers.h"
 #include "store/store_error.h"
 #include "varsis/variable_source.h"
 
@@ -12,11 +12,11 @@ namespace store {
 // A database failure is reported and the variable counts as undefined (its default applies).
 class StoreVariableSource : public varsis::VariableSource {
   public:
-    StoreVariableSource(std::shared_ptr<Store> store, ReportError report);
+    StoreVariableSource(std::shared_ptr<MenuAnswers> answers, ReportError report);
     std::optional<std::string> Value(std::string_view identifier) override;
 
   private:
-    std::shared_ptr<Store> store_;
+    std::shared_ptr<MenuAnswers> answers_;
     ReportError report_;
 };
 

@@ -345,7 +345,7 @@ TEST_F(BadInput, UsageErrorsExitTwoWithTheirReason) {
     };
     const std::vector<Case> cases = {
         {{"--frobnicate"}, "unknown flag --frobnicate"},
-        {{"print-menu", "--db"}, "flag --db needs a value (FILE)"},
+        {{"print-menu", "--db"}, "flag --db needs a value (DB)"},
         {{"print-mneu"}, "unknown command print-mneu"},
         {{"run-script"}, "run-script needs FILE"},
         {{"print-menu", "extra"}, "unexpected argument extra"},

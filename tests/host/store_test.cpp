@@ -1,5 +1,7 @@
-// The store against real SQLite files: first-run defaults, refusals of files it must not touch,
-// and the answers its adapters give the security service, VARSIS and the shared tables.
+// The store against both kinds of database, a SQLite file and a PostgreSQL server's (one list of
+// cases, two fixtures): first-run defaults, the migrations, refusals of databases it must not
+// touch, and the answers its adapters give the security service, VARSIS and the shared tables.
+// Then what only one kind has: file modes and damaged files, connection strings and servers.
 #include "store/store.h"
 
 #include <gtest/gtest.h>
@@ -9,48 +11,100 @@
 #include <thread>
 
 #include "store/database.h"
+#include "store/location.h"
+#include "store/menu_answers.h"
 #include "store/migrations.h"
 #include "store/password_hash.h"
+#include "store/postgresql_connection.h"
 #include "store/schema.h"
 #include "store/store_error.h"
 #include "store/store_security_policy.h"
 #include "store/store_table_source.h"
 #include "store/store_variable_source.h"
+#include "tests/support/postgres_server.h"
 #include "tests/support/temp_directory.h"
 
 namespace {
 
+using testsupport::PostgresServer;
 using testsupport::ReadFile;
 using testsupport::TempDirectory;
 using testsupport::WriteFile;
 
-std::string OpeningError(const std::filesystem::path& path) {
+std::string OpeningError(const std::string& location,
+                         store::SchemaUse use = store::SchemaUse::Prepare) {
     try {
-        store::Store opened(path, "ana");
+        store::Store opened(location, "ana", use);
     } catch (const store::StoreError& e) {
         return e.what();
     }
     return {};
 }
 
-void Execute(const std::filesystem::path& path, const std::string& sql) {
-    store::Database db(path);
-    db.Execute(sql);
+// A later version, as a schema change would append it.
+std::vector<store::Migration> WithNextVersion(std::string_view sql) {
+    std::vector<store::Migration> migrations(store::Migrations().begin(),
+                                             store::Migrations().end());
+    migrations.push_back({store::LatestVersion() + 1, "a test change", sql});
+    return migrations;
 }
 
-class StoreFile : public ::testing::Test {
+enum class Kind { Sqlite, Postgresql };
+
+class StoreSuite : public ::testing::TestWithParam<Kind> {
   protected:
-    std::filesystem::path Path() const { return dir_ / "kevo.db"; }
-    std::shared_ptr<store::Store> Open() { return std::make_shared<store::Store>(Path(), "ana"); }
+    void SetUp() override {
+        if (OnServer()) {
+            KEVO_REQUIRE_POSTGRES();
+            location_ = PostgresServer::Shared().NewDatabase();
+        } else {
+            location_ = (dir_ / ("kevo" + std::to_string(++files_) + ".db")).string();
+        }
+    }
+
+    bool OnServer() const { return GetParam() == Kind::Postgresql; }
+    std::shared_ptr<store::Store> Open(std::string_view user = "ana") {
+        return std::make_shared<store::Store>(location_, user);
+    }
+    void Sql(const std::string& sql) const {
+        store::Database db(location_);
+        db.Execute(sql);
+    }
+    std::string FirstText(const std::string& sql) const {
+        store::Database db(location_);
+        auto query = db.Prepare(sql);
+        return query.Step() ? query.Text(0) : std::string();
+    }
+    // What the database holds, to see that a refused one was left as it was.
+    std::string Fingerprint() const {
+        if (!OnServer())
+            return ReadFile(location_);
+        return FirstText("SELECT string_agg(c.relname || ':' || c.reltuples, ',' ORDER BY"
+                         " c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid ="
+                         " c.relnamespace WHERE n.nspname = 'public'") +
+               FirstText("SELECT string_agg(collname, ',') FROM pg_collation"
+                         " WHERE collnamespace = 'public'::regnamespace");
+    }
+    std::shared_ptr<store::MenuAnswers> Answers(std::shared_ptr<store::Store> store) {
+        return std::make_shared<store::MenuAnswers>(std::move(store));
+    }
 
     TempDirectory dir_;
+    std::string location_;
+    int files_ = 0;
     std::vector<std::string> errors_;
     store::ReportError report_ = [this](const std::string& m) { errors_.push_back(m); };
 };
 
-TEST_F(StoreFile, FirstRunCreatesTheSignedInUserWithEveryRight) {
+INSTANTIATE_TEST_SUITE_P(Kinds, StoreSuite, ::testing::Values(Kind::Sqlite, Kind::Postgresql),
+                         [](const auto& info) {
+                             return info.param == Kind::Sqlite ? "Sqlite" : "Postgresql";
+                         });
+
+TEST_P(StoreSuite, FirstRunCreatesTheSignedInUserWithEveryRight) {
     auto opened = Open();
     EXPECT_TRUE(opened->Created());
+    EXPECT_EQ(opened->Schema().to, store::LatestVersion());
     const auto user = opened->User("ana");
     ASSERT_TRUE(user);
     EXPECT_EQ(user->group, "ADM");
@@ -58,12 +112,243 @@ TEST_F(StoreFile, FirstRunCreatesTheSignedInUserWithEveryRight) {
     EXPECT_EQ(user->paso, "1");
     EXPECT_EQ(user->a_adi + user->a_mod + user->a_bor, 3);
     EXPECT_FALSE(user->has_password);
-    EXPECT_EQ(opened->Variable("ManejoDotacionana"), "A");
-    EXPECT_EQ(opened->Variable("Xdot:BodegaInv"), "01");
-    EXPECT_EQ(opened->ProcessControl("Kevo:TreeApp"), "1");
-    EXPECT_EQ(opened->DriverName("VSY"), "SQLite");
-    EXPECT_FALSE(opened->IsRefused("ana", "HOC:BRWEMPF"));
+    const auto reads = opened->ReadForMenu("ana");
+    EXPECT_EQ(reads.variables.at("ManejoDotacionana"), "A");
+    EXPECT_EQ(reads.variables.at("Xdot:BodegaInv"), "01");
+    EXPECT_EQ(reads.process_control.at("Kevo:TreeApp"), "1");
+    EXPECT_EQ(reads.drivers.at("VSY"), "SQLite");
+    EXPECT_TRUE(reads.refused.empty());
 }
+
+TEST_P(StoreSuite, ReopeningKeepsWhatTheUserChanged) {
+    Open();
+    Sql("UPDATE system_variables SET value = 'P' WHERE identifier = 'ManejoDotacionana'");
+    auto reopened = Open("someone-else");
+    EXPECT_FALSE(reopened->Schema().Changed());
+    EXPECT_EQ(reopened->ReadForMenu("ana").variables.at("ManejoDotacionana"), "P");
+    EXPECT_FALSE(reopened->User("someone-else"));
+}
+
+TEST_P(StoreSuite, ProgramsStartingTogetherCreateItOnce) {
+    constexpr int kOpeners = 8;
+    std::vector<std::string> failures(kOpeners);
+    std::vector<int> created(kOpeners);
+    std::vector<std::thread> openers;
+    for (int i = 0; i < kOpeners; ++i)
+        openers.emplace_back([&, i] {
+            try {
+                created[static_cast<std::size_t>(i)] = store::Store(location_, "ana").Created();
+            } catch (const store::StoreError& e) {
+                failures[static_cast<std::size_t>(i)] = e.what();
+            }
+        });
+    for (auto& opener : openers)
+        opener.join();
+    for (const auto& failure : failures)
+        EXPECT_EQ(failure, "");
+    EXPECT_EQ(std::count(created.begin(), created.end(), 1), 1);
+    EXPECT_TRUE(Open()->User("ana"));
+}
+
+TEST_P(StoreSuite, DatabasesItCannotUseAreRefusedAndLeftAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::string sqlite, postgresql; // run on the fresh database first
+        store::SchemaUse use;
+        const char* message_part;
+    };
+    const std::vector<Case> cases = {
+        {"foreign tables", "CREATE TABLE customers (id INTEGER)",
+         "CREATE TABLE customers (id INTEGER)", store::SchemaUse::Prepare, "no schema version"},
+        {"newer schema", "CREATE TABLE users (name TEXT); PRAGMA user_version = 99",
+         "CREATE TABLE users (name TEXT); CREATE TABLE schema_version (version INTEGER);"
+         "INSERT INTO schema_version VALUES (99)",
+         store::SchemaUse::Prepare, "schema version 99 is newer"},
+        {"empty, not to be created", "", "", store::SchemaUse::Require, "holds no schema yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::string& sql = OnServer() ? c.postgresql : c.sqlite;
+        if (!sql.empty())
+            Sql(sql);
+        const std::string before = Fingerprint();
+        const std::string message = OpeningError(location_, c.use);
+        EXPECT_NE(message.find(store::Database(location_).Description()), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
+        EXPECT_EQ(Fingerprint(), before);
+    }
+}
+
+TEST_P(StoreSuite, AnOlderOneIsUpgradedInPlaceKeepingItsRows) {
+    Open();
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    const auto migrations = WithNextVersion("ALTER TABLE users ADD COLUMN note TEXT DEFAULT 'x'");
+    store::Database db(location_);
+    for (const auto use : {store::SchemaUse::Require, store::SchemaUse::Prepare}) {
+        try {
+            const auto change = store::PrepareSchema(db, "someone-else", use, migrations);
+            EXPECT_EQ(use, store::SchemaUse::Prepare);
+            EXPECT_EQ(change.from, store::LatestVersion());
+            EXPECT_EQ(change.to, store::LatestVersion() + 1);
+        } catch (const store::StoreError& e) {
+            EXPECT_EQ(use, store::SchemaUse::Require);
+            EXPECT_NE(std::string(e.what()).find("older than this program's"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_FALSE(store::PrepareSchema(db, "x", store::SchemaUse::Prepare, migrations).Changed());
+    auto rows = db.Prepare("SELECT name, note FROM users");
+    ASSERT_TRUE(rows.Step());
+    EXPECT_EQ(rows.Text(0) + rows.Text(1), "anax");
+    EXPECT_FALSE(rows.Step());
+    EXPECT_EQ(FirstText("SELECT procedure FROM refused_procedures"), "Hoc:BrwEMPF");
+    // This program does not know the new version, so it refuses the upgraded database.
+    EXPECT_NE(OpeningError(location_).find("is newer than this program's"), std::string::npos);
+}
+
+TEST_P(StoreSuite, AFailingMigrationLeavesTheDatabaseAsItWas) {
+    Open();
+    const std::string before = Fingerprint();
+    {
+        store::Database db(location_);
+        try {
+            store::PrepareSchema(db, "ana", store::SchemaUse::Prepare,
+                                 WithNextVersion("ALTER TABLE users ADD COLUMN note TEXT;"
+                                                 "ALTER TABLE no_such_table ADD COLUMN x TEXT"));
+            ADD_FAILURE() << "the migration did not fail";
+        } catch (const store::StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot upgrade the schema of database"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(Fingerprint(), before);
+    EXPECT_FALSE(Open()->Schema().Changed());
+}
+
+TEST_P(StoreSuite, PasswordHashIsStoredOnlyForExistingUsers) {
+    auto opened = Open();
+    EXPECT_TRUE(opened->SetPasswordHash("ana", store::HashPassword("pw")));
+    EXPECT_FALSE(opened->SetPasswordHash("nobody", store::HashPassword("pw")));
+    ASSERT_TRUE(opened->PasswordHash("ana"));
+    EXPECT_TRUE(store::PasswordMatches("pw", *opened->PasswordHash("ana")));
+    EXPECT_TRUE(opened->User("ana")->has_password);
+    EXPECT_FALSE(opened->PasswordHash("nobody"));
+}
+
+TEST_P(StoreSuite, SecurityPolicyAnswersFromTheTablesWithBlankPaddedArguments) {
+    auto opened = Open();
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF');"
+        "INSERT INTO process_control VALUES ('Mo:Higiene', '1');"
+        "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1D');");
+    store::StoreSecurityPolicy policy(Answers(opened), report_, {});
+    EXPECT_FALSE(policy.MayUse("ana", "KEVO        ", "HOC:BRWEMPF"));
+    EXPECT_TRUE(policy.MayUse("luis", "KEVO        ", "HOC:BRWEMPF"));
+    EXPECT_TRUE(policy.MayUse("ana", "KEVO        ", "Kevo:TreeApp"));
+    EXPECT_EQ(policy.ProcessControl("KEVO        ", "MO:HIGIENE"), "1");
+    EXPECT_EQ(policy.ProcessControl("KEVO        ", "Mo:Medicina"), "");
+    EXPECT_EQ(policy.ControlSecurity("KEVO        ", "mo:higiene", "Mo:Higiene", "ADM "), "1D");
+    EXPECT_EQ(policy.ControlSecurity("KEVO        ", "Mo:Higiene", "MO:HIGIENE", "OPR "), "");
+    EXPECT_EQ(policy.ControlSecurity("KEVO        ", "Mo:Higiene", "MO:HIGIENE", "adm "), "");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_P(StoreSuite, AnswersAreReadOncePerMenuOpen) {
+    auto opened = Open();
+    auto answers = Answers(opened);
+    store::StoreSecurityPolicy policy(answers, report_, {});
+    store::StoreVariableSource variables(answers, report_);
+    EXPECT_TRUE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF');"
+        "UPDATE system_variables SET value = '02' WHERE identifier = 'Xdot:BodegaInv'");
+    // The open that has begun keeps what it read.
+    EXPECT_TRUE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
+    EXPECT_EQ(variables.Value("Xdot:BodegaInv"), "01");
+    answers->Forget();
+    EXPECT_FALSE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
+    EXPECT_EQ(variables.Value("Xdot:BodegaInv"), "02");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_P(StoreSuite, SecurityPolicyRefusesWhenTheDatabaseFails) {
+    auto opened = Open();
+    Sql("DROP TABLE refused_procedures; DROP TABLE control_security");
+    store::StoreSecurityPolicy policy(Answers(opened), report_, {});
+    EXPECT_FALSE(policy.MayUse("ana", "KEVO", "Kevo:TreeApp"));
+    EXPECT_EQ(policy.ControlSecurity("KEVO", "Kevo:TreeApp", "?Button1", "ADM").substr(0, 1), "1");
+    EXPECT_EQ(policy.ProcessControl("KEVO", "Kevo:TreeApp"), "1");
+    ASSERT_EQ(errors_.size(), 3u);
+    EXPECT_NE(errors_[0].find("cannot read the menu's security answers"), std::string::npos)
+        << errors_[0];
+}
+
+TEST_P(StoreSuite, VariablesComeFromTheStoreAndMissingOnesAreUndefined) {
+    store::StoreVariableSource variables(Answers(Open()), report_);
+    EXPECT_EQ(variables.Value("Xdot:BodegaInv"), "01");
+    EXPECT_EQ(variables.Value("ManejoDotacionluis"), std::nullopt);
+}
+
+TEST_P(StoreSuite, SharedTablesHoldOneRecordAndRecordDriverCommands) {
+    auto opened = Open();
+    Sql("UPDATE table_drivers SET driver = 'ORACLE' WHERE table_name = 'VSY'");
+    store::StoreTableSource tables(opened, Answers(opened), report_);
+    EXPECT_EQ(tables.DriverName("vsy"), "ORACLE");
+    EXPECT_EQ(tables.DriverName("TAO"), "SQLite");
+    EXPECT_TRUE(tables.Open("VSY"));
+    EXPECT_FALSE(tables.Open("CLIENTES"));
+    const auto vsy = tables.Record("VSY", 1);
+    ASSERT_TRUE(vsy);
+    EXPECT_EQ(vsy->at("ENVIOINCAP"), "01");
+    EXPECT_EQ(tables.Record("TAO", 1)->at("MARCA"), "N");
+    EXPECT_FALSE(tables.Record("TAO", 2));
+    EXPECT_FALSE(tables.Record("TAO", 0));
+    EXPECT_FALSE(tables.Record("sqlite_master", 1));
+    tables.SendDriverCommand("VSY", "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'");
+    tables.SendDriverCommand("TAO", "second");
+    EXPECT_EQ(opened->DriverCommands(),
+              (std::vector<store::DriverCommand>{
+                  {"VSY", "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'"}, {"TAO", "second"}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST(Migrations, RunFromOneWithoutGapsAndEachSaysWhatItDoes) {
+    int expected = 1;
+    for (const auto& migration : store::Migrations()) {
+        EXPECT_EQ(migration.version, expected++);
+        EXPECT_FALSE(migration.what.empty()) << migration.version;
+        EXPECT_TRUE(!migration.sql.empty() ||
+                    (!migration.sqlite.empty() && !migration.postgresql.empty()))
+            << "version " << migration.version << " needs sql, or sqlite and postgresql";
+    }
+    EXPECT_EQ(store::LatestVersion(), expected - 1);
+}
+
+TEST(Location, PathsAndConnectionStringsAreToldApart) {
+    struct Case {
+        const char* location;
+        bool server;
+    };
+    for (const auto& c :
+         {Case{"postgresql://kevo@db.example/kevo", true}, Case{"postgres:///kevo", true},
+          Case{"host=/run/pg dbname=kevo", true}, Case{"  service = kevo", true},
+          Case{"dbname=kevo", true}, Case{"/home/ana/kevo.db", false}, Case{"kevo.db", false},
+          Case{"./host=x", false}, Case{"=x", false}, Case{"", false},
+          Case{"my data/kevo=1.db", false}}) {
+        EXPECT_EQ(store::IsServerLocation(c.location), c.server) << c.location;
+    }
+}
+
+// What only a file has.
+class StoreFile : public ::testing::Test {
+  protected:
+    std::string Path() const { return (dir_ / "kevo.db").string(); }
+
+    TempDirectory dir_;
+    std::vector<std::string> errors_;
+    store::ReportError report_ = [this](const std::string& m) { errors_.push_back(m); };
+};
 
 TEST_F(StoreFile, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode) {
     using std::filesystem::perms;
@@ -83,184 +368,8 @@ TEST_F(StoreFile, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode) {
         opened.SetPasswordHash("ana", store::HashPassword("secret"));
         EXPECT_TRUE(opened.Created());
         EXPECT_EQ(std::filesystem::status(c.path).permissions() & perms::mask, c.expected);
+        EXPECT_EQ(ReadFile(c.path).find("secret"), std::string::npos);
     }
-}
-
-TEST_F(StoreFile, ReopeningKeepsWhatTheUserChanged) {
-    Open();
-    Execute(Path(),
-            "UPDATE system_variables SET value = 'P' WHERE identifier = 'ManejoDotacionana'");
-    auto reopened = std::make_shared<store::Store>(Path(), "someone-else");
-    EXPECT_FALSE(reopened->Created());
-    EXPECT_EQ(reopened->Variable("ManejoDotacionana"), "P");
-    EXPECT_FALSE(reopened->User("someone-else"));
-}
-
-TEST_F(StoreFile, ProgramsStartingTogetherCreateItOnce) {
-    constexpr int kOpeners = 8;
-    std::vector<std::string> failures(kOpeners);
-    std::vector<int> created(kOpeners);
-    std::vector<std::thread> openers;
-    for (int i = 0; i < kOpeners; ++i)
-        openers.emplace_back([&, i] {
-            try {
-                created[static_cast<std::size_t>(i)] = store::Store(Path(), "ana").Created();
-            } catch (const store::StoreError& e) {
-                failures[static_cast<std::size_t>(i)] = e.what();
-            }
-        });
-    for (auto& opener : openers)
-        opener.join();
-    for (const auto& failure : failures)
-        EXPECT_EQ(failure, "");
-    EXPECT_EQ(std::count(created.begin(), created.end(), 1), 1);
-    store::Store reopened(Path(), "ana");
-    EXPECT_TRUE(reopened.User("ana"));
-}
-
-TEST_F(StoreFile, FilesItCannotUseAreRefusedAndLeftAsTheyWere) {
-    struct Case {
-        const char* name;
-        std::string content;
-        std::string sql; // run on a fresh SQLite file when content is empty
-        const char* message_part;
-    };
-    const std::vector<Case> cases = {
-        {"garbage", std::string(4096, 'x'), "", "file is not a database"},
-        {"foreign tables", "", "CREATE TABLE customers (id INTEGER)", "no schema version"},
-        {"newer schema", "", "CREATE TABLE users (name TEXT); PRAGMA user_version = 7",
-         "schema version 7 is newer"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto path = dir_ / (std::string(c.name) + ".db");
-        if (c.sql.empty())
-            WriteFile(path, c.content);
-        else
-            Execute(path, c.sql);
-        const std::string before = ReadFile(path);
-        const std::string message = OpeningError(path);
-        EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-        EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
-        EXPECT_EQ(ReadFile(path), before);
-    }
-}
-
-TEST_F(StoreFile, ADirectoryOrAMissingFolderCannotBeOpened) {
-    EXPECT_NE(OpeningError(dir_.Path()).find("cannot open database"), std::string::npos);
-    EXPECT_NE(OpeningError(dir_ / "missing" / "kevo.db").find("cannot open database"),
-              std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
-}
-
-TEST(Migrations, RunFromOneWithoutGapsAndEachSaysWhatItDoes) {
-    int expected = 1;
-    for (const auto& migration : store::Migrations()) {
-        EXPECT_EQ(migration.version, expected++);
-        EXPECT_FALSE(migration.what.empty()) << migration.version;
-        EXPECT_NE(migration.sql.empty(), migration.sqlite.empty() && migration.postgresql.empty())
-            << "version " << migration.version << " needs sql, or sqlite and postgresql";
-    }
-    EXPECT_EQ(store::LatestVersion(), expected - 1);
-}
-
-// A later version, as a schema change would append it.
-std::vector<store::Migration> WithVersion2(std::string_view sql) {
-    std::vector<store::Migration> migrations(store::Migrations().begin(),
-                                             store::Migrations().end());
-    migrations.push_back({2, "a test column", sql});
-    return migrations;
-}
-
-TEST_F(StoreFile, AnOlderFileIsUpgradedInPlaceKeepingItsRows) {
-    Open();
-    Execute(Path(), "INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
-    const auto migrations = WithVersion2("ALTER TABLE users ADD COLUMN note TEXT DEFAULT 'x'");
-    {
-        store::Database db(Path());
-        const auto change = store::PrepareSchema(db, "someone-else", migrations);
-        EXPECT_EQ(change.from, 1);
-        EXPECT_EQ(change.to, 2);
-        EXPECT_FALSE(store::PrepareSchema(db, "someone-else", migrations).Changed());
-        auto rows = db.Prepare("SELECT name, note FROM users");
-        ASSERT_TRUE(rows.Step());
-        EXPECT_EQ(rows.Text(0) + rows.Text(1), "anax");
-        EXPECT_FALSE(rows.Step());
-        auto refused = db.Prepare("SELECT procedure FROM refused_procedures");
-        ASSERT_TRUE(refused.Step());
-        EXPECT_EQ(refused.Text(0), "Hoc:BrwEMPF");
-    }
-    // This program knows only version 1, so it refuses the upgraded file.
-    EXPECT_NE(OpeningError(Path()).find("schema version 2 is newer"), std::string::npos);
-}
-
-TEST_F(StoreFile, AFailingMigrationLeavesTheFileAsItWas) {
-    Open();
-    const std::string before = ReadFile(Path());
-    {
-        store::Database db(Path());
-        try {
-            store::PrepareSchema(db, "ana",
-                                 WithVersion2("ALTER TABLE users ADD COLUMN note TEXT;"
-                                              "ALTER TABLE no_such_table ADD COLUMN x TEXT"));
-            ADD_FAILURE() << "the migration did not fail";
-        } catch (const store::StoreError& e) {
-            EXPECT_NE(std::string(e.what()).find("cannot upgrade database"), std::string::npos)
-                << e.what();
-        }
-    }
-    EXPECT_EQ(ReadFile(Path()), before);
-    EXPECT_FALSE(Open()->Schema().Changed());
-}
-
-TEST(PasswordHash, IsSaltedAndChecksOnlyTheRightPassword) {
-    const std::string first = store::HashPassword("s3cret ñ");
-    const std::string second = store::HashPassword("s3cret ñ");
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first.rfind("$y$", 0), 0u);
-    EXPECT_EQ(first.find("s3cret"), std::string::npos);
-    EXPECT_TRUE(store::PasswordMatches("s3cret ñ", first));
-    EXPECT_TRUE(store::PasswordMatches("s3cret ñ", second));
-    for (const char* wrong : {"s3cret", "s3cret ñ ", "", "S3CRET Ñ"})
-        EXPECT_FALSE(store::PasswordMatches(wrong, first)) << wrong;
-    EXPECT_FALSE(store::PasswordMatches("s3cret ñ", "not a hash"));
-}
-
-TEST_F(StoreFile, PasswordHashIsStoredOnlyForExistingUsers) {
-    auto opened = Open();
-    EXPECT_TRUE(opened->SetPasswordHash("ana", store::HashPassword("pw")));
-    EXPECT_FALSE(opened->SetPasswordHash("nobody", store::HashPassword("pw")));
-    ASSERT_TRUE(opened->PasswordHash("ana"));
-    EXPECT_TRUE(store::PasswordMatches("pw", *opened->PasswordHash("ana")));
-    EXPECT_TRUE(opened->User("ana")->has_password);
-    EXPECT_EQ(ReadFile(Path()).find("pw\0", 0, 3), std::string::npos);
-}
-
-TEST_F(StoreFile, SecurityPolicyAnswersFromTheTablesWithBlankPaddedArguments) {
-    auto opened = Open();
-    Execute(Path(),
-            "INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF');"
-            "INSERT INTO process_control VALUES ('Mo:Higiene', '1');"
-            "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1D');");
-    store::StoreSecurityPolicy policy(opened, report_, {});
-    EXPECT_FALSE(policy.MayUse("ana", "KEVO        ", "HOC:BRWEMPF"));
-    EXPECT_TRUE(policy.MayUse("luis", "KEVO        ", "HOC:BRWEMPF"));
-    EXPECT_TRUE(policy.MayUse("ana", "KEVO        ", "Kevo:TreeApp"));
-    EXPECT_EQ(policy.ProcessControl("KEVO        ", "Mo:Higiene"), "1");
-    EXPECT_EQ(policy.ProcessControl("KEVO        ", "Mo:Medicina"), "");
-    EXPECT_EQ(policy.ControlSecurity("KEVO        ", "Mo:Higiene", "MO:HIGIENE", "ADM "), "1D");
-    EXPECT_EQ(policy.ControlSecurity("KEVO        ", "Mo:Higiene", "MO:HIGIENE", "OPR "), "");
-    EXPECT_TRUE(errors_.empty());
-}
-
-TEST_F(StoreFile, SecurityPolicyRefusesWhenTheDatabaseFails) {
-    auto opened = Open();
-    Execute(Path(), "DROP TABLE refused_procedures; DROP TABLE control_security");
-    store::StoreSecurityPolicy policy(opened, report_, {});
-    EXPECT_FALSE(policy.MayUse("ana", "KEVO", "Kevo:TreeApp"));
-    EXPECT_EQ(policy.ControlSecurity("KEVO", "Kevo:TreeApp", "?Button1", "ADM").substr(0, 1), "1");
-    ASSERT_EQ(errors_.size(), 2u);
-    EXPECT_NE(errors_[0].find("cannot read refused procedures"), std::string::npos) << errors_[0];
 }
 
 // An answer the host cannot read as text (not UTF-8, or holding a control character) counts as
@@ -283,17 +392,20 @@ TEST_F(StoreFile, SecurityPolicyCountsAnAnswerItCannotReadAsTheStrictest) {
         {"'0'", "0", false},
         {"''", "", false},
     };
-    auto opened = Open();
-    store::StoreSecurityPolicy policy(opened, report_, {});
+    auto answers =
+        std::make_shared<store::MenuAnswers>(std::make_shared<store::Store>(Path(), "ana"));
+    store::StoreSecurityPolicy policy(answers, report_, {});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        Execute(Path(), std::string("DELETE FROM process_control; DELETE FROM control_security;"
-                                    "INSERT INTO process_control VALUES ('Mo:Higiene', ") +
-                            c.stored +
-                            ");"
-                            "INSERT INTO control_security VALUES ('Kevo:TreeApp', '?Button7', "
-                            "'ADM', " +
-                            c.stored + ");");
+        store::Database(Path()).Execute(
+            std::string("DELETE FROM process_control; DELETE FROM control_security;"
+                        "INSERT INTO process_control VALUES ('Mo:Higiene', ") +
+            c.stored +
+            ");"
+            "INSERT INTO control_security VALUES ('Kevo:TreeApp', '?Button7', "
+            "'ADM', " +
+            c.stored + ");");
+        answers->Forget();
         errors_.clear();
         EXPECT_EQ(policy.ProcessControl("KEVO        ", "Mo:Higiene"), c.answer);
         EXPECT_EQ(policy.ControlSecurity("KEVO        ", "Kevo:TreeApp", "?Button7", "ADM "),
@@ -311,10 +423,38 @@ TEST_F(StoreFile, SecurityPolicyCountsAnAnswerItCannotReadAsTheStrictest) {
     }
 }
 
-TEST_F(StoreFile, SecurityDefinitionHandsTheControlNamesToTheHost) {
+TEST_F(StoreFile, DamagedFilesDirectoriesAndMissingFoldersAreRefusedUntouched) {
+    WriteFile(Path(), std::string(4096, 'x'));
+    const std::string message = OpeningError(Path());
+    EXPECT_NE(message.find(Path()), std::string::npos) << message;
+    EXPECT_NE(message.find("file is not a database"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(Path()), std::string(4096, 'x'));
+    EXPECT_NE(OpeningError(dir_.Path()).find("cannot open database"), std::string::npos);
+    EXPECT_NE(OpeningError(dir_ / "missing" / "kevo.db").find("cannot open database"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+TEST(PasswordHash, IsSaltedAndChecksOnlyTheRightPassword) {
+    const std::string first = store::HashPassword("s3cret ñ");
+    const std::string second = store::HashPassword("s3cret ñ");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind("$y$", 0), 0u);
+    EXPECT_EQ(first.find("s3cret"), std::string::npos);
+    EXPECT_TRUE(store::PasswordMatches("s3cret ñ", first));
+    EXPECT_TRUE(store::PasswordMatches("s3cret ñ", second));
+    for (const char* wrong : {"s3cret", "s3cret ñ ", "", "S3CRET Ñ"})
+        EXPECT_FALSE(store::PasswordMatches(wrong, first)) << wrong;
+    EXPECT_FALSE(store::PasswordMatches("s3cret ñ", "not a hash"));
+}
+
+TEST(SecurityDefinition, HandsTheControlNamesToTheHost) {
+    TempDirectory dir;
+    auto opened = std::make_shared<store::Store>((dir / "kevo.db").string(), "ana");
     std::vector<std::string> shown;
     store::StoreSecurityPolicy policy(
-        Open(), report_, {nullptr, [&](const std::vector<std::string>& c) { shown = c; }});
+        std::make_shared<store::MenuAnswers>(opened), {},
+        {nullptr, [&](const std::vector<std::string>& c) { shown = c; }});
     ZEGLIB::ControlQueue controls;
     controls.Add({text::FixedText<41>("?Button1")});
     controls.Add({text::FixedText<41>("?loc:find")});
@@ -323,31 +463,126 @@ TEST_F(StoreFile, SecurityDefinitionHandsTheControlNamesToTheHost) {
     EXPECT_EQ(shown, (std::vector<std::string>{"?Button1", "?loc:find"}));
 }
 
-TEST_F(StoreFile, VariablesComeFromTheStoreAndMissingOnesAreUndefined) {
-    store::StoreVariableSource variables(Open(), report_);
-    EXPECT_EQ(variables.Value("Xdot:BodegaInv"), "01");
-    EXPECT_EQ(variables.Value("ManejoDotacionluis"), std::nullopt);
+// What only a server has.
+class ServerStore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KEVO_REQUIRE_POSTGRES();
+        location_ = PostgresServer::Shared().NewDatabase();
+    }
+    std::string Server() const { return PostgresServer::Shared().Folder().string(); }
+
+    std::string location_;
+};
+
+TEST(ServerConnectionString, IsShownWithoutItsPasswordAndRefusedWithOne) {
+    struct Case {
+        std::string connection_string;
+        const char* shown; // empty: malformed
+    };
+    const std::vector<Case> cases = {
+        {"host=/run/pg dbname=kevo", "dbname='kevo' host='/run/pg'"},
+        {"host=/run/pg password=s3cr3t dbname=kevo", "dbname='kevo' host='/run/pg'"},
+        {"postgresql://ana:s3cr3t@db.example:5433/kevo?sslmode=verify-full",
+         "user='ana' dbname='kevo' host='db.example' port='5433' sslmode='verify-full'"},
+        {"host=/run/pg password='s3cr3t", ""},
+        {"host /run/pg s3cr3t", ""},
+        {"postgresql://db.example:port/kevo?password=s3cr3t&x", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connection_string);
+        std::string shown;
+        try {
+            shown = store::DescribeConnectionString(c.connection_string);
+        } catch (const store::StoreError& e) {
+            shown = e.what();
+            EXPECT_STREQ(c.shown, "") << shown;
+            EXPECT_NE(shown.find("neither"), std::string::npos) << shown;
+        }
+        if (*c.shown) {
+            EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        }
+        EXPECT_EQ(shown.find("s3cr3t"), std::string::npos) << shown;
+        try {
+            store::PostgresqlConnection connection(c.connection_string);
+            ADD_FAILURE() << "connected";
+        } catch (const store::StoreError& e) {
+            EXPECT_EQ(std::string(e.what()).find("s3cr3t"), std::string::npos) << e.what();
+            if (c.connection_string.find("s3cr3t") != std::string::npos && *c.shown) {
+                EXPECT_NE(std::string(e.what()).find("holds a password, which is refused"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }
 
-TEST_F(StoreFile, SharedTablesHoldOneRecordAndRecordDriverCommands) {
-    auto opened = Open();
-    Execute(Path(), "UPDATE table_drivers SET driver = 'ORACLE' WHERE table_name = 'VSY'");
-    store::StoreTableSource tables(opened, report_);
-    EXPECT_EQ(tables.DriverName("VSY"), "ORACLE");
-    EXPECT_EQ(tables.DriverName("TAO"), "SQLite");
-    EXPECT_TRUE(tables.Open("VSY"));
-    EXPECT_FALSE(tables.Open("CLIENTES"));
-    const auto vsy = tables.Record("VSY", 1);
-    ASSERT_TRUE(vsy);
-    EXPECT_EQ(vsy->at("ENVIOINCAP"), "01");
-    EXPECT_EQ(tables.Record("TAO", 1)->at("MARCA"), "N");
-    EXPECT_FALSE(tables.Record("TAO", 2));
-    EXPECT_FALSE(tables.Record("TAO", 0));
-    EXPECT_FALSE(tables.Record("sqlite_master", 1));
-    tables.SendDriverCommand("VSY", "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'");
-    EXPECT_EQ(opened->DriverCommands(),
-              (std::vector<store::DriverCommand>{
-                  {"VSY", "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'"}}));
+TEST(ServerVersion, OnlyTheMajorVersionTheStoreKnowsIsUsed) {
+    EXPECT_EQ(store::ServerVersionProblem(150004), "");
+    EXPECT_EQ(store::ServerVersionProblem(150000), "");
+    for (const int other : {140010, 160002, 90624})
+        EXPECT_NE(store::ServerVersionProblem(other).find("this program works with 15 only"),
+                  std::string::npos)
+            << other;
+}
+
+TEST_F(ServerStore, AWrongPasswordOrMissingRightsGiveOneClearMessage) {
+    auto& server = PostgresServer::Shared();
+    store::Store(location_, "ana");
+    const std::string database = location_.substr(location_.find("dbname=") + 7,
+                                                  location_.find(' ', location_.find("dbname=")) -
+                                                      location_.find("dbname=") - 7);
+    server.Execute("DROP ROLE IF EXISTS kevo_wrong; DROP ROLE IF EXISTS kevo_reader;"
+                   "CREATE ROLE kevo_wrong LOGIN PASSWORD 'another one';"
+                   "CREATE ROLE kevo_reader LOGIN PASSWORD '" +
+                   std::string(PostgresServer::kPassword) + "'");
+    struct Case {
+        std::string role;
+        store::SchemaUse use;
+        const char* message_part;
+    };
+    for (const auto& c :
+         {Case{"kevo_wrong", store::SchemaUse::Require, "password authentication failed"},
+          Case{"kevo_reader", store::SchemaUse::Require, "permission denied"}}) {
+        SCOPED_TRACE(c.role);
+        std::string message;
+        try {
+            store::Store opened(server.ConnectionString(database, c.role), "ana", c.use);
+            opened.User("ana");
+        } catch (const store::StoreError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
+        EXPECT_EQ(message.find(PostgresServer::kPassword), std::string::npos) << message;
+    }
+    server.Execute("DROP OWNED BY kevo_reader; DROP ROLE kevo_reader; DROP ROLE kevo_wrong",
+                   database);
+}
+
+TEST_F(ServerStore, AnOpenMenuKeepsItsAnswersWhileTheServerIsAwayAndTheNextOpenReconnects) {
+    auto& server = PostgresServer::Shared();
+    auto opened = std::make_shared<store::Store>(location_, "ana");
+    store::MenuAnswers answers(opened);
+    EXPECT_TRUE(answers.For("ana")->refused.empty());
+    server.Stop();
+    EXPECT_TRUE(answers.For("ana")->refused.empty());
+    answers.Forget();
+    std::string lost;
+    try {
+        answers.For("ana");
+    } catch (const store::StoreError& e) {
+        lost = e.what();
+    }
+    EXPECT_NE(lost.find("cannot read the menu's security answers in database user="),
+              std::string::npos)
+        << lost;
+    EXPECT_NE(lost.find("the connection to the server was lost"), std::string::npos) << lost;
+    const std::string down = OpeningError(location_);
+    EXPECT_NE(down.find("cannot connect to database user="), std::string::npos) << down;
+    server.Start();
+    store::Database(location_).Execute(
+        "INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    EXPECT_TRUE(answers.For("ana")->refused.contains("HOC:BRWEMPF"));
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+// Lists the migrations applied, one line each.
+#include "environment/host/init_db.h"
+
+#include <cstdio>
+
+#include "environment/host/store_hookup.h"
+#include "store/migrations.h"
+
+namespace host {
+
+int InitDatabase(const Settings& settings, const std::string& os_user, Notices& notices) {
+    const auto store = OpenStore(settings, os_user, notices, store::SchemaUse::Prepare);
+    const auto& schema = store->Schema();
+    const std::string& database = store->Description();
+    if (!schema.Changed()) {
+        std::printf("database %s is at schema version %d already; nothing to do\n",
+                    database.c_str(), schema.to);
+        return 0;
+    }
+    if (schema.Created())
+        std::printf("created the schema of database %s, with the default data for %s:\n",
+                    database.c_str(), os_user.c_str());
+    else
+        std::printf("upgraded database %s from schema version %d to %d:\n", database.c_str(),
+                    schema.from, schema.to);
+    for (const auto& migration : store::Migrations())
+        if (migration.version > schema.from && migration.version <= schema.to)
+            std::printf("  version %d: %.*s\n", migration.version,
+                        static_cast<int>(migration.what.size()), migration.what.data());
+    return 0;
+}
+
+} // namespace host

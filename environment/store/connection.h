@@ -1,0 +1,40 @@
+// One connection to a database, SQLite's or a PostgreSQL server's: what the store needs of either.
+// Every value reaches the database as a bound parameter; statements are prepared once per
+// connection and reused. Failures throw StoreError with the database's own reason.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "store/dialect.h"
+
+namespace store {
+
+using Parameter = std::variant<std::string, std::int64_t>;
+
+// A statement's whole answer, as text: a null value is nullopt.
+struct Result {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+};
+
+class Connection {
+  public:
+    virtual ~Connection() = default;
+
+    virtual const Dialect& SqlDialect() const = 0;
+    // The database as messages show it: the file's path, or the connection string without any
+    // password.
+    virtual const std::string& Description() const = 0;
+
+    // One statement with `?` for each parameter, in order.
+    virtual Result Run(std::string_view sql, const std::vector<Parameter>& parameters) = 0;
+    // Statements without parameters (the schema).
+    virtual void Execute(std::string_view sql) = 0;
+};
+
+} // namespace store

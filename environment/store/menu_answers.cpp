@@ -1,0 +1,28 @@
+// Reading once per menu open, under a lock, so two threads asking together read once.
+#include "store/menu_answers.h"
+
+namespace store {
+
+MenuAnswers::MenuAnswers(std::shared_ptr<Store> store) : store_(std::move(store)) {}
+
+std::shared_ptr<const MenuReads> MenuAnswers::Read(std::string_view user) {
+    held_ = std::make_shared<const MenuReads>(store_->ReadForMenu(user));
+    return held_;
+}
+
+std::shared_ptr<const MenuReads> MenuAnswers::For(std::string_view user) {
+    std::lock_guard lock(mutex_);
+    return held_ && held_->user == user ? held_ : Read(user);
+}
+
+std::shared_ptr<const MenuReads> MenuAnswers::Held() {
+    std::lock_guard lock(mutex_);
+    return held_ ? held_ : Read({});
+}
+
+void MenuAnswers::Forget() {
+    std::lock_guard lock(mutex_);
+    held_.reset();
+}
+
+} // namespace store

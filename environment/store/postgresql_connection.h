@@ -1,0 +1,49 @@
+// A connection to a PostgreSQL server through libpq. The password comes only from libpq's own
+// sources (~/.pgpass, the file PGPASSFILE names, a service file); TLS is asked for with sslmode in
+// the connection string. A connection the server dropped is opened again at the next use.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "store/connection.h"
+
+struct pg_conn;
+
+namespace store {
+
+// The PostgreSQL major version the store works with.
+inline constexpr int kServerMajorVersion = 15;
+
+// The connection string as messages show it: its settings as key='value' pairs, without any
+// password. Throws StoreError, without echoing the string, when libpq cannot parse it.
+std::string DescribeConnectionString(const std::string& connection_string);
+
+// Empty when the server's version (as libpq gives it, 150004 for 15.4) is one the store works
+// with, else the reason it is not.
+std::string ServerVersionProblem(int server_version);
+
+class PostgresqlConnection : public Connection {
+  public:
+    // Connects; throws StoreError when the string is malformed or holds a password, the server
+    // cannot be reached or refuses the role, or is of another major version.
+    explicit PostgresqlConnection(const std::string& connection_string);
+    ~PostgresqlConnection() override;
+    PostgresqlConnection(const PostgresqlConnection&) = delete;
+    PostgresqlConnection& operator=(const PostgresqlConnection&) = delete;
+
+    const Dialect& SqlDialect() const override { return PostgresqlDialect(); }
+    const std::string& Description() const override { return description_; }
+    Result Run(std::string_view sql, const std::vector<Parameter>& parameters) override;
+    void Execute(std::string_view sql) override;
+
+  private:
+    void EnsureConnected();
+    const std::string& PreparedName(std::string_view sql, int parameter_count);
+
+    std::string description_;
+    pg_conn* connection_ = nullptr;
+    std::map<std::string, std::string, std::less<>> prepared_; // SQL -> statement name
+};
+
+} // namespace store

@@ -1,0 +1,134 @@
+// Opening the store's file: a missing file is created, an existing one is only ever opened.
+#include "store/sqlite_connection.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "store/store_error.h"
+
+namespace store {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// A new store holds password hashes, so only its owner may read it; SQLite gives its journal the
+// same mode. A file that another program created meanwhile is kept and opened as it is.
+void CreateForOwner(const std::filesystem::path& path) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file == -1 && errno != EEXIST)
+        throw StoreError("cannot open database " + path.string() + ": " + std::strerror(errno));
+    if (file != -1)
+        ::close(file);
+}
+
+// Resets the statement when the answer has been read or the step failed.
+class Reset {
+  public:
+    explicit Reset(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Reset() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Reset(const Reset&) = delete;
+    Reset& operator=(const Reset&) = delete;
+
+  private:
+    sqlite3_stmt* statement_;
+};
+
+void BindAll(sqlite3_stmt* statement, const std::vector<Parameter>& parameters) {
+    int position = 1;
+    for (const auto& parameter : parameters) {
+        if (const auto* text = std::get_if<std::string>(&parameter))
+            sqlite3_bind_text(statement, position++, text->data(), static_cast<int>(text->size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(statement, position++, std::get<std::int64_t>(parameter));
+    }
+}
+
+std::optional<std::string> ColumnValue(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    const auto* text = sqlite3_column_text(statement, column);
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& path)
+    : description_(path.string()) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (error)
+        throw StoreError("cannot open database " + description_ + ": " + error.message());
+    if (exists && !std::filesystem::is_regular_file(path, error))
+        throw StoreError("cannot open database " + description_ + ": not a regular file");
+    if (!exists)
+        CreateForOwner(path);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot open database " + description_ + ": " + reason);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+SqliteConnection::~SqliteConnection() {
+    for (const auto& [sql, statement] : prepared_)
+        sqlite3_finalize(statement);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteConnection::Prepared(std::string_view sql) {
+    if (const auto found = prepared_.find(sql); found != prepared_.end())
+        return found->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK)
+        throw StoreError(sqlite3_errmsg(db_));
+    prepared_.emplace(std::string(sql), statement);
+    return statement;
+}
+
+Result SqliteConnection::Run(std::string_view sql, const std::vector<Parameter>& parameters) {
+    sqlite3_stmt* statement = Prepared(sql);
+    Reset reset(statement);
+    BindAll(statement, parameters);
+    Result result;
+    const int columns = sqlite3_column_count(statement);
+    for (int column = 0; column < columns; ++column) {
+        const char* name = sqlite3_column_name(statement, column);
+        result.columns.emplace_back(name ? name : "");
+    }
+    for (;;) {
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE)
+            return result;
+        if (step != SQLITE_ROW)
+            throw StoreError(sqlite3_errmsg(db_));
+        auto& row = result.rows.emplace_back();
+        for (int column = 0; column < columns; ++column)
+            row.push_back(ColumnValue(statement, column));
+    }
+}
+
+void SqliteConnection::Execute(std::string_view sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string reason = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        throw StoreError(reason);
+    }
+}
+
+} // namespace store
