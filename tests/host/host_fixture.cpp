@@ -21,9 +21,8 @@ ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
 }
 
 ChildResult HostFixture::Host(std::vector<std::string> arguments, const std::string& input) const {
-    const std::vector<std::string> files = {"--db",  Database().string(),
-                                            "--log", Log().string(),
-                                            "--ini", (dir_ / "kevo.ini").string()};
+    const std::vector<std::string> files = {
+        "--db", DatabaseLocation(), "--log", Log().string(), "--ini", (dir_ / "kevo.ini").string()};
     arguments.insert(arguments.end(), files.begin(), files.end());
     return HostOnly(arguments, input);
 }
@@ -34,7 +33,7 @@ void HostFixture::CreateDatabase() const {
 }
 
 void HostFixture::Sql(const std::string& sql) const {
-    store::Database db(Database());
+    store::Database db(DatabaseLocation());
     db.Execute(sql);
 }
 

@@ -22,6 +22,10 @@ using testsupport::WriteFile;
 class HostFixture : public ::testing::Test {
   protected:
     std::filesystem::path Database() const { return dir_ / "kevo.db"; }
+    // What --db names: location_ when set (a server's database), else Database().
+    std::string DatabaseLocation() const {
+        return location_.empty() ? Database().string() : location_;
+    }
     std::filesystem::path Log() const { return dir_ / "host.log"; }
 
     // kevo-host with the arguments, then --db, --log and --ini for this fixture's files.
@@ -31,7 +35,7 @@ class HostFixture : public ::testing::Test {
                          const std::string& input = {}) const;
     // Creates the database with its defaults (through print-menu).
     void CreateDatabase() const;
-    // Runs SQL on the database.
+    // Runs SQL on the database --db names.
     void Sql(const std::string& sql) const;
     // The rows that print-menu prints, without the heading.
     std::vector<std::string> MenuTexts(std::vector<std::string> extra = {}) const;
@@ -40,6 +44,7 @@ class HostFixture : public ::testing::Test {
     std::string User() const;
 
     TempDirectory dir_;
+    std::string location_;
     std::filesystem::path program_ = KEVO_HOST; // the kevo-host these runs start
 };
 

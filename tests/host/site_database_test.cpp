@@ -1,0 +1,215 @@
+// Several kevo-host programs on one PostgreSQL server, as the workstations of a site: init-db, the
+// whole menu and each other's changes on every host, many hosts at once, the server going away and
+// coming back, and the settings a host must refuse.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "host_fixture.h"
+#include "store/database.h"
+#include "tests/support/postgres_server.h"
+#include "tmux_session.h"
+
+namespace hosttest {
+namespace {
+
+using testsupport::PostgresServer;
+
+bool Mentions(const ChildResult& run, const std::string& text) {
+    return run.out.find(text) != std::string::npos || run.err.find(text) != std::string::npos;
+}
+
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class SiteDatabase : public HostFixture {
+  protected:
+    void SetUp() override {
+        KEVO_REQUIRE_POSTGRES();
+        location_ = PostgresServer::Shared().NewDatabase();
+    }
+    void InitDb() const {
+        const auto run = Host({"init-db"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+    }
+    std::string Database() const { return location_.substr(location_.find("dbname=") + 7); }
+    std::string Name() const { return Database().substr(0, Database().find(' ')); }
+    // Another workstation: its own folder, log and INI file, which names the same database.
+    ChildResult OtherWorkstation(std::vector<std::string> arguments) const {
+        WriteFile(other_ / "kevo.ini", "[kevo]\ndatabase=" + location_ + "\n");
+        arguments.insert(arguments.end(), {"--ini", (other_ / "kevo.ini").string(), "--log",
+                                           (other_ / "host.log").string()});
+        return HostOnly(arguments);
+    }
+    // What a refused run must leave as it was.
+    std::string Rows() const {
+        store::Database db(location_);
+        auto query = db.Prepare("SELECT (SELECT count(*) FROM users) || ',' ||"
+                                " (SELECT count(*) FROM driver_commands) || ',' ||"
+                                " (SELECT max(version) FROM schema_version)");
+        return query.Step() ? query.Text(0) : std::string();
+    }
+
+    TempDirectory other_;
+};
+
+TEST_F(SiteDatabase, InitDbCreatesTheSchemaOnceAndSigningInNeverDoes) {
+    const auto before = Host({"print-menu"});
+    EXPECT_EQ(before.exit_code, 1);
+    EXPECT_TRUE(Mentions(before, "holds no schema yet; an administrator creates it with "
+                                 "kevo-host init-db"))
+        << before.err;
+    const auto created = Host({"init-db"});
+    ASSERT_EQ(created.exit_code, 0) << created.err;
+    EXPECT_NE(
+        created.out.find("created the schema of database user='kevo_test' dbname='" + Name() + "'"),
+        std::string::npos)
+        << created.out;
+    EXPECT_NE(created.out.find("  version 1: "), std::string::npos) << created.out;
+    const auto again = Host({"init-db"});
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_NE(again.out.find("already; nothing to do"), std::string::npos) << again.out;
+}
+
+TEST_F(SiteDatabase, TwoHostsPrintTheWholeMenuAndSeeEachOthersRefusals) {
+    InitDb();
+    const auto on_file =
+        HostOnly({"print-menu", "--db", (dir_ / "own.db").string(), "--log", Log().string()});
+    ASSERT_EQ(on_file.exit_code, 0) << on_file.err;
+    ASSERT_EQ(Lines(on_file.out), 142u);
+    const auto first = Host({"print-menu"});
+    const auto second = OtherWorkstation({"print-menu"});
+    EXPECT_EQ(first.out, on_file.out) << first.err;
+    EXPECT_EQ(second.out, on_file.out) << second.err;
+
+    Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" + User() +
+        "', 'Hoc:BrwEMPF')");
+    const auto refused = OtherWorkstation({"print-menu"});
+    ASSERT_EQ(refused.exit_code, 0) << refused.err;
+    EXPECT_EQ(Lines(refused.out), 141u);
+    EXPECT_EQ(refused.out.find("\tHOC:BRWEMPF\t"), std::string::npos);
+    EXPECT_NE(on_file.out.find("\tHOC:BRWEMPF\t"), std::string::npos);
+}
+
+TEST_F(SiteDatabase, SixteenHostsSigningInAtOnceAllGetTheMenu) {
+    InitDb();
+    constexpr int kHosts = 16;
+    std::vector<ChildResult> runs(kHosts);
+    std::vector<std::thread> hosts;
+    for (int i = 0; i < kHosts; ++i)
+        hosts.emplace_back([&, i] { runs[static_cast<std::size_t>(i)] = Host({"print-menu"}); });
+    for (auto& host : hosts)
+        host.join();
+    for (const auto& run : runs) {
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, runs.front().out);
+    }
+    EXPECT_EQ(Lines(runs.front().out), 142u);
+}
+
+TEST_F(SiteDatabase, BadSettingsGiveOneClearMessageAndWriteNothing) {
+    InitDb();
+    auto& server = PostgresServer::Shared();
+    const std::string password(PostgresServer::kPassword);
+    server.Execute("DROP ROLE IF EXISTS kevo_wrong; DROP ROLE IF EXISTS kevo_reader;"
+                   "CREATE ROLE kevo_wrong LOGIN PASSWORD 'not the one in the file';"
+                   "CREATE ROLE kevo_reader LOGIN PASSWORD '" +
+                   password + "'");
+    struct Case {
+        const char* name;
+        std::string location;
+        std::string sql; // run first, undone after
+        std::string undo;
+        const char* message_part;
+    };
+    const std::vector<Case> cases = {
+        {"malformed", location_ + " password='" + password, "", "",
+         "the database connection string: it is neither"},
+        {"password given", location_ + " password=" + password, "", "",
+         "holds a password, which is refused"},
+        {"password in a URI",
+         "postgresql://kevo_test:" + password + "@/" + Name() + "?host=" + server.Folder().string(),
+         "", "", "holds a password, which is refused"},
+        {"wrong password", server.ConnectionString(Name(), "kevo_wrong"), "", "",
+         "password authentication failed for user \"kevo_wrong\""},
+        {"role without rights", server.ConnectionString(Name(), "kevo_reader"), "", "",
+         "permission denied for table"},
+        {"newer schema", location_, "UPDATE schema_version SET version = 99",
+         "UPDATE schema_version SET version = 1", "its schema version 99 is newer"},
+    };
+    WriteFile(dir_ / "close.script", "close menu\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.sql.empty())
+            Sql(c.sql);
+        const std::string before = Rows();
+        const auto run = HostOnly({"run-script", (dir_ / "close.script").string(), "--db",
+                                   c.location, "--log", Log().string()});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.message_part), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(password), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(Log()).find(password), std::string::npos);
+        EXPECT_EQ(Rows(), before);
+        if (!c.undo.empty())
+            Sql(c.undo);
+    }
+    server.Execute("DROP ROLE kevo_reader; DROP ROLE kevo_wrong");
+}
+
+TEST_F(SiteDatabase, ServerDownAtStartIsAClearErrorAndTheNextStartSucceeds) {
+    InitDb();
+    auto& server = PostgresServer::Shared();
+    server.Stop();
+    const auto down = Host({"print-menu"});
+    server.Start();
+    EXPECT_EQ(down.exit_code, 1);
+    EXPECT_EQ(Lines(down.err), 1u) << down.err;
+    EXPECT_EQ(down.err.rfind("kevo-host: cannot connect to database user='kevo_test' dbname='" +
+                                 Name() + "'",
+                             0),
+              0u)
+        << down.err;
+    EXPECT_EQ(Host({"print-menu"}).exit_code, 0);
+}
+
+TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
+    InitDb();
+    Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" + User() +
+        "', 'Hoc:BrwEMPF')");
+    const std::string home = (dir_ / "home").string();
+    TmuxSession terminal("env LANG=C.UTF-8 HOME=" + home + " PGPASSFILE=" +
+                             std::getenv("PGPASSFILE") + " " + KEVO_HOST + " --db '" + location_ +
+                             "' --log " + Log().string() + "; echo EXIT=$?; sleep 60",
+                         100, 52);
+    ASSERT_TRUE(terminal.WaitFor("+ Ayuda")) << terminal.Screen();
+    auto& server = PostgresServer::Shared();
+    server.Stop();
+    terminal.Send({"c", "o", "n", "s", "u", "l", "t", "a", "s", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("Buscar: Consultas")) << terminal.Screen();
+    terminal.Send({"M-e"});
+    ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
+    terminal.Send({"BTab", "BTab"});
+    ASSERT_TRUE(terminal.WaitFor("Nombre del Procedimiento")) << terminal.Screen();
+    terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    terminal.Send({"Enter"});
+    ASSERT_TRUE(terminal.WaitFor("menu shown again")) << terminal.Screen();
+    terminal.Send({"F10"});
+    ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
+
+    const auto while_down = Host({"print-menu"});
+    EXPECT_EQ(while_down.exit_code, 1);
+    EXPECT_NE(while_down.err.find("cannot connect to database"), std::string::npos)
+        << while_down.err;
+    server.Start();
+    const auto back = Host({"print-menu"});
+    EXPECT_EQ(back.exit_code, 0) << back.err;
+    EXPECT_EQ(back.out.find("\tHOC:BRWEMPF\t"), std::string::npos);
+    EXPECT_EQ(Lines(back.out), 141u);
+}
+
+} // namespace
+} // namespace hosttest
