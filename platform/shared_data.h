@@ -24,6 +24,8 @@ enum class TextForm { BlankPadded, ZeroTerminated };
 // BlankPadded holds exactly Width characters; ZeroTerminated holds up to Width characters as given.
 template <std::size_t Width, TextForm Form = TextForm::BlankPadded> class SharedText {
   public:
+    static constexpr std::size_t kWidth = Width;
+
     std::string Get() const {
         std::lock_guard lock(mutex_);
         return Form == TextForm::BlankPadded ? std::string(value_.View())

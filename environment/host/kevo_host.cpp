@@ -74,8 +74,16 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
         if (const auto problem = terminal::TerminalFrontEnd::Unusable())
             return Fail(*problem + " (print-menu and run-script need none)");
     auto store = host::OpenStore(settings, os_user, notices);
-    host::SignedInUser user = host::SignIn(*store, settings, os_user);
-    host::FillSessionGlobals(user, settings);
+    host::SignedInUser user;
+    try {
+        user = host::SignIn(*store, settings, os_user);
+        host::FillSessionGlobals(user, settings);
+    } catch (const std::runtime_error& refusal) {
+        // The refusal names the user and never holds the password.
+        explicit_bzero(user.password.data(), user.password.size());
+        log.Write(std::string("failed sign-in: ") + refusal.what());
+        throw;
+    }
     explicit_bzero(user.password.data(), user.password.size());
     notices.Tell("signed in as " + user.record.name + " (group " + user.record.group + ")");
     host::StoreHookup hookup(store, notices, command != host::Command::PrintMenu);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "environment/host/host_settings.h"
 #include "store/store.h"
@@ -15,7 +16,12 @@ struct SignedInUser {
 };
 
 // Throws std::runtime_error "cannot sign in as USER: reason"; a wrong password and an unknown
-// user get the same reason.
+// user get the same reason and take the same time.
 SignedInUser SignIn(store::Store& store, const Settings& settings, const std::string& os_user);
+
+// The password check of SignIn for a user other than the operating-system one: exactly one slow
+// hash whether or not the user exists. A stored hash of an older form is refused with a message
+// that asks for the password to be set again.
+SignedInUser Authenticate(store::Store& store, std::string_view user, std::string password);
 
 } // namespace host

@@ -52,8 +52,71 @@ CREATE TABLE driver_commands (
 );
 )sql";
 
+// A value longer than the fixed-width global it is copied into would be cut on its way to a
+// security decision: user names hold at most 40 bytes (ZEG:USUARIO), user groups 4 (ZEG:GRUPO),
+// companies 20 (GLO:COMPANIA) and the step 1 (ZEG:PASO). SQLite cannot add a constraint to a table
+// without rebuilding it, so it checks new and changed rows with triggers; rows already there are
+// left as they are, and the host refuses to sign in a user whose row does not fit.
+constexpr std::string_view kFittingValuesSqlite = R"sql(
+CREATE TRIGGER users_values_fit_insert BEFORE INSERT ON users BEGIN
+    SELECT RAISE(ABORT, 'users.name holds at most 40 bytes')
+        WHERE length(CAST(NEW.name AS BLOB)) > 40;
+    SELECT RAISE(ABORT, 'users.user_group holds at most 4 bytes')
+        WHERE length(CAST(NEW.user_group AS BLOB)) > 4;
+    SELECT RAISE(ABORT, 'users.company holds at most 20 bytes')
+        WHERE length(CAST(NEW.company AS BLOB)) > 20;
+    SELECT RAISE(ABORT, 'users.paso holds at most 1 byte')
+        WHERE length(CAST(NEW.paso AS BLOB)) > 1;
+END;
+CREATE TRIGGER users_values_fit_update BEFORE UPDATE OF name, user_group, company, paso ON users
+BEGIN
+    SELECT RAISE(ABORT, 'users.name holds at most 40 bytes')
+        WHERE length(CAST(NEW.name AS BLOB)) > 40;
+    SELECT RAISE(ABORT, 'users.user_group holds at most 4 bytes')
+        WHERE length(CAST(NEW.user_group AS BLOB)) > 4;
+    SELECT RAISE(ABORT, 'users.company holds at most 20 bytes')
+        WHERE length(CAST(NEW.company AS BLOB)) > 20;
+    SELECT RAISE(ABORT, 'users.paso holds at most 1 byte')
+        WHERE length(CAST(NEW.paso AS BLOB)) > 1;
+END;
+CREATE TRIGGER refused_user_fits_insert BEFORE INSERT ON refused_procedures BEGIN
+    SELECT RAISE(ABORT, 'refused_procedures.user_name holds at most 40 bytes')
+        WHERE length(CAST(NEW.user_name AS BLOB)) > 40;
+END;
+CREATE TRIGGER refused_user_fits_update BEFORE UPDATE OF user_name ON refused_procedures BEGIN
+    SELECT RAISE(ABORT, 'refused_procedures.user_name holds at most 40 bytes')
+        WHERE length(CAST(NEW.user_name AS BLOB)) > 40;
+END;
+CREATE TRIGGER control_group_fits_insert BEFORE INSERT ON control_security BEGIN
+    SELECT RAISE(ABORT, 'control_security.user_group holds at most 4 bytes')
+        WHERE length(CAST(NEW.user_group AS BLOB)) > 4;
+END;
+CREATE TRIGGER control_group_fits_update BEFORE UPDATE OF user_group ON control_security BEGIN
+    SELECT RAISE(ABORT, 'control_security.user_group holds at most 4 bytes')
+        WHERE length(CAST(NEW.user_group AS BLOB)) > 4;
+END;
+)sql";
+
+// NOT VALID: rows already there are left as they are; every new or changed row is checked.
+constexpr std::string_view kFittingValuesPostgresql = R"sql(
+ALTER TABLE users
+    ADD CONSTRAINT name_holds_at_most_40_bytes CHECK (octet_length(name) <= 40) NOT VALID,
+    ADD CONSTRAINT user_group_holds_at_most_4_bytes CHECK (octet_length(user_group) <= 4) NOT VALID,
+    ADD CONSTRAINT company_holds_at_most_20_bytes CHECK (octet_length(company) <= 20) NOT VALID,
+    ADD CONSTRAINT paso_holds_at_most_1_byte CHECK (octet_length(paso) <= 1) NOT VALID;
+ALTER TABLE refused_procedures
+    ADD CONSTRAINT user_name_holds_at_most_40_bytes CHECK (octet_length(user_name) <= 40) NOT VALID;
+ALTER TABLE control_security
+    ADD CONSTRAINT user_group_holds_at_most_4_bytes CHECK (octet_length(user_group) <= 4) NOT VALID;
+)sql";
+
 constexpr std::array kMigrations = {
     Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
+    Migration{2,
+              "user names, groups, companies and steps no longer than the globals they fill",
+              {},
+              kFittingValuesSqlite,
+              kFittingValuesPostgresql},
 };
 
 } // namespace

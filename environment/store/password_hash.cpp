@@ -13,6 +13,10 @@ namespace store {
 namespace {
 
 constexpr const char* kYescryptPrefix = "$y$";
+// Made once from a random text that was then thrown away; of the default cost, like every hash
+// HashPassword makes.
+constexpr std::string_view kUnmatchableHash =
+    "$y$j9T$QP4KUAWM17D/KE0j3jFZD1$3C0cHPuxIXgLJOr2LvQrA6T3lkYWLlN.5KAUkaLzF31";
 
 struct Scratch {
     crypt_data data{};
@@ -44,7 +48,17 @@ std::string HashPassword(std::string_view password) {
     return hash;
 }
 
+bool IsCurrentHashForm(std::string_view stored_hash) {
+    return stored_hash.starts_with(kYescryptPrefix);
+}
+
+std::string_view UnmatchableHash() {
+    return kUnmatchableHash;
+}
+
 bool PasswordMatches(std::string_view password, std::string_view stored_hash) {
+    if (!IsCurrentHashForm(stored_hash))
+        return false;
     const std::string stored(stored_hash);
     const std::string hash = Crypt(password, stored.c_str());
     if (hash.empty() || hash.size() != stored.size())

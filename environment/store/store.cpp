@@ -94,16 +94,13 @@ std::optional<std::string> Store::PasswordHash(std::string_view user) {
 }
 
 bool Store::SetPasswordHash(std::string_view user, std::string_view hash) {
+    // One statement, which waits for another writer like any other write; a query run before it
+    // in the same transaction could not.
     return Locked("store password hash", [&] {
-        auto exists = db_.Prepare("SELECT 1 FROM users WHERE name = ?");
-        exists.Bind(user);
-        if (!exists.Step())
-            return false;
-        db_.Prepare("UPDATE users SET password_hash = ? WHERE name = ?")
+        return db_.Prepare("UPDATE users SET password_hash = ? WHERE name = ? RETURNING name")
             .Bind(hash)
             .Bind(user)
-            .Run();
-        return true;
+            .Step();
     });
 }
 

@@ -6,6 +6,10 @@
 #include <algorithm>
 
 #include "host_fixture.h"
+#include "store/database.h"
+#include "store/migrations.h"
+#include "store/password_hash.h"
+#include "store/schema.h"
 #include "store/store.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_directory.h"
@@ -253,7 +257,123 @@ TEST_F(SignIn, WrongPasswordOrUnknownUserGetsNoMenu) {
         EXPECT_NE(run.err.find("cannot sign in as " + user + ": wrong user name or password"),
                   std::string::npos)
             << run.err;
+        EXPECT_NE(ReadFile(Log()).find("failed sign-in: cannot sign in as " + user +
+                                       ": wrong user name or password"),
+                  std::string::npos);
         ExpectNoPasswordAnywhere(run);
+    }
+}
+
+struct RefusedSignInCase {
+    const char* name;
+    std::string sql;                // run on a store made by an earlier version, without checks
+    std::vector<std::string> flags; // how the sign-in is asked for
+    std::string password;           // given on standard input
+    std::string message;
+};
+
+// A stored value that would be cut on its way into a global, or a password hash of an old form,
+// refuses the sign-in with the field and its limit; the log says so with the user, never with the
+// password.
+TEST_F(SignIn, ValuesThatDoNotFitTheirGlobalsOrOldHashesRefuseTheSignIn) {
+    const std::string long_name(41, 'n');
+    const std::string long_password(41, 'p');
+    const std::string hash_of_long = store::HashPassword(long_password);
+    const std::vector<std::string> as_luis = {"--user", "luis", "--password-stdin"};
+    const std::vector<RefusedSignInCase> cases{
+        {"user name over 40 bytes",
+         "INSERT INTO users (name, password_hash) VALUES ('" + long_name + "', '" +
+             store::HashPassword(kPassword) + "')",
+         {"--user", long_name, "--password-stdin"},
+         kPassword,
+         "users.name \"" + long_name + "\" is 41 bytes long, but ZEG:USUARIO holds 40"},
+        {"group over 4 bytes",
+         "UPDATE users SET user_group = 'ADMIN' WHERE name = '" + User() + "'",
+         {},
+         "",
+         "users.user_group \"ADMIN\" is 5 bytes long, but ZEG:GRUPO holds 4"},
+        {"company over 20 bytes",
+         "UPDATE users SET company = '" + std::string(21, 'c') + "' WHERE name = '" + User() + "'",
+         {},
+         "",
+         "is 21 bytes long, but GLO:COMPANIA holds 20"},
+        {"step over 1 byte",
+         "UPDATE users SET paso = '12' WHERE name = '" + User() + "'",
+         {},
+         "",
+         "users.paso \"12\" is 2 bytes long, but ZEG:PASO holds 1"},
+        {"password over 40 bytes",
+         "UPDATE users SET password_hash = '" + hash_of_long + "' WHERE name = 'luis'", as_luis,
+         long_password, "the password is 41 bytes long, but GLO:PASSWORD holds 40"},
+        {"DES hash written by hand",
+         "UPDATE users SET password_hash = 'abzF.wIS1BPQQ' WHERE name = 'luis'", as_luis, kPassword,
+         "old, weak form that is no longer accepted; an administrator must set it "
+         "again with kevo-host set-password luis"},
+        {"MD5 hash written by hand",
+         "UPDATE users SET password_hash = '$1$kevosalt$xQlgItU2BRyPYQQnU3iCw1' WHERE name = "
+         "'luis'",
+         as_luis, kPassword, "old, weak form that is no longer accepted"},
+    };
+    for (const RefusedSignInCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Database());
+        {
+            store::Database db(Database());
+            store::PrepareSchema(db, User(), store::SchemaUse::Prepare,
+                                 store::Migrations().first(1));
+            db.Execute("INSERT INTO users (name, user_group, company, paso) "
+                       "VALUES ('luis', 'OPR', '02', '2')");
+            db.Prepare("UPDATE users SET password_hash = ? WHERE name = 'luis'")
+                .Bind(store::HashPassword(kPassword))
+                .Run();
+            db.Execute(c.sql);
+        }
+        std::filesystem::remove(Log());
+        auto arguments = c.flags;
+        arguments.insert(arguments.begin(), "print-menu");
+        const auto run = Host(arguments, c.password + "\n");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("cannot sign in as "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        const std::string log = ReadFile(Log());
+        EXPECT_NE(log.find("failed sign-in: cannot sign in as "), std::string::npos) << log;
+        if (!c.password.empty()) {
+            EXPECT_EQ(log.find(c.password), std::string::npos) << log;
+            EXPECT_EQ(run.err.find(c.password), std::string::npos) << run.err;
+        }
+    }
+}
+
+// A setting the host copies into a global is checked the same way.
+TEST_F(SignIn, ASettingThatDoesNotFitItsGlobalRefusesTheSignIn) {
+    WriteFile(dir_ / "kevo.ini", "[globals]\napplication=" + std::string(13, 'A') + "\n");
+    const auto run = Host({"print-menu"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("setting application \"" + std::string(13, 'A') +
+                           "\" is 13 bytes long, but ZEG:APLICACION holds 12"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(SignIn, SetPasswordRefusesWhatCouldNotSignIn) {
+    struct Case {
+        std::string user;
+        std::string password;
+        std::string message;
+    };
+    for (const Case& c : {Case{std::string(41, 'n'), kPassword,
+                               "a user name holds at most 40 bytes (ZEG:USUARIO); this one has 41"},
+                          Case{"luis", std::string(41, 'p'),
+                               "a password holds at most 40 bytes (GLO:PASSWORD); this one has "
+                               "41"}}) {
+        SCOPED_TRACE(c.message);
+        const auto before = store::Store(Database(), User()).PasswordHash("luis");
+        const auto run = Host({"set-password", c.user, "--password-stdin"}, c.password + "\n");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find("cannot set the password of "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(store::Store(Database(), User()).PasswordHash("luis"), before);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -206,6 +207,78 @@ TEST_P(StoreSuite, AnOlderOneIsUpgradedInPlaceKeepingItsRows) {
     EXPECT_EQ(FirstText("SELECT procedure FROM refused_procedures"), "Hoc:BrwEMPF");
     // This program does not know the new version, so it refuses the upgraded database.
     EXPECT_NE(OpeningError(location_).find("is newer than this program's"), std::string::npos);
+}
+
+std::string Repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Values longer than the globals they fill are refused where they enter the store, naming the
+// column and its limit (SQLite's triggers and PostgreSQL's constraints in their own words); values
+// that fit, multi-byte ones included, are taken.
+TEST_P(StoreSuite, ValuesLongerThanTheirGlobalsAreRefused) {
+    struct Case {
+        std::string sql;
+        std::string refusal; // with blanks for underscores; empty: taken
+    };
+    const std::string name40(40, 'n'), name41(41, 'n');
+    const std::vector<Case> cases{
+        {"INSERT INTO users (name) VALUES ('" + name41 + "')", "name holds at most 40 bytes"},
+        {"INSERT INTO users (name) VALUES ('" + name40 + "')", ""},
+        // Bytes count, not characters: 20 two-byte letters fit, 40 characters of 42 bytes do not.
+        {"INSERT INTO users (name) VALUES ('" + Repeated("ñ", 20) + "')", ""},
+        {"INSERT INTO users (name) VALUES ('" + std::string(38, 'x') + "ññ')",
+         "name holds at most 40 bytes"},
+        {"INSERT INTO users (name, user_group) VALUES ('u', 'ADMIN')",
+         "user group holds at most 4 bytes"},
+        {"INSERT INTO users (name, user_group) VALUES ('u', 'ADMX')", ""},
+        {"UPDATE users SET user_group = 'ADMIN' WHERE name = 'ana'",
+         "user group holds at most 4 bytes"},
+        {"UPDATE users SET name = '" + name41 + "' WHERE name = 'ana'",
+         "name holds at most 40 bytes"},
+        {"UPDATE users SET company = '" + std::string(21, 'c') + "' WHERE name = 'ana'",
+         "company holds at most 20 bytes"},
+        {"UPDATE users SET paso = '12' WHERE name = 'ana'", "paso holds at most 1 byte"},
+        {"INSERT INTO refused_procedures VALUES ('" + name41 + "', 'ADMON')",
+         "user name holds at most 40 bytes"},
+        {"INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADMIN', '1')",
+         "user group holds at most 4 bytes"},
+        {"INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1')", ""},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::string refusal;
+        try { // rolled back, also when refused, as the connection closes
+            Sql("BEGIN; " + c.sql + "; ROLLBACK");
+        } catch (const store::StoreError& e) {
+            refusal = e.what();
+            std::replace(refusal.begin(), refusal.end(), '_', ' ');
+        }
+        if (c.refusal.empty())
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    }
+}
+
+// An older database keeps a row that does not fit; only new and changed rows are checked, and the
+// host refuses to sign such a user in.
+TEST_P(StoreSuite, AnUpgradeKeepsRowsThatDoNotFit) {
+    const std::string long_name(41, 'n');
+    {
+        store::Database db(location_);
+        store::PrepareSchema(db, "ana", store::SchemaUse::Prepare, store::Migrations().first(1));
+        db.Execute("INSERT INTO users (name, user_group) VALUES ('" + long_name + "', 'ADMIN')");
+    }
+    auto opened = Open();
+    EXPECT_EQ(opened->Schema().from, 1);
+    ASSERT_TRUE(opened->User(long_name));
+    EXPECT_EQ(opened->User(long_name)->group, "ADMIN");
+    EXPECT_THROW(Sql("INSERT INTO users (name) VALUES ('" + long_name + "x')"), store::StoreError);
 }
 
 TEST_P(StoreSuite, AFailingMigrationLeavesTheDatabaseAsItWas) {
@@ -421,6 +494,29 @@ TEST_F(StoreFile, SecurityPolicyCountsAnAnswerItCannotReadAsTheStrictest) {
                 EXPECT_EQ(error.find_first_of("\x01\n\xB2"), std::string::npos) << error;
         }
     }
+}
+
+// Another program writing for a second is waited for, as with every write.
+TEST_F(StoreFile, SettingAPasswordWaitsForAnotherWriter) {
+    store::Store opened(Path(), "ana");
+    const std::string hash = store::HashPassword("pw");
+    store::Database writer(Path());
+    writer.Execute("BEGIN IMMEDIATE; UPDATE users SET company = '02' WHERE name = 'ana'");
+    std::thread finish([&writer] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        writer.Execute("COMMIT");
+    });
+    bool set = false;
+    std::string error;
+    try {
+        set = opened.SetPasswordHash("ana", hash);
+    } catch (const store::StoreError& e) {
+        error = e.what();
+    }
+    finish.join();
+    EXPECT_TRUE(set) << error;
+    EXPECT_EQ(opened.PasswordHash("ana"), hash);
+    EXPECT_EQ(opened.User("ana")->company, "02");
 }
 
 TEST_F(StoreFile, DamagedFilesDirectoriesAndMissingFoldersAreRefusedUntouched) {
