@@ -3,10 +3,13 @@
 // coming back, and the settings a host must refuse.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 #include "host_fixture.h"
 #include "store/database.h"
+#include "store/store.h"
+#include "tests/support/fenced_blocks.h"
 #include "tests/support/postgres_server.h"
 #include "tmux_session.h"
 
@@ -70,6 +73,38 @@ TEST_F(SiteDatabase, InitDbCreatesTheSchemaOnceAndSigningInNeverDoes) {
     const auto again = Host({"init-db"});
     ASSERT_EQ(again.exit_code, 0) << again.err;
     EXPECT_NE(again.out.find("already; nothing to do"), std::string::npos) << again.out;
+}
+
+// The data documentation's setup of a site, its statements run one by one as it says, with the
+// passwords psql would ask for set to the one the tests' password file gives.
+TEST_F(SiteDatabase, TheDocumentedSiteSetupGivesEachRoleWhatItNeeds) {
+    auto& server = PostgresServer::Shared();
+    const auto blocks =
+        testsupport::FencedBlocks(ReadFile(std::string(KEVO_SOURCE_DIR) + "/docs/data.md"), "psql");
+    ASSERT_EQ(blocks.size(), 2u);
+    std::istringstream statements(blocks[0]);
+    for (std::string statement; std::getline(statements, statement);) {
+        const std::string set_password = "\\password ";
+        if (statement.rfind(set_password, 0) == 0)
+            statement = "ALTER ROLE " + statement.substr(set_password.size()) + " PASSWORD '" +
+                        std::string(PostgresServer::kPassword) + "';";
+        server.Execute(statement);
+    }
+    location_ = server.ConnectionString("kevo", "kevo_admin");
+    InitDb();
+    store::Database(location_).Execute(blocks[1]);
+
+    location_ = server.ConnectionString("kevo", "kevo_user");
+    const auto menu = Host({"print-menu"});
+    EXPECT_EQ(menu.exit_code, 0) << menu.err;
+    EXPECT_EQ(Lines(menu.out), 142u);
+    EXPECT_NO_THROW(store::Store(location_, User(), store::SchemaUse::Require)
+                        .LogDriverCommand("VSY", "ALTER SESSION"));
+    const auto upgrade = Host({"init-db"});
+    EXPECT_EQ(upgrade.exit_code, 0) << upgrade.err;
+    server.Execute("DROP DATABASE kevo");
+    server.Execute("DROP ROLE kevo_user");
+    server.Execute("DROP ROLE kevo_admin");
 }
 
 TEST_F(SiteDatabase, TwoHostsPrintTheWholeMenuAndSeeEachOthersRefusals) {

@@ -22,6 +22,7 @@
 #include "store/store_security_policy.h"
 #include "store/store_table_source.h"
 #include "store/store_variable_source.h"
+#include "tests/support/fenced_blocks.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/temp_directory.h"
 
@@ -384,6 +385,22 @@ TEST_P(StoreSuite, SharedTablesHoldOneRecordAndRecordDriverCommands) {
               (std::vector<store::DriverCommand>{
                   {"VSY", "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'"}, {"TAO", "second"}}));
     EXPECT_TRUE(errors_.empty());
+}
+
+// Every SQL example of the data documentation, in order, on a new database.
+TEST_P(StoreSuite, TheDocumentedExamplesRun) {
+    auto opened = Open();
+    const auto blocks =
+        testsupport::FencedBlocks(ReadFile(std::string(KEVO_SOURCE_DIR) + "/docs/data.md"), "sql");
+    ASSERT_FALSE(blocks.empty());
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block);
+        EXPECT_NO_THROW(Sql(block));
+    }
+    const auto reads = opened->ReadForMenu("ana");
+    EXPECT_TRUE(reads.refused.contains("HOC:BRWEMPF"));
+    EXPECT_EQ(reads.variables.at("ManejoDotacionluis"), "D");
+    EXPECT_EQ(opened->User("luis")->group, "OPR");
 }
 
 TEST(Migrations, RunFromOneWithoutGapsAndEachSaysWhatItDoes) {
