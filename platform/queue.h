@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -9,9 +10,15 @@ namespace platform {
 // Positions count from 1. Get and Put on a position outside the queue do nothing and say so.
 template <class Record> class Queue {
   public:
-    void Add(const Record& r) { records_.push_back(r); }
+    void Add(const Record& r) {
+        records_.push_back(r);
+        ++generation_;
+    }
     int Count() const { return static_cast<int>(records_.size()); }
-    void Free() { records_.clear(); }
+    void Free() {
+        records_.clear();
+        ++generation_;
+    }
 
     // Copies the record at a position into the buffer; false (buffer untouched) outside the queue.
     bool Get(int position, Record& buffer) const {
@@ -25,6 +32,7 @@ template <class Record> class Queue {
         if (position < 1 || position > Count())
             return false;
         records_[static_cast<std::size_t>(position - 1)] = buffer;
+        ++generation_;
         return true;
     }
 
@@ -39,13 +47,22 @@ template <class Record> class Queue {
     const Record& operator[](int position) const {
         return records_[static_cast<std::size_t>(position - 1)];
     }
-    Record& operator[](int position) { return records_[static_cast<std::size_t>(position - 1)]; }
+    // Access for writing counts as a change when it is taken.
+    Record& operator[](int position) {
+        ++generation_;
+        return records_[static_cast<std::size_t>(position - 1)];
+    }
 
     const std::vector<Record>& Records() const { return records_; }
     void Reserve(std::size_t n) { records_.reserve(n); }
 
+    // Grows with every change of the records: a reader that sees the same number twice saw the
+    // same records both times.
+    std::uint64_t Generation() const { return generation_; }
+
   private:
     std::vector<Record> records_;
+    std::uint64_t generation_ = 1;
 };
 
 } // namespace platform

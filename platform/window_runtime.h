@@ -77,6 +77,9 @@ class ListSource {
     virtual ListRow Row(int position) const = 0; // 1-based
     // Opening or closing a node by its mark stores the new signed level.
     virtual void SetLevel(int position, std::int32_t level) = 0;
+    // A number that changes whenever any row changes, so that rows are read again only after a
+    // change. 0: the source cannot tell, and its rows are read at every redisplay.
+    virtual std::uint64_t Generation() const { return 0; }
 };
 
 struct Binding {

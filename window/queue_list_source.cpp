@@ -1,5 +1,7 @@
 #include "window/queue_list_source.h"
 
+#include <utility>
+
 namespace kevo {
 namespace {
 
@@ -16,7 +18,7 @@ int QueueListSource::Count() const {
 winrt::ListRow QueueListSource::Row(int position) const {
     if (!Inside(queue_, position))
         return {};
-    const QPRCRecord& entry = queue_[position];
+    const QPRCRecord& entry = std::as_const(queue_)[position];
     winrt::ListRow row;
     row.text = entry.TEXTO.Trimmed();
     row.normal_fg = entry.NORMALFG;
@@ -31,6 +33,10 @@ winrt::ListRow QueueListSource::Row(int position) const {
 void QueueListSource::SetLevel(int position, std::int32_t level) {
     if (Inside(queue_, position))
         queue_[position].LEVEL = level;
+}
+
+std::uint64_t QueueListSource::Generation() const {
+    return queue_.Generation();
 }
 
 } // namespace kevo

@@ -15,6 +15,7 @@ class QueueListSource : public winrt::ListSource {
     winrt::ListRow Row(int position) const override;
     // Opening or closing a node stores its new signed level; outside the queue nothing happens.
     void SetLevel(int position, std::int32_t level) override;
+    std::uint64_t Generation() const override;
 
   private:
     QPRCQueue& queue_;

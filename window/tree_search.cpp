@@ -35,7 +35,7 @@ int FindEntry(TreeAppState& state, int first_row) {
     const int count = state.QPRC.Count();
     // Rows are compared where they lie; only the row the search stops at is loaded.
     for (int row = first_row; row <= count; ++row) {
-        if (pattern.Matches(state.QPRC[row].TEXTO.View())) {
+        if (pattern.Matches(std::as_const(state.QPRC)[row].TEXTO.View())) {
             state.QPRC.Get(row, state.Entry);
             return row;
         }

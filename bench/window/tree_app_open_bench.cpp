@@ -20,12 +20,12 @@ using Clock = std::chrono::steady_clock;
 
 class OpenTimer : public winrt::FrontEnd {
   public:
-    void Publish(const winrt::WindowSnapshot& snapshot) override {
-        if (!snapshot.opened || !snapshot.waiting_for_input)
+    void Publish(std::shared_ptr<const winrt::WindowSnapshot> snapshot) override {
+        if (!snapshot->opened || !snapshot->waiting_for_input)
             return;
         std::lock_guard lock(mutex_);
         if (!open_) {
-            open_ = Opened{snapshot.id, Clock::now()};
+            open_ = Opened{snapshot->id, Clock::now()};
             changed_.notify_all();
         }
     }

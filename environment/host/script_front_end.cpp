@@ -2,6 +2,7 @@
 #include "environment/host/script_front_end.h"
 
 #include <array>
+#include <utility>
 
 #include "runtime/runtime_control.h"
 
@@ -56,8 +57,8 @@ bool ScriptFrontEnd::HadUnexpectedMessage() const {
     return unexpected_;
 }
 
-void ScriptFrontEnd::Publish(const winrt::WindowSnapshot& snapshot) {
-    driver_.Publish(snapshot);
+void ScriptFrontEnd::Publish(std::shared_ptr<const winrt::WindowSnapshot> snapshot) {
+    driver_.Publish(std::move(snapshot));
 }
 
 void ScriptFrontEnd::WindowClosed(winrt::WindowId window) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ class ScriptFrontEnd : public winrt::FrontEnd {
     std::vector<std::string> TakeMessages();
     bool HadUnexpectedMessage() const;
 
-    void Publish(const winrt::WindowSnapshot& snapshot) override;
+    void Publish(std::shared_ptr<const winrt::WindowSnapshot> snapshot) override;
     void WindowClosed(winrt::WindowId window) override;
     winrt::Button AskMessage(const winrt::MessageBoxRequest& request) override;
 

@@ -64,6 +64,7 @@ class Lines : public winrt::ListSource {
         return row;
     }
     void SetLevel(int, std::int32_t) override {}
+    std::uint64_t Generation() const override { return 1; } // the lines never change
 
   private:
     std::vector<std::string> lines_;

@@ -4,9 +4,14 @@
 // A front end runs on a thread of its own. It never touches a window: it renders the snapshots the
 // windows publish and sends the user's input as events that carry their data; the window thread
 // applies the data to its bound variables when it takes the event.
+//
+// Publications cost what changed, and a front end should too: keep the shared pointer Publish
+// hands over instead of copying the snapshot, and rebuild a list's rows only when its
+// rows.Generation() (or choices.Generation()) differs from the one drawn last (snapshot.h).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,9 +33,10 @@ struct MessageBoxRequest {
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
-    // A window redisplayed itself; called on the window's thread. Copy what you keep.
-    virtual void Publish(const WindowSnapshot& snapshot) = 0;
-    // The window was destroyed; input sent to it from now on is dropped.
+    // A window redisplayed itself; called on the window's thread, which waits for it, so return
+    // soon. The snapshot never changes: keep the pointer for as long as you need it.
+    virtual void Publish(std::shared_ptr<const WindowSnapshot> snapshot) = 0;
+    // The window was destroyed; input sent to it from now on is dropped. Drop its snapshot.
     virtual void WindowClosed(WindowId window) = 0;
     // Called on the asking thread, which blocks until this returns the button chosen. An answer
     // that is not one of the offered buttons counts as kCancel.

@@ -1,6 +1,7 @@
 #include "runtime/front_end_slot.h"
 
 #include <mutex>
+#include <utility>
 
 namespace winrt::detail {
 
@@ -14,10 +15,15 @@ void FrontEndSlot::Install(FrontEnd* front_end) {
     front_end_ = front_end;
 }
 
-void FrontEndSlot::Publish(const WindowSnapshot& snapshot) {
+bool FrontEndSlot::Installed() {
+    std::shared_lock lock(mutex_);
+    return front_end_ != nullptr;
+}
+
+void FrontEndSlot::Publish(std::shared_ptr<const WindowSnapshot> snapshot) {
     std::shared_lock lock(mutex_);
     if (front_end_)
-        front_end_->Publish(snapshot);
+        front_end_->Publish(std::move(snapshot));
 }
 
 void FrontEndSlot::WindowClosed(WindowId window) {

@@ -2,6 +2,7 @@
 // replace it.
 #pragma once
 
+#include <memory>
 #include <shared_mutex>
 
 #include "runtime/front_end.h"
@@ -14,7 +15,9 @@ class FrontEndSlot {
 
     // Waits for calls into the previous front end to return.
     void Install(FrontEnd* front_end);
-    void Publish(const WindowSnapshot& snapshot);
+    // Whether a front end would see a publication now.
+    bool Installed();
+    void Publish(std::shared_ptr<const WindowSnapshot> snapshot);
     void WindowClosed(WindowId window);
     // kCancel when no front end is installed or it answers a button that was not offered.
     Button AskMessage(const MessageBoxRequest& request);

@@ -39,10 +39,13 @@ std::vector<Event> TypeText(Window::Control& entry, const Input& input) {
 
 // A row a tree list shows now, whatever an older view of the front end showed.
 bool IsVisible(const Window::Control& list, int row) {
-    if (!Is(list, ControlKind::TreeList) || !list.binding.list)
+    if (!Is(list, ControlKind::TreeList))
         return false;
-    const std::vector<int> visible = VisiblePositions(*list.binding.list);
-    return std::binary_search(visible.begin(), visible.end(), row);
+    const SharedRows<TreeRow>& visible = VisibleRows(list);
+    const auto at =
+        std::lower_bound(visible.begin(), visible.end(), row,
+                         [](const TreeRow& shown, int p) { return shown.position < p; });
+    return at != visible.end() && at->position == row;
 }
 
 // A row the user can point at: a visible one, or the selected row, which a front end names even

@@ -2,22 +2,34 @@
 
 #include <algorithm>
 
-#include "runtime/tree_rows.h"
+#include "runtime/shown_rows.h"
 
 namespace winrt::detail {
 
 namespace {
 
 // Index in visible of the row at position, or of the nearest visible row above it; 0 when none.
-std::size_t IndexAtOrAbove(const std::vector<int>& visible, int position) {
-    const auto after = std::upper_bound(visible.begin(), visible.end(), position);
+std::size_t IndexAtOrAbove(const SharedRows<TreeRow>& visible, int position) {
+    const auto after = std::upper_bound(visible.begin(), visible.end(), position,
+                                        [](int p, const TreeRow& row) { return p < row.position; });
     return after == visible.begin() ? 0 : static_cast<std::size_t>(after - visible.begin() - 1);
 }
+
+const SharedRows<TreeRow> kNoRows;
+const SharedRows<DropRow> kNoChoices;
 
 } // namespace
 
 int PageRows(const Window::Control& list) {
     return std::max(1, list.height / kRowHeight);
+}
+
+const SharedRows<TreeRow>& VisibleRows(const Window::Control& list) {
+    return list.binding.list ? ShownTreeRows(list.shown, *list.binding.list) : kNoRows;
+}
+
+const SharedRows<DropRow>& Choices(const Window::Control& list) {
+    return list.binding.list ? ShownChoices(list.shown, *list.binding.list) : kNoChoices;
 }
 
 int CurrentRow(const Window::Control& list) {
@@ -27,17 +39,15 @@ int CurrentRow(const Window::Control& list) {
 }
 
 int TopRow(const Window::Control& list) {
-    if (!list.binding.list)
-        return 0;
-    const std::vector<int> visible = VisiblePositions(*list.binding.list);
-    return visible.empty() ? 0 : visible[IndexAtOrAbove(visible, list.top_row)];
+    const SharedRows<TreeRow>& visible = VisibleRows(list);
+    return visible.empty() ? 0 : visible[IndexAtOrAbove(visible, list.top_row)].position;
 }
 
 void ScrollToSelection(Window::Control& list) {
-    if (!list.binding.list)
-        return;
-    const std::vector<int> visible = VisiblePositions(*list.binding.list);
-    const auto selected = std::find(visible.begin(), visible.end(), list.selected_row);
+    const SharedRows<TreeRow>& visible = VisibleRows(list);
+    const auto selected = std::find_if(visible.begin(), visible.end(), [&](const TreeRow& row) {
+        return row.position == list.selected_row;
+    });
     if (selected == visible.end())
         return;
     const auto index = static_cast<std::size_t>(selected - visible.begin());
@@ -46,9 +56,9 @@ void ScrollToSelection(Window::Control& list) {
     if (index < top)
         list.top_row = list.selected_row;
     else if (index >= top + page)
-        list.top_row = visible[index + 1 - page];
+        list.top_row = visible[index + 1 - page].position;
     else
-        list.top_row = visible[top];
+        list.top_row = visible[top].position;
 }
 
 } // namespace winrt::detail

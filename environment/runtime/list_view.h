@@ -9,6 +9,9 @@ namespace winrt::detail {
 inline constexpr int kRowHeight = 8;
 
 int PageRows(const Window::Control& list);
+// The rows a tree list shows now, and every row of a drop-down list; none without a source.
+const SharedRows<TreeRow>& VisibleRows(const Window::Control& list);
+const SharedRows<DropRow>& Choices(const Window::Control& list);
 // The selected row of a tree list or the chosen row of a drop-down list while its source still
 // holds it; 0 when none, or when the source has shrunk below it since.
 int CurrentRow(const Window::Control& list);

@@ -1,10 +1,21 @@
-// What a window shows, as it published it at its last redisplay: plain values a front end renders
-// on its own thread.
+// What a window shows, as it published it at its last redisplay: immutable values a front end
+// renders on its own thread.
+//
+// How a front end reads a publication:
+// - FrontEnd::Publish hands over a std::shared_ptr<const WindowSnapshot>. Keeping the pointer keeps
+//   the snapshot; nothing in it changes afterwards, so it may be read on any thread without a lock.
+// - The rows of lists are the expensive part. They are shared: a publication that does not change
+//   a list's rows carries the very same row vector as the one before, with the same generation
+//   number. Compare ControlSnapshot::rows.Generation() (or choices.Generation()) with the one you
+//   drew last: equal means the rows are unchanged and only scalars (selection, scroll position,
+//   texts, states) may differ, so there is nothing to rebuild; different means the rows changed.
+// - Copying a WindowSnapshot or a SharedRows copies pointers to the rows, never the rows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,15 +37,45 @@ struct TreeRow {
     int position = 0; // in the list's source, from 1
     int depth = 1;
     NodeMark mark = NodeMark::Leaf;
-    std::string text;
+    std::string text; // without trailing blanks
     std::int32_t normal_fg = 0, normal_bg = -1, selected_fg = 0, selected_bg = -1;
     std::int32_t icon = 0;
+
+    friend bool operator==(const TreeRow&, const TreeRow&) = default;
 };
 
 // One row of a drop-down list: every row of its source, in order.
 struct DropRow {
     int position = 0;
     std::string text;
+
+    friend bool operator==(const DropRow&, const DropRow&) = default;
+};
+
+// The rows of one list as a publication showed them: an immutable vector shared by every snapshot
+// that shows the same rows, read like a const std::vector.
+template <class Row> class SharedRows {
+  public:
+    SharedRows() = default;
+    SharedRows(std::vector<Row> rows, std::uint64_t generation)
+        : rows_(std::make_shared<const std::vector<Row>>(std::move(rows))),
+          generation_(generation) {}
+
+    // Different for every distinct set of rows a list published in this process; 0 for a list
+    // that never had any.
+    std::uint64_t Generation() const { return generation_; }
+
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return rows_ ? rows_->size() : 0; }
+    const Row& operator[](std::size_t index) const { return (*rows_)[index]; }
+    const Row& front() const { return rows_->front(); }
+    const Row& back() const { return rows_->back(); }
+    const Row* begin() const { return rows_ ? rows_->data() : nullptr; }
+    const Row* end() const { return rows_ ? rows_->data() + rows_->size() : nullptr; }
+
+  private:
+    std::shared_ptr<const std::vector<Row>> rows_;
+    std::uint64_t generation_ = 0;
 };
 
 struct ControlSnapshot {
@@ -42,15 +83,15 @@ struct ControlSnapshot {
     ControlKind kind = ControlKind::Button;
     bool disabled = false;
     bool hidden = false;
-    int height = 0;               // dialog units
-    std::vector<TreeRow> rows;    // tree list: the rows whose ancestors are all expanded
-    int top_row = 0;              // tree list: source position of the first row in view
-    int page_rows = 0;            // tree list: rows that fit in its height
-    int selected_row = 0;         // tree list: source position, 0 when none
-    std::vector<DropRow> choices; // drop-down list
-    int chosen_row = 0;           // drop-down list: source position, 0 when none
-    std::string text;             // entry: the bound text without trailing blanks
-    std::uint8_t value = 0;       // check box
+    int height = 0;              // dialog units
+    SharedRows<TreeRow> rows;    // tree list: the rows whose ancestors are all expanded
+    int top_row = 0;             // tree list: source position of the first row in view
+    int page_rows = 0;           // tree list: rows that fit in its height
+    int selected_row = 0;        // tree list: source position, 0 when none
+    SharedRows<DropRow> choices; // drop-down list
+    int chosen_row = 0;          // drop-down list: source position, 0 when none
+    std::string text;            // entry: the bound text without trailing blanks
+    std::uint8_t value = 0;      // check box
 };
 
 struct WindowSnapshot {

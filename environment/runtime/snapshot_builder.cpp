@@ -5,20 +5,12 @@
 #include "platform/fixed_text.h"
 #include "runtime/front_end_slot.h"
 #include "runtime/list_view.h"
-#include "runtime/tree_rows.h"
 
 namespace winrt::detail {
 
 namespace {
 
 std::atomic<WindowId> active_window{0};
-
-std::vector<DropRow> AllRows(const ListSource& source) {
-    std::vector<DropRow> rows;
-    for (int position = 1; position <= source.Count(); ++position)
-        rows.push_back({position, std::string(source.Row(position).text)});
-    return rows;
-}
 
 ControlSnapshot SnapshotOf(const Window::Control& control) {
     ControlSnapshot shown;
@@ -30,15 +22,13 @@ ControlSnapshot SnapshotOf(const Window::Control& control) {
     const Binding& binding = control.binding;
     switch (shown.kind) {
     case ControlKind::TreeList:
-        if (binding.list)
-            shown.rows = VisibleTreeRows(*binding.list);
+        shown.rows = VisibleRows(control);
         shown.top_row = TopRow(control);
         shown.page_rows = PageRows(control);
         shown.selected_row = CurrentRow(control);
         break;
     case ControlKind::DropList:
-        if (binding.list)
-            shown.choices = AllRows(*binding.list);
+        shown.choices = Choices(control);
         shown.chosen_row = CurrentRow(control);
         break;
     case ControlKind::Entry:
@@ -57,8 +47,9 @@ ControlSnapshot SnapshotOf(const Window::Control& control) {
 
 } // namespace
 
-WindowSnapshot BuildSnapshot(const Window& window, bool waiting_for_input) {
-    WindowSnapshot snapshot;
+std::shared_ptr<const WindowSnapshot> BuildSnapshot(const Window& window, bool waiting_for_input) {
+    auto built = std::make_shared<WindowSnapshot>();
+    WindowSnapshot& snapshot = *built;
     snapshot.id = window.id;
     snapshot.thread = window.owner;
     snapshot.definition = &window.definition;
@@ -72,19 +63,22 @@ WindowSnapshot BuildSnapshot(const Window& window, bool waiting_for_input) {
     snapshot.docking_state = window.docking_state;
     snapshot.docking_positions = window.docking_positions;
     snapshot.focus = window.focus;
+    snapshot.controls.reserve(window.controls.size());
     for (const Window::Control& control : window.controls)
         snapshot.controls.push_back(SnapshotOf(control));
     snapshot.hot_keys = window.hot_keys;
     snapshot.active_hot_keys = window.active_hot_keys;
     snapshot.pressed_keys = window.pressed_keys;
     snapshot.attributes = window.attributes;
-    return snapshot;
+    return built;
 }
 
 void PublishSnapshot(Window& window, bool waiting_for_input) {
     ++window.version;
     window.changed = !waiting_for_input;
-    FrontEndSlot::Instance().Publish(BuildSnapshot(window, waiting_for_input));
+    // Nobody would see it: build nothing.
+    if (FrontEndSlot::Instance().Installed())
+        FrontEndSlot::Instance().Publish(BuildSnapshot(window, waiting_for_input));
 }
 
 void SetActiveWindow(WindowId window) {

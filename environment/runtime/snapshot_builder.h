@@ -2,12 +2,14 @@
 // front end.
 #pragma once
 
+#include <memory>
+
 #include "runtime/snapshot.h"
 #include "runtime/window.h"
 
 namespace winrt::detail {
 
-WindowSnapshot BuildSnapshot(const Window& window, bool waiting_for_input);
+std::shared_ptr<const WindowSnapshot> BuildSnapshot(const Window& window, bool waiting_for_input);
 void PublishSnapshot(Window& window, bool waiting_for_input = false);
 
 // The process's active window (0: none), read when snapshots are built.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/window_runtime.h"
+#include "runtime/shown_rows.h"
 #include "runtime/snapshot.h"
 #include "runtime/window_queue.h"
 
@@ -28,6 +29,8 @@ class Window {
         int selected_row = 0; // tree list; source position, 0: none
         int chosen_row = 0;   // drop-down list
         int top_row = 0;      // tree list: source position of the first row in view, 0: the first
+        // What the list showed when last asked; refreshed on the window's thread when read.
+        mutable detail::ShownRows shown;
     };
 
     Window(const WindowDefinition& definition, std::span<const Binding> bindings,

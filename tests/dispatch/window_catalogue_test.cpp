@@ -55,7 +55,9 @@ class WindowCatalogue : public DispatchFixture {
     std::vector<winrt::DropRow> Choices() const {
         const std::optional<winrt::WindowSnapshot> shown = driver.Snapshot(window);
         const winrt::ControlSnapshot* list = shown ? shown->Control(kList2) : nullptr;
-        return list != nullptr ? list->choices : std::vector<winrt::DropRow>{};
+        return list != nullptr
+                   ? std::vector<winrt::DropRow>(list->choices.begin(), list->choices.end())
+                   : std::vector<winrt::DropRow>{};
     }
     int RowCount() const { return static_cast<int>(Choices().size()); }
     std::string ChoiceText(int position) const {

@@ -28,13 +28,16 @@ class TreeWindowKeys : public ::testing::Test {
             snapshot_.controls.push_back(control);
         }
         auto& tree = Control(kevo::kList1);
-        tree.rows = {Row(1, 1, winrt::NodeMark::Closed, "Administracion"),
-                     Row(4, 1, winrt::NodeMark::Open, "Ayuda"),
-                     Row(5, 2, winrt::NodeMark::Leaf, "Registro")};
+        tree.rows =
+            winrt::SharedRows<winrt::TreeRow>({Row(1, 1, winrt::NodeMark::Closed, "Administracion"),
+                                               Row(4, 1, winrt::NodeMark::Open, "Ayuda"),
+                                               Row(5, 2, winrt::NodeMark::Leaf, "Registro")},
+                                              1);
         tree.selected_row = 4;
-        auto& drop = Control(kevo::kList2);
+        std::vector<winrt::DropRow> choices;
         for (int position = 1; position <= 5; ++position)
-            drop.choices.push_back({position, "row " + std::to_string(position)});
+            choices.push_back({position, "row " + std::to_string(position)});
+        Control(kevo::kList2).choices = winrt::SharedRows<winrt::DropRow>(std::move(choices), 2);
         snapshot_.focus = kevo::kLocFind;
         terminal::SyncView(snapshot_, view_);
     }

@@ -19,10 +19,12 @@ winrt::ListRow TestList::Row(int position) const {
 
 void TestList::SetLevel(int position, std::int32_t level) {
     rows_[static_cast<std::size_t>(position - 1)].level = level;
+    ++generation_;
 }
 
 void TestList::KeepFirst(int count) {
     rows_.resize(static_cast<std::size_t>(count));
+    ++generation_;
 }
 
 std::vector<std::int32_t> TestList::Levels() const {

@@ -36,12 +36,14 @@ class TestList : public winrt::ListSource {
     int Count() const override { return static_cast<int>(rows_.size()); }
     winrt::ListRow Row(int position) const override;
     void SetLevel(int position, std::int32_t level) override;
+    std::uint64_t Generation() const override { return generation_; }
     void KeepFirst(int count); // on the window's thread
 
     std::vector<std::int32_t> Levels() const;
 
   private:
     std::vector<TestRow> rows_;
+    std::uint64_t generation_ = 1;
 };
 
 const winrt::WindowDefinition& TestDefinition();

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "loop_window.h"
+#include "runtime/shown_rows.h"
 #include "runtime/tree_rows.h"
 
 namespace {
@@ -113,5 +114,64 @@ TEST(TreeRowPath, NamesEachAncestorFromTheRootWhateverTheirState) {
     EXPECT_TRUE(RowPath(list, 8).empty());
     EXPECT_EQ(winrt::detail::JoinedPath(RowPath(list, 4)), "Salud › Medicina › Historia");
 }
+
+// A flat list whose test sets its texts and the generation it reports.
+class FlatList : public winrt::ListSource {
+  public:
+    std::vector<std::string> texts;
+    std::uint64_t generation = 0;
+
+    int Count() const override { return static_cast<int>(texts.size()); }
+    winrt::ListRow Row(int position) const override {
+        winrt::ListRow row;
+        row.text = texts[static_cast<std::size_t>(position - 1)];
+        return row;
+    }
+    void SetLevel(int, std::int32_t) override {}
+    std::uint64_t Generation() const override { return generation; }
+};
+
+struct ShownCase {
+    const char* name;
+    std::uint64_t generation_after; // 0 for a source that cannot tell
+    bool text_changed;
+    bool read_again; // the source is read again
+};
+
+class ShownRowsReuse : public testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownRowsReuse, ReadsTheSourceAgainOnlyWhenItMayHaveChanged) {
+    const ShownCase& c = GetParam();
+    FlatList list;
+    list.texts = {"Medicina", "Higiene"};
+    list.generation = c.generation_after == 0 ? 0 : 7;
+    winrt::detail::ShownRows tree, drop;
+    const auto rows = winrt::detail::ShownTreeRows(tree, list);
+    const auto choices = winrt::detail::ShownChoices(drop, list);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(choices.size(), 2u);
+
+    if (c.text_changed)
+        list.texts[1] = "Ayuda";
+    list.generation = c.generation_after;
+    const auto rows_after = winrt::detail::ShownTreeRows(tree, list);
+    const auto choices_after = winrt::detail::ShownChoices(drop, list);
+    // Rows that read the same are handed on as they were.
+    const bool same = !(c.read_again && c.text_changed);
+    EXPECT_EQ(rows_after[1].text, same ? "Higiene" : "Ayuda");
+    EXPECT_EQ(choices_after[1].text, same ? "Higiene" : "Ayuda");
+    EXPECT_EQ(rows_after.begin() == rows.begin(), same);
+    EXPECT_EQ(rows_after.Generation() == rows.Generation(), same);
+    EXPECT_EQ(choices_after.begin() == choices.begin(), same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ShownRowsReuse,
+    testing::Values(ShownCase{"SameGenerationIsNotReadAgain", 7, true, false},
+                    ShownCase{"NewGenerationShowsTheChange", 8, true, true},
+                    ShownCase{"NewGenerationWithSameTextsKeepsTheRows", 8, false, true},
+                    ShownCase{"SourceThatCannotTellIsAlwaysRead", 0, true, true},
+                    ShownCase{"SourceThatCannotTellKeepsSameRows", 0, false, true}),
+    [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
 } // namespace

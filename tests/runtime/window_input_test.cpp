@@ -109,6 +109,32 @@ TEST_F(WindowInput, NodeMarkClosesAndOpensTheNodeWithoutAnEvent) {
     EXPECT_EQ(window.list.Levels(), (std::vector<std::int32_t>{1, 2, 2, 1}));
 }
 
+// A publication hands on the rows it did not change as the same shared rows.
+TEST_F(WindowInput, PublicationsShareTheRowsTheyDidNotChange) {
+    const winrt::WindowSnapshot before = *driver.Snapshot(id);
+    ASSERT_TRUE(driver.Select(id, kTree, 2));
+    const winrt::WindowSnapshot selected = *driver.Snapshot(id);
+    ASSERT_GT(selected.version, before.version);
+    for (const int list : {kTree, kDropList}) {
+        const winrt::ControlSnapshot& was = *before.Control(list);
+        const winrt::ControlSnapshot& now = *selected.Control(list);
+        EXPECT_NE(now.rows.Generation() + now.choices.Generation(), 0u);
+        EXPECT_EQ(now.rows.Generation(), was.rows.Generation());
+        EXPECT_EQ(now.rows.begin(), was.rows.begin());
+        EXPECT_EQ(now.choices.Generation(), was.choices.Generation());
+        EXPECT_EQ(now.choices.begin(), was.choices.begin());
+    }
+
+    // Closing a node changes the tree's rows but not the texts the drop-down list shows.
+    ASSERT_TRUE(driver.ToggleNode(id, kTree, 1));
+    const winrt::WindowSnapshot toggled = *driver.Snapshot(id);
+    EXPECT_NE(toggled.Control(kTree)->rows.Generation(),
+              selected.Control(kTree)->rows.Generation());
+    EXPECT_EQ(toggled.Control(kTree)->rows.size(), 2u);
+    EXPECT_EQ(toggled.Control(kDropList)->choices.begin(),
+              selected.Control(kDropList)->choices.begin());
+}
+
 TEST_F(WindowInput, DropListChoiceAndCheckBoxAreAccepted) {
     ASSERT_TRUE(driver.Choose(id, kDropList, 4));
     ASSERT_TRUE(driver.ToggleCheck(id, kCheckBox));
@@ -218,6 +244,7 @@ TEST_F(WindowInput, HiddenWindowTakesNoInputButStillItsEvents) {
 TEST_F(WindowInput, CloseEndsTheLoopAndTheWindowIsGone) {
     ASSERT_TRUE(driver.Close(id));
     EXPECT_TRUE(driver.IsClosed(id));
+    EXPECT_FALSE(driver.Snapshot(id).has_value()); // nothing of it is kept
     window.Join();
     EXPECT_EQ(Events(), (Taken{{EventKind::Close, 0}}));
     EXPECT_FALSE(winrt::control::PostUserEvent(id, 99999));

@@ -47,14 +47,15 @@ class WindowDriver : public headless::TestDriver {
         bool operator==(const Look&) const = default;
     };
 
-    void Publish(const WindowSnapshot& snapshot) override {
+    void Publish(std::shared_ptr<const WindowSnapshot> published) override {
+        const WindowSnapshot& snapshot = *published;
         if (snapshot.opened) {
             std::lock_guard lock(mutex_);
             shown_threads_.insert(snapshot.thread);
             looks_[snapshot.id].push_back(
                 {snapshot.hidden, snapshot.docking_state, snapshot.docking_positions});
         }
-        TestDriver::Publish(snapshot);
+        TestDriver::Publish(std::move(published));
     }
 
     // Every look a window published, oldest first.

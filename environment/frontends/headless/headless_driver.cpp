@@ -89,7 +89,7 @@ std::optional<WindowSnapshot> HeadlessDriver::Snapshot(WindowId window) const {
     const auto found = windows_.find(window);
     if (found == windows_.end())
         return std::nullopt;
-    return found->second;
+    return *found->second;
 }
 
 bool HeadlessDriver::IsClosed(WindowId window) const {
@@ -107,8 +107,8 @@ std::optional<WindowSnapshot> HeadlessDriver::WaitForWindow(const Condition& con
     std::optional<WindowSnapshot> match;
     WaitLocked(lock, [&] {
         for (const auto& [id, snapshot] : windows_)
-            if (!closed_.contains(id) && condition(snapshot)) {
-                match = snapshot;
+            if (condition(*snapshot)) {
+                match = *snapshot;
                 return true;
             }
         return false;
@@ -127,9 +127,9 @@ std::optional<WindowSnapshot> HeadlessDriver::WaitUntil(WindowId window,
     std::optional<WindowSnapshot> match;
     WaitLocked(lock, [&] {
         const auto found = windows_.find(window);
-        if (found == windows_.end() || !condition(found->second))
+        if (found == windows_.end() || !condition(*found->second))
             return false;
-        match = found->second;
+        match = *found->second;
         return true;
     });
     return match;
@@ -144,8 +144,8 @@ bool HeadlessDriver::IdleLocked(const WindowSnapshot& snapshot) const {
     if (snapshot.waiting_for_input)
         return true;
     for (const auto& [id, other] : windows_)
-        if (id != snapshot.id && other.thread == snapshot.thread && !closed_.contains(id) &&
-            other.opened && other.waiting_for_input)
+        if (id != snapshot.id && other->thread == snapshot.thread && other->opened &&
+            other->waiting_for_input)
             return true;
     return false;
 }
@@ -154,7 +154,7 @@ bool HeadlessDriver::WaitUntilIdle(WindowId window) {
     std::unique_lock lock(mutex_);
     return WaitLocked(lock, [&] {
         const auto found = windows_.find(window);
-        return closed_.contains(window) || (found != windows_.end() && IdleLocked(found->second));
+        return closed_.contains(window) || (found != windows_.end() && IdleLocked(*found->second));
     });
 }
 
@@ -184,8 +184,9 @@ bool HeadlessDriver::Send(WindowId window, const winrt::Input& input) {
     return WaitLocked(lock, [&] {
         if (closed_.contains(window))
             return true;
-        const WindowSnapshot& shown = windows_[window];
-        return shown.inputs_taken >= ticket && IdleLocked(shown);
+        const auto shown = windows_.find(window);
+        return shown != windows_.end() && shown->second->inputs_taken >= ticket &&
+               IdleLocked(*shown->second);
     });
 }
 
@@ -252,10 +253,11 @@ std::string HeadlessDriver::Verify() {
     return report;
 }
 
-void HeadlessDriver::Publish(const WindowSnapshot& snapshot) {
+void HeadlessDriver::Publish(std::shared_ptr<const WindowSnapshot> snapshot) {
     {
         std::lock_guard lock(mutex_);
-        windows_[snapshot.id] = snapshot;
+        const WindowId id = snapshot->id;
+        windows_[id] = std::move(snapshot);
     }
     changed_.notify_all();
 }
@@ -264,6 +266,7 @@ void HeadlessDriver::WindowClosed(WindowId window) {
     {
         std::lock_guard lock(mutex_);
         closed_.insert(window);
+        windows_.erase(window);
     }
     changed_.notify_all();
 }

@@ -1,5 +1,6 @@
-// The headless front end: renders nothing, keeps the last snapshot of every window, sends input the
-// way a user would and answers message boxes from a script. Tests drive windows through it.
+// The headless front end: renders nothing, keeps the last snapshot of every open window, sends
+// input the way a user would and answers message boxes from a script. Tests drive windows through
+// it.
 //
 // Every wait ends after the driver's timeout; nothing it does can hang a test. A message box the
 // script did not expect is answered kCancel and recorded as a problem; Verify() returns the
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -43,6 +45,7 @@ class HeadlessDriver : public winrt::FrontEnd {
     void SetReporter(Reporter reporter);
 
     // ---- What the windows show ----
+    // The latest snapshot of an open window; none once it is closed.
     std::optional<WindowSnapshot> Snapshot(WindowId window) const;
     bool IsClosed(WindowId window) const;
     // Waits until some window's latest snapshot satisfies the condition; that snapshot.
@@ -81,7 +84,7 @@ class HeadlessDriver : public winrt::FrontEnd {
     std::string Verify();
 
     // ---- winrt::FrontEnd ----
-    void Publish(const WindowSnapshot& snapshot) override;
+    void Publish(std::shared_ptr<const WindowSnapshot> snapshot) override;
     void WindowClosed(WindowId window) override;
     winrt::Button AskMessage(const winrt::MessageBoxRequest& request) override;
 
@@ -100,7 +103,7 @@ class HeadlessDriver : public winrt::FrontEnd {
     std::chrono::milliseconds timeout_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<WindowId, WindowSnapshot> windows_;
+    std::map<WindowId, std::shared_ptr<const WindowSnapshot>> windows_; // open windows
     std::set<WindowId> closed_;
     std::deque<ExpectedMessage> script_;
     std::vector<winrt::MessageBoxRequest> messages_;

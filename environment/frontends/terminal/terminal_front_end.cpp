@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "frontends/terminal/cell_layout.h"
 #include "frontends/terminal/colour_pairs.h"
@@ -151,11 +152,12 @@ void TerminalFrontEnd::SetStatus(std::string text) {
     changed_ = true;
 }
 
-void TerminalFrontEnd::Publish(const WindowSnapshot& snapshot) {
+void TerminalFrontEnd::Publish(std::shared_ptr<const WindowSnapshot> snapshot) {
     std::lock_guard lock(mutex_);
-    if (!snapshots_.contains(snapshot.id))
-        order_.push_back(snapshot.id);
-    snapshots_[snapshot.id] = snapshot;
+    const WindowId id = snapshot->id;
+    if (!snapshots_.contains(id))
+        order_.push_back(id);
+    snapshots_[id] = std::move(snapshot);
     changed_ = true;
 }
 
@@ -232,20 +234,20 @@ void TerminalFrontEnd::PickCurrentWindow() {
     std::erase_if(screen.views, gone);
     std::erase_if(screen.shown, gone);
     for (const WindowId id : order_) {
-        const bool shown = Shown(snapshots_.at(id));
+        const bool shown = Shown(*snapshots_.at(id));
         if (shown && !screen.shown[id])
             screen.current = id;
         screen.shown[id] = shown;
     }
     const auto current = snapshots_.find(screen.current);
-    if (current == snapshots_.end() || !Shown(current->second)) {
+    if (current == snapshots_.end() || !Shown(*current->second)) {
         screen.current = 0;
         for (const WindowId id : order_)
-            if (Shown(snapshots_.at(id)))
+            if (Shown(*snapshots_.at(id)))
                 screen.current = id;
     }
     if (screen.current != 0)
-        SyncView(snapshots_.at(screen.current), screen.views[screen.current]);
+        SyncView(*snapshots_.at(screen.current), screen.views[screen.current]);
 }
 
 // Called on the terminal's thread without the lock; the views belong to that thread.
@@ -289,7 +291,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
     if (key.code == KEY_F(6)) {
         std::vector<WindowId> shown;
         for (const WindowId id : order_)
-            if (Shown(snapshots_.at(id)))
+            if (Shown(*snapshots_.at(id)))
                 shown.push_back(id);
         auto at = std::find(shown.begin(), shown.end(), screen.current);
         if (!shown.empty())
@@ -298,7 +300,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
     }
     if (screen.current == 0)
         return;
-    const WindowSnapshot snapshot = snapshots_.at(screen.current);
+    const WindowSnapshot& snapshot = *snapshots_.at(screen.current);
     WindowView& view = screen.views[screen.current];
     std::vector<winrt::Input> inputs;
     if (key.code == kCtrlW) {
@@ -337,11 +339,11 @@ void TerminalFrontEnd::Draw() {
         refresh();
         return;
     }
-    const WindowSnapshot& snapshot = snapshots_.at(screen.current);
+    const WindowSnapshot& snapshot = *snapshots_.at(screen.current);
     const WindowView& view = screen.views[screen.current];
     int number = 0, count = 0;
     for (const WindowId id : order_) {
-        if (!Shown(snapshots_.at(id)))
+        if (!Shown(*snapshots_.at(id)))
             continue;
         ++count;
         if (id == screen.current)

@@ -56,7 +56,7 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     // The status line's text (what the host was told).
     void SetStatus(std::string text);
 
-    void Publish(const winrt::WindowSnapshot& snapshot) override;
+    void Publish(std::shared_ptr<const winrt::WindowSnapshot> snapshot) override;
     void WindowClosed(winrt::WindowId window) override;
     winrt::Button AskMessage(const winrt::MessageBoxRequest& request) override;
 
@@ -74,7 +74,7 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     std::vector<HostKey> host_keys_;
     std::mutex mutex_;
     std::condition_variable answered_;
-    std::map<winrt::WindowId, winrt::WindowSnapshot> snapshots_;
+    std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>> snapshots_;
     std::vector<winrt::WindowId> order_; // windows in the order they first appeared
     std::deque<std::shared_ptr<Pending>> messages_;
     std::string status_;
