@@ -10,6 +10,7 @@
 #include "platform/menu_entry.h"
 #include "platform/security.h"
 #include "platform/window_runtime.h"
+#include "state/folded_texts.h"
 
 namespace kevo {
 
@@ -50,6 +51,8 @@ struct TreeAppState {
     // Set when the user chose to continue a search from the beginning: the repeat examines row 1
     // itself instead of the row after the selected one.
     bool search_from_first_row = false;
+    // The rows' texts as the search compares them, folded again after the queue changed.
+    FoldedTexts search_texts;
 };
 
 } // namespace kevo

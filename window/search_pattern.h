@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -24,20 +23,20 @@ class SearchPattern {
     SearchPattern(std::string_view text, bool exact);
 
     bool Empty() const { return length_ == 0; }
-    // Leading blanks count on both sides; trailing blanks of the candidate are ignored.
+    // Leading blanks count on both sides; trailing blanks of the candidate are ignored. Only the
+    // first kMaxBytes bytes of the candidate are compared.
     bool Matches(std::string_view candidate) const;
+    // The same for a candidate already trimmed and folded by FoldForSearch.
+    bool MatchesFolded(std::string_view folded) const {
+        const std::string_view pattern(folded_.data(), length_);
+        // A pattern longer than the text can match it neither way.
+        if (length_ == 0 || length_ > folded.size())
+            return false;
+        return exact_ ? folded == pattern : folded.find(pattern) != std::string_view::npos;
+    }
 
   private:
-    const char* MatchEnd(const char* p, const char* end) const;
-    bool StartsAt(const char* p, const char* end) const;
-    std::uint64_t StartsInWord(std::uint64_t word) const;
-    bool OccursIn(const char* begin, const char* end, const char* limit) const;
-
     std::array<char, kMaxBytes> folded_;
-    std::array<bool, 256> may_start_{};  // raw bytes that may begin a match
-    std::array<bool, 256> may_follow_{}; // raw bytes that may begin its second character
-    // Probes finding, eight bytes at a time, the bytes may_start_ accepts.
-    std::uint64_t probe_case_ = 0, probe_ = 0, probe_lead_ = 0;
     std::size_t length_ = 0;
     bool exact_;
 };

@@ -1,9 +1,11 @@
 #include "window/tree_search.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "window/search_pattern.h"
+#include "window/search_texts.h"
 #include "window/window_definition.h"
 
 namespace kevo {
@@ -32,10 +34,11 @@ bool AskToContinueFromBeginning(std::string_view search_text) {
 
 int FindEntry(TreeAppState& state, int first_row) {
     const SearchPattern pattern(state.loc.find.View(), state.loc.exact != 0);
+    const FoldedTexts& texts = SearchTexts(state);
     const int count = state.QPRC.Count();
-    // Rows are compared where they lie; only the row the search stops at is loaded.
-    for (int row = first_row; row <= count; ++row) {
-        if (pattern.Matches(std::as_const(state.QPRC)[row].TEXTO.View())) {
+    // Only the row the search stops at is loaded.
+    for (int row = std::max(first_row, 1); row <= count; ++row) {
+        if (pattern.MatchesFolded(texts.At(row))) {
             state.QPRC.Get(row, state.Entry);
             return row;
         }

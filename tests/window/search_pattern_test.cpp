@@ -24,6 +24,9 @@ TEST(FoldForSearch, UpperCasesAndDropsAccents) {
     // Letters without a base letter are only upper-cased; signs and other scripts stay as they are.
     EXPECT_EQ(Fold("æðþß×÷"), "ÆÐÞß×÷");
     EXPECT_EQ(Fold("1º € ñandú"), "1º € NANDU");
+    // Long runs of plain ASCII, with the neighbours of the letters on either side.
+    EXPECT_EQ(Fold("`az{@AZ[ `az{@AZ[ mixed á 0123456789abcdefghijklmnopqrstuvwxyz~"),
+              "`AZ{@AZ[ `AZ{@AZ[ MIXED A 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ~");
 }
 
 TEST(FoldForSearch, KeepsBrokenSequencesWithoutReadingPastTheEnd) {
@@ -85,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Other characters compare byte for byte.
         MatchCase{"€", false, "Costo en €", true}, MatchCase{"€", false, "Costo en $", false},
         MatchCase{"texto", false, "", false},
-        // Matches at and across the eight-byte steps of the scan.
+        // Matches at either end of longer texts, and patterns longer than the text.
         MatchCase{"a", false, "       a", true}, MatchCase{"zz", false, "xxxxxxxxzz", true},
         MatchCase{"aere", false, "1234567aéreo", true},
         MatchCase{"nandu", false, "1º € ñandú", true}, MatchCase{"ÆB", false, "xæb", true},

@@ -174,5 +174,29 @@ INSTANTIATE_TEST_SUITE_P(
                     BufferCase{"empty_queue", {}, "alfa", false, 1, 0, "Antes"}),
     [](const testing::TestParamInfo<BufferCase>& info) { return info.param.what; });
 
+// The texts are folded once, and again after the queue changes, whichever way it changes.
+TEST(SearchTexts, FollowTheQueueThroughEachKindOfChange) {
+    TreeAppState state;
+    for (const char* text : {"Alfa", "Beta"}) {
+        QPRCRecord entry;
+        entry.TEXTO = text;
+        state.QPRC.Add(entry);
+    }
+    state.loc.find = "gamma";
+    EXPECT_EQ(FindEntry(state, 1), 0);
+
+    state.QPRC[2].TEXTO = "Gamma";
+    EXPECT_EQ(FindEntry(state, 1), 2);
+    QPRCRecord entry;
+    entry.TEXTO = "Delta Gamma";
+    state.QPRC.Put(2, entry);
+    state.loc.find = "delta";
+    EXPECT_EQ(FindEntry(state, 1), 2);
+    state.QPRC.Add(entry);
+    EXPECT_EQ(FindEntry(state, 3), 3);
+    state.QPRC.Free();
+    EXPECT_EQ(FindEntry(state, 1), 0);
+}
+
 } // namespace
 } // namespace kevo::test

@@ -1,0 +1,27 @@
+#include "window/search_texts.h"
+
+#include <utility>
+
+#include "window/search_pattern.h"
+
+namespace kevo {
+
+const FoldedTexts& SearchTexts(TreeAppState& state) {
+    FoldedTexts& texts = state.search_texts;
+    const QPRCQueue& queue = std::as_const(state.QPRC);
+    if (texts.generation == queue.Generation())
+        return texts;
+    texts.bytes.resize(static_cast<std::size_t>(queue.Count()) *
+                       decltype(QPRCRecord::TEXTO)::kWidth);
+    texts.ends.assign(1, 0);
+    std::size_t end = 0;
+    for (const QPRCRecord& row : queue.Records()) {
+        end += FoldForSearch(row.TEXTO.Trimmed(), {texts.bytes.data() + end, row.TEXTO.kWidth});
+        texts.ends.push_back(static_cast<std::uint32_t>(end));
+    }
+    texts.bytes.resize(end);
+    texts.generation = queue.Generation();
+    return texts;
+}
+
+} // namespace kevo
