@@ -110,6 +110,13 @@ ALTER TABLE control_security
     ADD CONSTRAINT user_group_holds_at_most_4_bytes CHECK (octet_length(user_group) <= 4) NOT VALID;
 )sql";
 
+// Who may read other users' menus and the launches of everyone. Users already there get no right;
+// the one user of a new database, the signed-in one, is its administrator.
+constexpr std::string_view kVersion3 = R"sql(
+ALTER TABLE users ADD COLUMN administrator INTEGER NOT NULL DEFAULT 0;
+)sql";
+constexpr std::string_view kVersion3Created = "UPDATE users SET administrator = 1";
+
 constexpr std::array kMigrations = {
     Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
     Migration{2,
@@ -117,6 +124,7 @@ constexpr std::array kMigrations = {
               {},
               kFittingValuesSqlite,
               kFittingValuesPostgresql},
+    Migration{3, "the administrator right of users", kVersion3, {}, {}, kVersion3Created},
 };
 
 } // namespace

@@ -22,6 +22,9 @@ struct Migration {
     std::string_view sql;  // statements without parameters, for both dialects
     std::string_view sqlite = {};
     std::string_view postgresql = {};
+    // Run after the migration only while a new database is being created, once the default data
+    // is there (for a right the default user gets); for both dialects.
+    std::string_view created = {};
 };
 
 // In ascending order of version, from 1 without gaps.

@@ -47,6 +47,8 @@ int Upgrade(Database& db, std::string_view user, std::span<const Migration> migr
             db.Execute(dialect.Expand(dialect.MigrationSql(migration)));
             if (migration.version == 1)
                 WriteDefaultData(db, user);
+            if (from == 0 && !migration.created.empty())
+                db.Execute(migration.created);
         }
         if (from < latest)
             db.Execute(std::string(dialect.write_version) + std::to_string(latest));

@@ -69,17 +69,24 @@ template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
 std::optional<UserRecord> Store::User(std::string_view name) {
     return Locked("read user", [&]() -> std::optional<UserRecord> {
         auto query = db_.Prepare("SELECT name, user_group, company, paso, a_adi, a_mod, a_bor,"
-                                 " a_veronly, CASE WHEN password_hash IS NULL THEN 0 ELSE 1 END"
-                                 " FROM users WHERE name = ?");
+                                 " a_veronly, CASE WHEN password_hash IS NULL THEN 0 ELSE 1 END,"
+                                 " administrator FROM users WHERE name = ?");
         query.Bind(name);
         if (!query.Step())
             return std::nullopt;
         const auto flag = [&](int column) {
             return static_cast<std::uint8_t>(query.Integer(column));
         };
-        return UserRecord{query.Text(0), query.Text(1), query.Text(2),
-                          query.Text(3), flag(4),       flag(5),
-                          flag(6),       flag(7),       query.Integer(8) != 0};
+        return UserRecord{query.Text(0),
+                          query.Text(1),
+                          query.Text(2),
+                          query.Text(3),
+                          flag(4),
+                          flag(5),
+                          flag(6),
+                          flag(7),
+                          query.Integer(8) != 0,
+                          query.Integer(9) != 0};
     });
 }
 

@@ -24,6 +24,7 @@ struct UserRecord {
     std::string paso;
     std::uint8_t a_adi = 0, a_mod = 0, a_bor = 0, a_veronly = 0;
     bool has_password = false;
+    bool administrator = false; // may read other users' menus and everyone's launches
 };
 
 using Record = std::map<std::string, std::string, std::less<>>; // field name -> text
