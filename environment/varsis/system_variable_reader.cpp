@@ -26,6 +26,12 @@ void InstallSource(std::shared_ptr<VariableSource> source) {
     reader.source = std::move(source);
 }
 
+std::shared_ptr<VariableSource> InstalledSource() {
+    auto& reader = TheReader();
+    std::lock_guard lock(reader.mutex);
+    return reader.source;
+}
+
 std::vector<VariableRead> Reads() {
     auto& reader = TheReader();
     std::lock_guard lock(reader.mutex);

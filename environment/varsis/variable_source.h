@@ -19,6 +19,8 @@ class VariableSource {
 
 // Null restores the default source, which defines no variable (every read gets its default).
 void InstallSource(std::shared_ptr<VariableSource> source);
+// The installed source; null when it is the default.
+std::shared_ptr<VariableSource> InstalledSource();
 
 struct VariableRead {
     std::string identifier, description, type_name, default_value;
