@@ -13,8 +13,9 @@ namespace {
 struct CommandSpec {
     std::string_view name;
     Command command;
-    std::string_view operand; // empty: takes none
+    std::string_view operand; // as the help shows the operands; empty: takes none
     std::string_view help;
+    std::size_t least = 0, most = 0; // how many operands it takes
 };
 
 constexpr std::array kCommands = {
@@ -23,10 +24,19 @@ constexpr std::array kCommands = {
                 "print the menu the user gets, row by row: order, level, text, stored key, "
                 "process, branch"},
     CommandSpec{"run-script", Command::RunScript, "FILE",
-                "run a session from a script of user actions and print a transcript"},
+                "run a session from a script of user actions and print a transcript", 1, 1},
     CommandSpec{"set-password", Command::SetPassword, "USER",
                 "set USER's password in the database (read without echo, or from stdin with "
-                "--password-stdin)"},
+                "--password-stdin)",
+                1, 1},
+    CommandSpec{"explain", Command::Explain, "[ENTRY]",
+                "why the user gets each entry, the window and its controls (or the entries whose "
+                "key or text is ENTRY): shown, shown disabled, hidden or not built, and the rule",
+                0, 1},
+    CommandSpec{"compare-menus", Command::CompareMenus, "USER1 USER2",
+                "the entries two users get differently, each with its rule (administrators "
+                "only); exit 0 same, 1 different",
+                2, 2},
     CommandSpec{"init-db", Command::InitDb, "",
                 "create or upgrade the database's schema and default data, say what was done "
                 "(safe to run again)"},
@@ -157,6 +167,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             help = help || line.command == Command::Help;
             continue;
         }
+        if (command && line.operands.size() < command->most) {
+            line.operands.push_back(argument);
+            continue;
+        }
         if (command) {
             parsed.error = "unexpected argument " + argument;
             return parsed;
@@ -166,25 +180,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             parsed.error = "unknown command " + argument;
             return parsed;
         }
-        if (!command->operand.empty()) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error =
-                    std::string(command->name) + " needs " + std::string(command->operand);
-                return parsed;
-            }
-            const std::string& operand = arguments[++i];
-            if (command->command == Command::RunScript)
-                line.script = operand;
-            else
-                line.password_user = operand;
-        }
     }
+    if (command && line.operands.size() < command->least) {
+        parsed.error = std::string(command->name) + " needs " + std::string(command->operand);
+        return parsed;
+    }
+    if (command && command->command == Command::RunScript)
+        line.script = line.operands.front();
+    if (command && command->command == Command::SetPassword)
+        line.password_user = line.operands.front();
     line.command = help ? Command::Help : command ? command->command : Command::Run;
     // set-password names its user itself and signs nobody in; a --user beside it would leave
     // unclear whose password changes.
     if (line.command == Command::SetPassword && !line.user.empty())
         parsed.error = "set-password takes its user as USER, not --user";
-    if (line.format && line.command != Command::PrintMenu && line.command != Command::Help)
+    if (line.format && line.command != Command::PrintMenu && line.command != Command::Audit &&
+        line.command != Command::Help)
         parsed.error = "--format belongs to print-menu and audit";
     return parsed;
 }

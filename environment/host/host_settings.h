@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "environment/host/menu_listing.h"
 
@@ -16,14 +17,26 @@ class INIClass;
 
 namespace host {
 
-enum class Command { Run, PrintMenu, RunScript, SetPassword, InitDb, Check, Help };
+enum class Command {
+    Run,
+    PrintMenu,
+    RunScript,
+    SetPassword,
+    InitDb,
+    Explain,
+    CompareMenus,
+    Audit,
+    Check,
+    Help
+};
 
 // What the command line said.
 struct CommandLine {
     Command command = Command::Run;
-    std::filesystem::path script; // run-script FILE
-    std::string user;             // --user; empty: the OS user
-    std::string password_user;    // set-password USER
+    std::filesystem::path script;      // run-script FILE
+    std::string user;                  // --user; empty: the OS user
+    std::string password_user;         // set-password USER
+    std::vector<std::string> operands; // the command's, as given
     bool password_from_stdin = false;
     std::string open_at;                 // --open-at: ZEG:PROCESO when the menu is called
     std::uint8_t request = 0;            // --request: GlobalRequest when the menu is called

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "environment/host/command_line.h"
+#include "environment/host/explain_command.h"
 #include "environment/host/failed_start_notices.h"
 #include "environment/host/host_log.h"
 #include "environment/host/init_db.h"
@@ -67,6 +68,7 @@ std::vector<host::ScriptAction> LoadScript(const std::filesystem::path& path) {
 int RunMenuCommand(const host::Settings& settings, const std::string& os_user, ErrorClass& errors,
                    INIClass& ini, host::HostLog& log, host::Notices& notices) {
     const auto command = settings.command_line.command;
+    const auto& operands = settings.command_line.operands;
     const auto script = command == host::Command::RunScript
                             ? LoadScript(settings.command_line.script)
                             : std::vector<host::ScriptAction>{};
@@ -86,7 +88,9 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     }
     explicit_bzero(user.password.data(), user.password.size());
     notices.Tell("signed in as " + user.record.name + " (group " + user.record.group + ")");
-    host::StoreHookup hookup(store, notices, command != host::Command::PrintMenu);
+    // Commands that only read the menu record nothing in the shared tables.
+    host::StoreHookup hookup(store, notices,
+                             command == host::Command::Run || command == host::Command::RunScript);
     host::FailedStartNotices failed_starts(notices);
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.SetCall({settings.command_line.request, settings.command_line.open_at});
@@ -97,6 +101,11 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
                                std::cout);
     if (command == host::Command::RunScript)
         return host::RunScript(module, notices, script, log.Path(), std::cout);
+    if (command == host::Command::Explain)
+        return host::ExplainMenu(module, settings, user.record,
+                                 operands.empty() ? std::string() : operands.front(), std::cout);
+    if (command == host::Command::CompareMenus)
+        return host::CompareMenus(module, settings, *store, user.record, std::cout);
     return host::RunInteractive(module, notices, log.Path());
 }
 

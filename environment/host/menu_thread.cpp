@@ -59,4 +59,13 @@ bool MenuThread::PostToMenu(std::int32_t code) {
     return true;
 }
 
+bool WaitUntilOpen(const MenuThread& menu, std::chrono::milliseconds timeout) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline && !menu.Finished())
+        if (const auto n = winrt::control::WaitNotification(50ms); n && n->code == kMenuOpen)
+            return true;
+    return false;
+}
+
 } // namespace host

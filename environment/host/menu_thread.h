@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,5 +52,9 @@ class MenuThread {
     std::set<winrt::ThreadNumber> ended_;
     winrt::control::RuntimeThread thread_;
 };
+
+// Waits for the menu's notification that it is open; false when Kevo:TreeApp returned without
+// opening its window, or nothing came in time.
+bool WaitUntilOpen(const MenuThread& menu, std::chrono::milliseconds timeout);
 
 } // namespace host

@@ -22,15 +22,6 @@ constexpr int kDropList = 7;
 constexpr std::string_view kHelpGeneratorRow = "Generar Ayuda sobre...";
 constexpr auto kWait = 10s;
 
-// Waits for the menu to open; false when Kevo:TreeApp returned without opening it.
-bool WaitForMenu(const MenuThread& menu) {
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    while (std::chrono::steady_clock::now() < deadline && !menu.Finished())
-        if (const auto n = winrt::control::WaitNotification(50ms); n && n->code == kMenuOpen)
-            return true;
-    return false;
-}
-
 int HelpGeneratorPosition(const winrt::WindowSnapshot& snapshot) {
     const auto* drop = snapshot.Control(kDropList);
     if (!drop)
@@ -102,7 +93,7 @@ std::optional<std::vector<QPRCRecord>> CaptureMenuRows(ModuleLifetime& module,
     std::optional<std::vector<QPRCRecord>> rows;
     {
         MenuThread menu(module);
-        if (!WaitForMenu(menu))
+        if (!WaitUntilOpen(menu, kWait))
             problem = "the security service refuses the menu to this user";
         else
             rows = ReadMenu(driver, menu, problem);

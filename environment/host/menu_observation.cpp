@@ -1,0 +1,97 @@
+#include "environment/host/menu_observation.h"
+
+#include <stdexcept>
+
+#include "environment/host/menu_thread.h"
+#include "frontends/headless/headless_driver.h"
+#include "platform/fixed_text.h"
+
+namespace host {
+namespace {
+
+using namespace std::chrono_literals;
+using winrt::ControlKind;
+using winrt::WindowSnapshot;
+
+constexpr auto kWait = 10s;
+
+const winrt::ControlSnapshot* FirstOfKind(const WindowSnapshot& snapshot, ControlKind kind) {
+    for (const auto& control : snapshot.controls)
+        if (control.kind == kind)
+            return &control;
+    return nullptr;
+}
+
+std::vector<ShownControl> ControlsOf(const WindowSnapshot& snapshot) {
+    std::vector<ShownControl> controls;
+    if (!snapshot.definition)
+        return controls;
+    for (const auto& definition : snapshot.definition->controls)
+        if (const auto* shown = snapshot.Control(definition.number))
+            controls.push_back({std::string(definition.name), shown->hidden, shown->disabled});
+    return controls;
+}
+
+// Every row, once the whole tree shows: as many tree rows as the drop-down list has choices.
+std::vector<ShownRow> AllRows(headless::HeadlessDriver& driver, winrt::WindowId window,
+                              const WindowSnapshot& opened) {
+    const auto* drop = FirstOfKind(opened, ControlKind::DropList);
+    const auto* tree = FirstOfKind(opened, ControlKind::TreeList);
+    if (!drop || !tree)
+        throw std::runtime_error("cannot read the menu: its window has no tree or drop-down list");
+    if (drop->choices.empty())
+        return {};
+    const std::size_t count = drop->choices.size();
+    const int tree_number = tree->number;
+    if (!driver.Choose(window, drop->number, drop->choices.front().position))
+        throw std::runtime_error("cannot read the menu: it did not take the input");
+    const auto expanded = driver.WaitUntil(window, [&](const WindowSnapshot& s) {
+        const auto* list = s.Control(tree_number);
+        return s.waiting_for_input && list && list->rows.size() == count;
+    });
+    if (!expanded)
+        throw std::runtime_error("cannot read the menu: its tree did not open");
+    std::vector<ShownRow> rows;
+    for (const auto& row : expanded->Control(tree_number)->rows)
+        rows.push_back({std::string(text::TrimRight(row.text)), row.depth});
+    return rows;
+}
+
+} // namespace
+
+MenuObservation ObserveMenu(ModuleLifetime& module) {
+    headless::HeadlessDriver driver(kWait);
+    driver.SetReporter([](const std::string&) {}); // a message box fails the reading below
+    MenuObservation seen;
+    std::string problem;
+    {
+        MenuThread menu(module);
+        if (WaitUntilOpen(menu, kWait)) {
+            const auto window = menu.Window();
+            const auto opened =
+                window ? driver.WaitUntil(
+                             *window, [](const auto& s) { return s.opened && s.waiting_for_input; })
+                       : std::nullopt;
+            if (!opened)
+                problem = "cannot read the menu: its window did not open";
+            else
+                try {
+                    seen.opened = true;
+                    seen.controls = ControlsOf(*opened);
+                    seen.rows = AllRows(driver, *window, *opened);
+                } catch (const std::runtime_error& e) {
+                    problem = e.what();
+                }
+        }
+        if (const auto window = menu.Window())
+            driver.Close(*window);
+    }
+    winrt::control::JoinStartedThreads();
+    if (problem.empty() && !driver.Verify().empty())
+        problem = "cannot read the menu: " + driver.Verify();
+    if (!problem.empty())
+        throw std::runtime_error(problem);
+    return seen;
+}
+
+} // namespace host
