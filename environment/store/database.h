@@ -27,16 +27,7 @@ class Database {
     void Execute(std::string_view sql) { connection_->Execute(sql); }
     // Runs the work in one writing transaction, rolled back when it throws.
     template <class Work> void InTransaction(Work&& work) {
-        Transaction(SqlDialect().begin_write, work);
-    }
-    // Runs the work in one transaction that sees one state of the whole database.
-    template <class Work> void InReadTransaction(Work&& work) {
-        Transaction(SqlDialect().begin_read, work);
-    }
-
-  private:
-    template <class Work> void Transaction(std::string_view begin, Work& work) {
-        Execute(begin);
+        Execute(SqlDialect().begin_write);
         try {
             work();
             Execute("COMMIT");
@@ -45,6 +36,8 @@ class Database {
             throw;
         }
     }
+
+  private:
     // The work's failure is what is reported; a failed rollback (a lost connection) leaves nothing
     // to undo.
     void RollBack() noexcept;

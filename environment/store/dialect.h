@@ -13,19 +13,17 @@ struct Dialect {
     std::string_view name;
     // Runs before version 1 on an empty database, in the same transaction.
     std::string_view bootstrap;
-    // One row, one integer: not 0 when the database records a schema version.
-    std::string_view version_recorded;
+    // One row, two integers: not 0 when the database records a schema version, and how many
+    // tables, views, indexes and sequences it holds of its own.
+    std::string_view schema_state;
+    // One row, one integer; only where the version is recorded.
     std::string_view read_version;
     // Followed by the version number.
     std::string_view write_version;
-    // One row, one integer: how many tables, views and indexes the database holds of its own.
-    std::string_view count_objects;
     // Inside a schema-changing transaction, before the version is read: waits for any other
     // program changing the schema.
     std::string_view lock_schema;
     std::string_view begin_write;
-    // A transaction that reads one state of the whole database.
-    std::string_view begin_read;
     // What `{id}` and `{row_order}` stand for in the store's SQL: an integer key the database
     // numbers itself, and the order rows were written in for a table without a key.
     std::string_view id_column;

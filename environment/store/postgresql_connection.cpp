@@ -1,28 +1,30 @@
 // libpq with prepared statements in text form; `?` placeholders become PostgreSQL's `$1`, `$2`...
 #include "store/postgresql_connection.h"
 
-#include <libpq-fe.h>
-
 #include <array>
 #include <cstring>
 #include <memory>
 
+#include "store/libpq_library.h"
 #include "store/store_error.h"
 
 namespace store {
 namespace {
 
-using ParsedOptions = std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)>;
+struct FreeOptions {
+    void operator()(PQconninfoOption* options) const { Pq().PQconninfoFree(options); }
+};
+using ParsedOptions = std::unique_ptr<PQconninfoOption, FreeOptions>;
 
 ParsedOptions Parse(const std::string& connection_string) {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(connection_string.c_str(), &error);
+    PQconninfoOption* options = Pq().PQconninfoParse(connection_string.c_str(), &error);
     // libpq's reason may quote a piece of the string, and so of a password in it.
-    PQfreemem(error);
+    Pq().PQfreemem(error);
     if (!options)
         throw StoreError("cannot use the database connection string: it is neither a list of "
                          "key=value settings nor a postgresql:// URI");
-    return {options, &PQconninfoFree};
+    return ParsedOptions(options);
 }
 
 bool IsPassword(const PQconninfoOption& option) {
@@ -78,7 +80,10 @@ std::string NumberedPlaceholders(std::string_view sql, int& count) {
     return numbered;
 }
 
-using ResultPointer = std::unique_ptr<PGresult, decltype(&PQclear)>;
+struct Clear {
+    void operator()(PGresult* result) const { Pq().PQclear(result); }
+};
+using ResultPointer = std::unique_ptr<PGresult, Clear>;
 
 void IgnoreNotice(void*, const char*) {}
 
@@ -114,71 +119,77 @@ PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
                                                  "client_encoding", nullptr};
     const std::array<const char*, 4> values = {connection_string.c_str(), "kevo-host", "UTF8",
                                                nullptr};
-    connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+    connection_ = Pq().PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!connection_)
         throw StoreError("cannot connect to database " + description_ + ": out of memory");
-    PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
-    if (PQstatus(connection_) != CONNECTION_OK) {
-        const std::string reason = OneLine(PQerrorMessage(connection_));
-        PQfinish(connection_);
+    Pq().PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
+    if (Pq().PQstatus(connection_) != CONNECTION_OK) {
+        const std::string reason = OneLine(Pq().PQerrorMessage(connection_));
+        Pq().PQfinish(connection_);
         throw StoreError("cannot connect to database " + description_ + ": " + reason);
     }
-    if (const auto problem = ServerVersionProblem(PQserverVersion(connection_)); !problem.empty()) {
-        PQfinish(connection_);
+    if (const auto problem = ServerVersionProblem(Pq().PQserverVersion(connection_));
+        !problem.empty()) {
+        Pq().PQfinish(connection_);
         throw StoreError("cannot use database " + description_ + ": " + problem);
     }
 }
 
 PostgresqlConnection::~PostgresqlConnection() {
-    PQfinish(connection_);
+    Pq().PQfinish(connection_);
 }
 
 void PostgresqlConnection::EnsureConnected() {
-    if (PQstatus(connection_) == CONNECTION_OK)
+    if (Pq().PQstatus(connection_) == CONNECTION_OK)
         return;
-    prepared_.clear();
-    PQreset(connection_);
-    if (PQstatus(connection_) != CONNECTION_OK)
+    statements_.clear();
+    Pq().PQreset(connection_);
+    if (Pq().PQstatus(connection_) != CONNECTION_OK)
         throw StoreError("cannot connect again to the server: " +
-                         OneLine(PQerrorMessage(connection_)));
+                         OneLine(Pq().PQerrorMessage(connection_)));
 }
 
 namespace {
 
 // Throws with the server's reason unless the result is a success.
 void Check(PGconn* connection, const ResultPointer& result) {
-    const auto status = PQresultStatus(result.get());
+    const auto status = Pq().PQresultStatus(result.get());
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return;
-    if (PQstatus(connection) != CONNECTION_OK)
+    if (Pq().PQstatus(connection) != CONNECTION_OK)
         throw StoreError("the connection to the server was lost (" +
-                         OneLine(PQerrorMessage(connection)) +
+                         OneLine(Pq().PQerrorMessage(connection)) +
                          "); it is opened again at the next use");
-    const char* primary = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
-    throw StoreError(OneLine(primary ? primary : PQerrorMessage(connection)));
+    const char* primary = Pq().PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
+    throw StoreError(OneLine(primary ? primary : Pq().PQerrorMessage(connection)));
 }
 
 } // namespace
 
-const std::string& PostgresqlConnection::PreparedName(std::string_view sql, int parameter_count) {
-    if (const auto found = prepared_.find(sql); found != prepared_.end())
-        return found->second;
+PostgresqlConnection::Known& PostgresqlConnection::Find(std::string_view sql, int parameter_count) {
+    if (const auto found = statements_.find(sql); found != statements_.end()) {
+        Known& known = found->second;
+        if (known.name.empty()) {
+            std::string name = "kevo" + std::to_string(++prepared_count_);
+            const ResultPointer prepared(
+                Pq().PQprepare(connection_, name.c_str(), known.numbered.c_str(), 0, nullptr));
+            Check(connection_, prepared);
+            known.name = std::move(name);
+        }
+        return known;
+    }
     int count = 0;
-    const std::string numbered = NumberedPlaceholders(sql, count);
+    std::string numbered = NumberedPlaceholders(sql, count);
     if (count != parameter_count)
         throw StoreError("the statement takes " + std::to_string(count) + " values, not " +
                          std::to_string(parameter_count));
-    std::string name = "kevo" + std::to_string(prepared_.size() + 1);
-    const ResultPointer prepared(PQprepare(connection_, name.c_str(), numbered.c_str(), 0, nullptr),
-                                 &PQclear);
-    Check(connection_, prepared);
-    return prepared_.emplace(std::string(sql), std::move(name)).first->second;
+    return statements_.emplace(std::string(sql), Known{std::move(numbered), {}}).first->second;
 }
 
 Result PostgresqlConnection::Run(std::string_view sql, const std::vector<Parameter>& parameters) {
     EnsureConnected();
     const int count = static_cast<int>(parameters.size());
-    const std::string& name = PreparedName(sql, count);
+    const Known& known = Find(sql, count);
     std::vector<std::string> texts;
     texts.reserve(parameters.size());
     for (const auto& parameter : parameters)
@@ -188,30 +199,32 @@ Result PostgresqlConnection::Run(std::string_view sql, const std::vector<Paramet
     std::vector<const char*> values;
     for (const auto& text : texts)
         values.push_back(text.c_str());
-    const ResultPointer answer(
-        PQexecPrepared(connection_, name.c_str(), count, values.data(), nullptr, nullptr, 0),
-        &PQclear);
+    const ResultPointer answer(known.name.empty()
+                                   ? Pq().PQexecParams(connection_, known.numbered.c_str(), count,
+                                                       nullptr, values.data(), nullptr, nullptr, 0)
+                                   : Pq().PQexecPrepared(connection_, known.name.c_str(), count,
+                                                         values.data(), nullptr, nullptr, 0));
     Check(connection_, answer);
     Result result;
-    const int columns = PQnfields(answer.get());
+    const int columns = Pq().PQnfields(answer.get());
     for (int column = 0; column < columns; ++column)
-        result.columns.emplace_back(PQfname(answer.get(), column));
-    for (int row = 0; row < PQntuples(answer.get()); ++row) {
+        result.columns.emplace_back(Pq().PQfname(answer.get(), column));
+    for (int row = 0; row < Pq().PQntuples(answer.get()); ++row) {
         auto& values_of_row = result.rows.emplace_back();
         for (int column = 0; column < columns; ++column)
             values_of_row.push_back(
-                PQgetisnull(answer.get(), row, column)
+                Pq().PQgetisnull(answer.get(), row, column)
                     ? std::nullopt
                     : std::optional<std::string>(
-                          std::in_place, PQgetvalue(answer.get(), row, column),
-                          static_cast<std::size_t>(PQgetlength(answer.get(), row, column))));
+                          std::in_place, Pq().PQgetvalue(answer.get(), row, column),
+                          static_cast<std::size_t>(Pq().PQgetlength(answer.get(), row, column))));
     }
     return result;
 }
 
 void PostgresqlConnection::Execute(std::string_view sql) {
     EnsureConnected();
-    const ResultPointer result(PQexec(connection_, std::string(sql).c_str()), &PQclear);
+    const ResultPointer result(Pq().PQexec(connection_, std::string(sql).c_str()));
     Check(connection_, result);
 }
 

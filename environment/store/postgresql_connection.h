@@ -38,12 +38,19 @@ class PostgresqlConnection : public Connection {
     void Execute(std::string_view sql) override;
 
   private:
+    // A statement is sent with its text the first time and prepared on the server the second, so
+    // a short-lived program spends no round trip preparing what it runs once.
+    struct Known {
+        std::string numbered; // with $1, $2...
+        std::string name;     // empty until prepared
+    };
     void EnsureConnected();
-    const std::string& PreparedName(std::string_view sql, int parameter_count);
+    Known& Find(std::string_view sql, int parameter_count);
 
     std::string description_;
     pg_conn* connection_ = nullptr;
-    std::map<std::string, std::string, std::less<>> prepared_; // SQL -> statement name
+    std::map<std::string, Known, std::less<>> statements_; // by SQL as the store writes it
+    int prepared_count_ = 0;
 };
 
 } // namespace store

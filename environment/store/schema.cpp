@@ -14,11 +14,25 @@ std::int64_t FirstInteger(Database& db, std::string_view sql) {
     return query.Step() ? query.Integer(0) : 0;
 }
 
-int ReadVersion(Database& db) {
+struct SchemaState {
+    int version = 0;
+    bool empty = false; // holds nothing of its own
+};
+
+// Two statements, as few as the dialects allow. Nothing here needs the two answers from one state
+// of the database: changing the schema reads them again under its lock.
+SchemaState ReadState(Database& db) {
     const Dialect& dialect = db.SqlDialect();
-    if (FirstInteger(db, dialect.version_recorded) == 0)
-        return 0;
-    return static_cast<int>(FirstInteger(db, dialect.read_version));
+    auto state = db.Prepare(dialect.schema_state);
+    if (!state.Step())
+        return {};
+    const int version =
+        state.Integer(0) == 0 ? 0 : static_cast<int>(FirstInteger(db, dialect.read_version));
+    return {version, version == 0 && state.Integer(1) == 0};
+}
+
+int ReadVersion(Database& db) {
+    return ReadState(db).version;
 }
 
 std::string NewerRefusal(int version, int latest) {
@@ -75,11 +89,9 @@ SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user, Schema
     int version = 0;
     bool empty = false;
     try {
-        // One read transaction, so that both answers come from the same state of the database.
-        db.InReadTransaction([&] {
-            version = ReadVersion(db);
-            empty = version == 0 && FirstInteger(db, db.SqlDialect().count_objects) == 0;
-        });
+        const SchemaState state = ReadState(db);
+        version = state.version;
+        empty = state.empty;
     } catch (const StoreError& e) {
         throw StoreError("cannot read database " + db.Description() + ": " + e.what());
     }
