@@ -11,7 +11,9 @@
 
 namespace common {
 
-inline constexpr std::size_t kEchoedCharacters = 60;
+inline constexpr std::size_t kEchoedCharacters = 80;
+// A file's name is shortened only when it is very long: it has to say which file is meant.
+inline constexpr std::size_t kEchoedPathCharacters = 400;
 
 // The bytes of the printable character at s[at]: a well-formed UTF-8 sequence that is not a
 // control character (C0, DEL or C1). 0 for anything else.

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const char* log_file = std::getenv(standin::kExecutableLogVariable);
     if (log_file == nullptr || *log_file == '\0')
         return 0;
-    const int log = ::open(log_file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int log = ::open(log_file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (log == -1) {
         std::fprintf(stderr, "%s: cannot open the run log\n", KEVO_EXECUTABLE_NAME);
         return 1;

@@ -1,6 +1,8 @@
 // Appending whole lines with one write each, so lines of several processes never interleave.
 #include "environment/host/host_log.h"
 
+#include "environment/host/private_directory.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,12 +27,16 @@ std::string Timestamp() {
 } // namespace
 
 HostLog::HostLog(const std::filesystem::path& path) : path_(path) {
-    std::error_code error;
+    std::error_code error; // opening the file reports a folder that could not be made
     if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        CreatePrivateDirectories(path.parent_path(), error);
+    // A symbolic link in the log's place could point the host's writes at any file of its user.
+    descriptor_ = ::open(path.c_str(), kLogFlags, 0600);
     if (descriptor_ == -1)
-        throw std::runtime_error("cannot open log " + path.string() + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot open log " + path.string() + ": " +
+                                 (errno == ELOOP
+                                      ? "it is a symbolic link, which the log never follows"
+                                      : std::strerror(errno)));
 }
 
 HostLog::~HostLog() {

@@ -2,16 +2,21 @@
 // executables append to as well. Never given a password.
 #pragma once
 
+#include <fcntl.h>
+
 #include <filesystem>
 #include <mutex>
 #include <string_view>
 
 namespace host {
 
+// How every program of the host opens the log: appending, never through a symbolic link.
+inline constexpr int kLogFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+
 class HostLog {
   public:
-    // Opens (creating its folder and the file when missing). Throws std::runtime_error
-    // "cannot open log FILE: reason".
+    // Opens (creating its folders, for the owner only, and the file when missing). Throws
+    // std::runtime_error "cannot open log FILE: reason", also when FILE is a symbolic link.
     explicit HostLog(const std::filesystem::path& path);
     ~HostLog();
     HostLog(const HostLog&) = delete;

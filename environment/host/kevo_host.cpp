@@ -1,28 +1,30 @@
 // kevo-host: the host program. It reads its settings, signs the person in, loads the module with
 // its error and INI-file managers and runs the chosen command: the menu in the terminal, a
 // printed menu, a scripted session, a password change or a load check.
-#include <cerrno>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/echoed_text.h"
 #include "environment/host/command_line.h"
 #include "environment/host/explain_command.h"
 #include "environment/host/failed_start_notices.h"
 #include "environment/host/host_log.h"
 #include "environment/host/init_db.h"
+#include "environment/host/input_file.h"
 #include "environment/host/interactive_session.h"
 #include "environment/host/log_error_class.h"
 #include "environment/host/module_lifetime.h"
 #include "environment/host/notices.h"
 #include "environment/host/os_user.h"
+#include "environment/host/output_channel.h"
 #include "environment/host/print_menu.h"
 #include "environment/host/script_parser.h"
 #include "environment/host/script_session.h"
@@ -49,19 +51,34 @@ std::filesystem::path ModuleLibrary() {
     return host::LibraryDirectory() / "libkevo.so";
 }
 
-// The script's actions; throws std::runtime_error when it cannot be read or holds a line that is
-// not an action, before anything else has happened.
+// The script's actions; throws std::runtime_error when it cannot be read, holds a line that is
+// not an action or holds no action at all, before anything else has happened.
 std::vector<host::ScriptAction> LoadScript(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read script " + path.string() + ": " +
-                                 std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    auto parsed = host::ParseScript(content.str());
+    const std::string shown = common::Echoed(path.string(), common::kEchoedPathCharacters);
+    auto parsed = host::ParseScript(host::ReadInputFile(path, "script"));
     if (const auto* error = std::get_if<host::ScriptError>(&parsed))
-        throw std::runtime_error("script " + path.string() + ": " + error->message);
-    return std::get<std::vector<host::ScriptAction>>(std::move(parsed));
+        throw std::runtime_error("script " + shown + ": " + error->message);
+    auto actions = std::get<std::vector<host::ScriptAction>>(std::move(parsed));
+    if (actions.empty())
+        throw std::runtime_error("script " + shown + " holds no action");
+    return actions;
+}
+
+// A named INI file must be readable; the default one only when it is there.
+void CheckIniFile(const std::optional<std::filesystem::path>& named) {
+    const std::filesystem::path file = named.value_or(host::DefaultIniFile());
+    std::error_code error;
+    if (named || (!file.empty() && std::filesystem::exists(file, error)))
+        host::ReadInputFile(file, "INI file");
+}
+
+// What a command printed must have reached standard output; a full disk or a closed pipe is a
+// failure of the command.
+int OutputWritten(int status, host::OutputChannel& channel) {
+    const int error = channel.Finish();
+    if (error == 0)
+        return status;
+    return Fail(std::string("cannot write to standard output: ") + std::strerror(error));
 }
 
 // Signs the person in, fills the globals, installs the store and runs the menu's command.
@@ -87,7 +104,8 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
         throw;
     }
     explicit_bzero(user.password.data(), user.password.size());
-    notices.Tell("signed in as " + user.record.name + " (group " + user.record.group + ")");
+    notices.Tell("signed in as " + common::Echoed(user.record.name) + " (group " +
+                 common::Echoed(user.record.group) + ")");
     // Commands that only read the menu record nothing in the shared tables.
     host::StoreHookup hookup(store, notices,
                              command == host::Command::Run || command == host::Command::RunScript);
@@ -95,17 +113,23 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.SetCall({settings.command_line.request, settings.command_line.open_at});
     module.OnMenuOpen([&hookup] { hookup.MenuOpening(); });
+    host::OutputChannel channel(STDOUT_FILENO);
+    std::ostream out(&channel);
     if (command == host::Command::PrintMenu)
-        return host::PrintMenu(module, user.record.name,
-                               settings.command_line.format.value_or(host::ListingFormat::Plain),
-                               std::cout);
+        return OutputWritten(
+            host::PrintMenu(module, user.record.name,
+                            settings.command_line.format.value_or(host::ListingFormat::Plain), out),
+            channel);
     if (command == host::Command::RunScript)
-        return host::RunScript(module, notices, script, log.Path(), std::cout);
+        return OutputWritten(host::RunScript(module, notices, script, log.Path(), out), channel);
     if (command == host::Command::Explain)
-        return host::ExplainMenu(module, settings, user.record,
-                                 operands.empty() ? std::string() : operands.front(), std::cout);
+        return OutputWritten(host::ExplainMenu(module, settings, user.record,
+                                               operands.empty() ? std::string() : operands.front(),
+                                               out),
+                             channel);
     if (command == host::Command::CompareMenus)
-        return host::CompareMenus(module, settings, *store, user.record, std::cout);
+        return OutputWritten(host::CompareMenus(module, settings, *store, user.record, out),
+                             channel);
     return host::RunInteractive(module, notices, log.Path());
 }
 
@@ -144,6 +168,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        CheckIniFile(parsed.command_line.ini_file);
         INIClass ini;
         ini.Init(parsed.command_line.ini_file.value_or(host::DefaultIniFile()).string());
         const host::Settings settings = host::ResolveSettings(parsed.command_line, ini);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "common/echoed_text.h"
 #include "environment/host/script_targets.h"
 
 namespace host {
@@ -102,7 +103,7 @@ std::variant<ScriptAction, std::string> ParseLine(const std::string& line) {
             return "expected " + std::string(spec.usage);
         return action;
     }
-    return "unknown action '" + name + "'; expected one of: " + ExpectedActions();
+    return "unknown action '" + common::Echoed(name) + "'; expected one of: " + ExpectedActions();
 }
 
 } // namespace
@@ -121,7 +122,7 @@ std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(const std::stri
             return ScriptError{"line " + std::to_string(number) + ": " + *problem};
         auto action = std::get<ScriptAction>(std::move(parsed));
         action.line = number;
-        action.source = content;
+        action.source = common::Echoed(content); // shown in messages and the transcript
         actions.push_back(std::move(action));
     }
     return actions;

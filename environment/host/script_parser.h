@@ -44,7 +44,7 @@ enum class ActionKind {
 
 struct ScriptAction {
     int line = 0;
-    std::string source; // the line as written
+    std::string source; // the line without its comment, escaped and shortened for messages
     ActionKind kind = ActionKind::Press;
     std::string target; // control, row, key, button or code
     std::string text;   // type: the text

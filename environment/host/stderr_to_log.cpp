@@ -1,13 +1,15 @@
 // Descriptor 2 is pointed at the log and restored afterwards.
 #include "environment/host/stderr_to_log.h"
 
+#include "environment/host/host_log.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace host {
 
 StderrToLog::StderrToLog(const std::filesystem::path& log_file) {
-    const int log = ::open(log_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int log = ::open(log_file.c_str(), kLogFlags, 0600);
     if (log == -1)
         return;
     saved_ = ::dup(STDERR_FILENO);

@@ -2,6 +2,8 @@
 // appear in whichever front end is installed.
 #include "environment/host/store_hookup.h"
 
+#include "environment/host/private_directory.h"
+
 #include "bdcom/table_source.h"
 #include "platform/window_runtime.h"
 #include "store/location.h"
@@ -40,9 +42,8 @@ std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::str
         throw std::runtime_error("cannot find a place for the database: HOME is not set; "
                                  "name one with --db");
     if (settings.default_database) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(settings.database).parent_path(),
-                                            error);
+        std::error_code error; // opening the database reports a folder that could not be made
+        CreatePrivateDirectories(std::filesystem::path(settings.database).parent_path(), error);
     }
     const bool on_server = store::IsServerLocation(settings.database);
     auto opened = std::make_shared<store::Store>(

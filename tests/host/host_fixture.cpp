@@ -8,19 +8,26 @@
 namespace hosttest {
 
 ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
-                                  const std::string& input) const {
+                                  const std::string& input, const std::string& stdout_file) const {
     std::vector<std::string> command = {program_.string()};
+    if (!stdout_file.empty())
+        command = {"/bin/sh", "-c", "exec \"$0\" \"$@\" > \"$KEVO_TEST_STDOUT\"",
+                   program_.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string home = (dir_ / "home").string();
     return RunChild(command,
                     {{"HOME", home},
                      {"XDG_DATA_HOME", home + "/data"},
                      {"XDG_STATE_HOME", home + "/state"},
-                     {"XDG_CONFIG_HOME", home + "/config"}},
+                     {"XDG_CONFIG_HOME", home + "/config"},
+                     {"KEVO_TEST_STDOUT", stdout_file}},
                     input);
 }
 
 ChildResult HostFixture::Host(std::vector<std::string> arguments, const std::string& input) const {
+    // An INI file named on the command line must exist; a test writes settings into it.
+    if (!std::filesystem::exists(dir_ / "kevo.ini"))
+        WriteFile(dir_ / "kevo.ini", "");
     const std::vector<std::string> files = {
         "--db", DatabaseLocation(), "--log", Log().string(), "--ini", (dir_ / "kevo.ini").string()};
     arguments.insert(arguments.end(), files.begin(), files.end());

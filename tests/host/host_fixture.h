@@ -30,9 +30,10 @@ class HostFixture : public ::testing::Test {
 
     // kevo-host with the arguments, then --db, --log and --ini for this fixture's files.
     ChildResult Host(std::vector<std::string> arguments, const std::string& input = {}) const;
-    // kevo-host with exactly the arguments given.
-    ChildResult HostOnly(const std::vector<std::string>& arguments,
-                         const std::string& input = {}) const;
+    // kevo-host with exactly the arguments given; its standard output goes to stdout_file when one
+    // is named (out is then empty).
+    ChildResult HostOnly(const std::vector<std::string>& arguments, const std::string& input = {},
+                         const std::string& stdout_file = {}) const;
     // Creates the database with its defaults (through print-menu).
     void CreateDatabase() const;
     // Runs SQL on the database --db names.

@@ -528,6 +528,148 @@ TEST_F(BadInput, ActionTheWindowCannotTakeStopsTheScript) {
     }
 }
 
+struct InputCase {
+    const char* name;
+    std::vector<std::string> arguments; // --db and --log are added, and --ini unless given
+    std::string stdout_file;            // where standard output goes; empty: a pipe
+    int exit_code;
+    std::string message; // a fragment of standard error; empty: nothing to find
+};
+
+// Files that cannot be read, are too large or do not end, standard output that cannot be written,
+// and input with control bytes repeated in messages: each ends the command with its reason.
+TEST_F(BadInput, InputAndOutputThatCannotBeUsedEndTheCommandWithTheReason) {
+    const auto file = [this](const std::string& name, const std::string& content) {
+        WriteFile(dir_ / name, content);
+        return (dir_ / name).string();
+    };
+    const std::string folder = dir_.Path().string();
+    const std::string actions = file("actions.script", "press ?BUTTON7\n");
+    const std::string too_large = file("large", "#" + std::string(1024 * 1024, '-') + "\n");
+    const std::string ini = (dir_ / "kevo.ini").string();
+    const std::vector<InputCase> cases{
+        {"script that is a folder",
+         {"run-script", folder},
+         "",
+         1,
+         "cannot read script " + folder + ": Is a directory"},
+        {"script that is missing",
+         {"run-script", folder + "/none"},
+         "",
+         1,
+         "cannot read script " + folder + "/none: No such file or directory"},
+        {"script that cannot be read",
+         {"run-script", "/proc/self/mem"},
+         "",
+         1,
+         "cannot read script /proc/self/mem: Input/output error"},
+        {"empty script", {"run-script", file("empty.script", "")}, "", 1, "holds no action"},
+        {"script of comments",
+         {"run-script", file("comments.script", "# nothing\n\n")},
+         "",
+         1,
+         "holds no action"},
+        {"script too large",
+         {"run-script", too_large},
+         "",
+         1,
+         "is larger than the limit of 1048576 bytes"},
+        {"script without end",
+         {"run-script", "/dev/zero"},
+         "",
+         1,
+         "cannot read script /dev/zero: it is larger than the limit of 1048576 bytes"},
+        {"named INI file missing",
+         {"print-menu", "--ini", folder + "/none.ini"},
+         "",
+         1,
+         "cannot read INI file " + folder + "/none.ini: No such file or directory"},
+        {"named INI file a folder",
+         {"print-menu", "--ini", folder},
+         "",
+         1,
+         "cannot read INI file " + folder + ": Is a directory"},
+        {"named INI file unreadable",
+         {"print-menu", "--ini", "/proc/self/mem"},
+         "",
+         1,
+         "Input/output error"},
+        {"INI file too large",
+         {"print-menu", "--ini", too_large},
+         "",
+         1,
+         "cannot read INI file " + too_large + ": it is larger than the limit of 1048576 bytes"},
+        {"listing to a full disk",
+         {"print-menu"},
+         "/dev/full",
+         1,
+         "cannot write to standard output: No space left on device"},
+        {"transcript to a full disk",
+         {"run-script", actions},
+         "/dev/full",
+         1,
+         "cannot write to standard output: No space left on device"},
+        {"listing written", {"print-menu"}, (dir_ / "menu.txt").string(), 0, ""},
+        {"control bytes in a script line",
+         {"run-script", file("c.script", "jump\x1b[2J\x07\n")},
+         "",
+         1,
+         "unknown action 'jump\\x1b[2J\\x07'"},
+        {"long script line",
+         {"run-script", file("l.script", std::string(500, 'x') + "\n")},
+         "",
+         1,
+         "unknown action '" + std::string(80, 'x') + "...'"},
+        {"control bytes in a setting",
+         {"print-menu", "--ini", file("c.ini", "[globals]\napplication=AB\x1b[31mCDEFGHIJ\n")},
+         "",
+         1,
+         "setting application \"AB\\x1b[31mCDEFGHIJ\" is 15 bytes long"},
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--db", Database().string(), "--log", Log().string()});
+        if (std::find(arguments.begin(), arguments.end(), "--ini") == arguments.end())
+            arguments.insert(arguments.end(), {"--ini", ini});
+        if (!std::filesystem::exists(ini))
+            WriteFile(ini, "");
+        const auto run = HostOnly(arguments, {}, c.stdout_file);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 1000u) << run.err;
+    }
+    EXPECT_NE(ReadFile(dir_ / "menu.txt").find("Administracion"), std::string::npos);
+}
+
+// The folders the host makes for its data and its log are its owner's only, even under umask 0;
+// a log that is a symbolic link is never followed.
+TEST_F(BadInput, DataAndLogFoldersArePrivateAndTheLogFollowsNoLink) {
+    const auto home = dir_ / "home";
+    const auto run = RunChild({"/bin/sh", "-c", "umask 000; exec \"$0\" print-menu", KEVO_HOST},
+                              {{"HOME", home.string()},
+                               {"XDG_DATA_HOME", (home / "data").string()},
+                               {"XDG_STATE_HOME", (home / "state").string()},
+                               {"XDG_CONFIG_HOME", (home / "config").string()}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const auto& folder : {home / "data" / "kevo", home / "data", home / "state" / "kevo"}) {
+        SCOPED_TRACE(folder.string());
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+    }
+
+    WriteFile(dir_ / "elsewhere", "kept\n");
+    std::filesystem::create_symlink(dir_ / "elsewhere", Log());
+    const auto linked = Host({"print-menu"});
+    EXPECT_EQ(linked.exit_code, 1);
+    EXPECT_NE(linked.err.find("cannot open log " + Log().string() +
+                              ": it is a symbolic link, which the log never follows"),
+              std::string::npos)
+        << linked.err;
+    EXPECT_EQ(ReadFile(dir_ / "elsewhere"), "kept\n");
+}
+
 TEST_F(BadInput, TerminalIsRequiredForTheMenu) {
     const auto run = Host({});
     EXPECT_EQ(run.exit_code, 1);

@@ -1,0 +1,48 @@
+// Read in one pass with a bound, whatever the file claims as its size: a device or a pipe has none.
+#include "environment/host/input_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "common/echoed_text.h"
+
+namespace host {
+
+std::string ReadInputFile(const std::filesystem::path& file, std::string_view what,
+                          std::size_t limit) {
+    const auto failure = [&](const std::string& reason) {
+        return std::runtime_error("cannot read " + std::string(what) + " " +
+                                  common::Echoed(file.string(), common::kEchoedPathCharacters) +
+                                  ": " + reason);
+    };
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor == -1)
+        throw failure(std::strerror(errno));
+    std::string content;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got == -1 && errno == EINTR)
+            continue;
+        if (got == -1) {
+            const int error = errno;
+            ::close(descriptor);
+            throw failure(std::strerror(error));
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > limit) {
+            ::close(descriptor);
+            throw failure("it is larger than the limit of " + std::to_string(limit) + " bytes");
+        }
+    }
+    ::close(descriptor);
+    return content;
+}
+
+} // namespace host
