@@ -1,6 +1,7 @@
 // Input repeated in a message (a script line, an INI value, a stored value): control bytes,
-// backslashes and bytes that are not UTF-8 are written as escapes, so that nothing a user typed
-// can move the cursor, clear a terminal or forge a log line, and a long text is shortened.
+// backslashes and bytes that are not UTF-8 are written as escapes (\n, \r, \t, \\, \xHH), so that
+// nothing a user typed can move the cursor, clear a terminal or forge a log line, and a long text
+// is shortened.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,8 @@ inline std::string Echoed(std::string_view input, std::size_t max_characters = k
         const std::size_t printable = PrintableCharacterAt(input, at);
         if (byte == '\\') {
             out += "\\\\";
+        } else if (byte == '\n' || byte == '\r' || byte == '\t') {
+            out += byte == '\n' ? "\\n" : byte == '\r' ? "\\r" : "\\t";
         } else if (printable == 0) {
             out += "\\x";
             out += kHex[byte >> 4];

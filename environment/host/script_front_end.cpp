@@ -1,6 +1,8 @@
 // Message boxes answered from the script's prepared answers.
 #include "environment/host/script_front_end.h"
 
+#include "common/echoed_text.h"
+
 #include <array>
 #include <utility>
 
@@ -25,11 +27,9 @@ std::string NameOf(winrt::Button button) {
 }
 
 // Line breaks written out, so that one message stays on one transcript line.
+// A message may repeat what a script typed.
 std::string OneLine(const std::string& text) {
-    std::string line;
-    for (const char c : text)
-        line += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return line;
+    return common::Echoed(text, std::string::npos);
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // Window summaries for the transcript.
 #include "environment/host/window_summary.h"
 
+#include "common/echoed_text.h"
+
 namespace host {
 namespace {
 
 using winrt::ControlKind;
 
+// A control's text may be what a script typed: its control bytes are shown escaped, never sent to
+// the reader's terminal.
 std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + common::Echoed(text, std::string::npos) + "\"";
 }
 
 } // namespace

@@ -615,6 +615,11 @@ TEST_F(BadInput, InputAndOutputThatCannotBeUsedEndTheCommandWithTheReason) {
          "",
          1,
          "unknown action 'jump\\x1b[2J\\x07'"},
+        {"control bytes typed into the search",
+         {"run-script", file("t.script", "answer no\ntype ?LOC:FIND a\x1b]0;x\x07b\n")},
+         "",
+         0,
+         ""},
         {"long script line",
          {"run-script", file("l.script", std::string(500, 'x') + "\n")},
          "",
@@ -638,6 +643,7 @@ TEST_F(BadInput, InputAndOutputThatCannotBeUsedEndTheCommandWithTheReason) {
         EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find_first_of("\x1b\x07"), std::string::npos) << run.out;
         EXPECT_LT(run.err.size(), 1000u) << run.err;
     }
     EXPECT_NE(ReadFile(dir_ / "menu.txt").find("Administracion"), std::string::npos);
