@@ -81,7 +81,9 @@ PostgresServer& PostgresServer::Shared() {
 
 PostgresServer::PostgresServer() {
     ServerUser(uid_, gid_);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kevo-pg-XXXXXX").string();
+    // Under /tmp whatever TMPDIR says: the server's user must reach the folder, and the socket's
+    // path must stay within the 107 bytes a Unix socket's name may have.
+    std::string pattern = "/tmp/kevo-pg-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a folder for the PostgreSQL server");
     folder_ = pattern;
