@@ -45,7 +45,6 @@ class Store {
 
     // The file's path, or the connection string without any password.
     const std::string& Description() const { return db_.Description(); }
-    bool OnServer() const { return db_.OnServer(); }
     // True when this store wrote the schema and the default data.
     bool Created() const { return schema_.Created(); }
     // The schema versions before and after opening.
