@@ -2,21 +2,29 @@
 // each table; and the time from accepting a row to the started procedure running and to the
 // executable's process existing.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
 
+#include "bench/support/anchored.h"
 #include "dispatch/dispatcher.h"
 #include "environment/siblings/call_log.h"
 #include "runtime/runtime_control.h"
 #include "state/tree_app_state.h"
 
+extern char** environ;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 struct LastKey {
     std::string_view branch;
@@ -61,6 +69,39 @@ void BM_DispatchLastKey(benchmark::State& bench) {
 }
 BENCHMARK(BM_DispatchLastKey)->DenseRange(0, 4)->Iterations(100000);
 
+// A thread created with the procedures' 25000-byte stack, from pthread_create to its body running.
+double ThreadWithSmallStackRunning() {
+    struct Started {
+        std::mutex mutex;
+        std::condition_variable ran;
+        Clock::time_point running;
+        bool done = false;
+    } started;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::max<std::size_t>(25000, PTHREAD_STACK_MIN));
+    const Clock::time_point start = Clock::now();
+    pthread_t thread;
+    pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            auto& s = *static_cast<Started*>(argument);
+            std::lock_guard lock(s.mutex);
+            s.running = Clock::now();
+            s.done = true;
+            s.ran.notify_one();
+            return nullptr;
+        },
+        &started);
+    {
+        std::unique_lock lock(started.mutex);
+        started.ran.wait(lock, [&] { return started.done; });
+    }
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return bench::SecondsBetween(start, started.running);
+}
+
 // From the call of DispatchEntry to the stand-in procedure running on its new thread.
 void BM_AcceptToProcedureRunning(benchmark::State& bench) {
     std::mutex mutex;
@@ -75,19 +116,34 @@ void BM_AcceptToProcedureRunning(benchmark::State& bench) {
     });
     kevo::TreeAppState state;
     Load(state, "Salud Ocupacional", "Quimau:WndRptAUV");
-    for (auto _ : bench) {
-        done = false;
-        const Clock::time_point accepted = Clock::now();
-        kevo::DispatchEntry(state);
-        std::unique_lock lock(mutex);
-        ran.wait(lock, [&] { return done; });
-        bench.SetIterationTime(std::chrono::duration<double>(running - accepted).count());
-    }
+    bench::RunAnchored(
+        bench, "pthread_create with a 25000-byte stack until running",
+        [&] {
+            done = false;
+            const Clock::time_point accepted = Clock::now();
+            kevo::DispatchEntry(state);
+            std::unique_lock lock(mutex);
+            ran.wait(lock, [&] { return done; });
+            return bench::SecondsBetween(accepted, running);
+        },
+        ThreadWithSmallStackRunning);
     standin::SetProcedureHook(nullptr);
     winrt::control::JoinStartedThreads();
     standin::ClearCalls();
 }
 BENCHMARK(BM_AcceptToProcedureRunning)->UseManualTime()->Iterations(2000);
+
+double SpawnTrue() {
+    const Clock::time_point start = Clock::now();
+    char program[] = "/bin/true";
+    char* argv[] = {program, nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0)
+        return 0;
+    const double seconds = bench::SecondsBetween(start, Clock::now());
+    waitpid(child, nullptr, 0);
+    return seconds;
+}
 
 // DispatchEntry returns once the process has been created and its program executed.
 void BM_AcceptToProcessExisting(benchmark::State& bench) {
@@ -96,9 +152,18 @@ void BM_AcceptToProcessExisting(benchmark::State& bench) {
     kevo::TreeAppState state;
     state.loc.LaunchParameters = "ANA,secreto,1,G7,EMPRESA";
     Load(state, "Ausentismo", "Xausm:TreeApp");
-    for (auto _ : bench)
-        kevo::DispatchEntry(state);
+    bench::RunAnchored(
+        bench, "posix_spawn of /bin/true",
+        [&] {
+            const Clock::time_point start = Clock::now();
+            kevo::DispatchEntry(state);
+            return bench::SecondsBetween(start, Clock::now());
+        },
+        SpawnTrue);
 }
-BENCHMARK(BM_AcceptToProcessExisting)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcceptToProcessExisting)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

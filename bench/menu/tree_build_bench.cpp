@@ -1,11 +1,12 @@
-// Building the whole menu (assembly, finishing and collapsing) against copying the finished
-// queue's bytes, measured in the same run.
+// Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue's
+// bytes, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench/support/anchored.h"
 #include "environment/varsis/variable_source.h"
 #include "environment/zeglib/security_policy.h"
 #include "menu/entry_queue.h"
@@ -28,37 +29,44 @@ void SignIn() {
     varsis::InstallSource(settings);
 }
 
-// Argument 1: every entry passes the access check as well.
+// Argument 1: every entry passes the access check as well. The anchor copies the finished queue's
+// bytes.
 void BM_BuildFinishCollapse(benchmark::State& bench) {
     SignIn();
     kevo::TreeAppState state;
     state.loc.EntryCheck = bench.range(0) == 1 ? "1" : " ";
-    for (auto _ : bench) {
+    const auto build = [&] {
         state.QPRC.Free(); // the window set-up empties the queue before each build
         kevo::BuildTree(state);
         kevo::CollapseAll(state);
         benchmark::DoNotOptimize(state.QPRC.Records().data());
         benchmark::ClobberMemory();
-        varsis::ClearReads(); // the reader keeps a record of every read
-    }
-    bench.counters["rows"] = state.QPRC.Count();
-}
-BENCHMARK(BM_BuildFinishCollapse)->ArgName("entry_check")->Arg(0)->Arg(1);
-
-void BM_CopyFinishedQueue(benchmark::State& bench) {
-    SignIn();
-    kevo::TreeAppState state;
-    kevo::BuildTree(state);
-    kevo::CollapseAll(state);
+    };
+    build();
     const std::size_t bytes = state.QPRC.Records().size() * sizeof(QPRCRecord);
     std::vector<unsigned char> copy(bytes);
-    for (auto _ : bench) {
+    const auto copy_queue = [&] {
         std::memcpy(copy.data(), state.QPRC.Records().data(), bytes);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
-    }
+    };
+    constexpr std::size_t kBatch = 16;
+    bench::RunAnchored(
+        bench, "memcpy of the finished queue",
+        [&] {
+            const double seconds = bench::PerCall(kBatch, build);
+            varsis::ClearReads(); // the reader keeps a record of every read
+            return seconds;
+        },
+        [&] { return bench::PerCall(kBatch, copy_queue); });
+    bench.counters["rows"] = state.QPRC.Count();
     bench.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_CopyFinishedQueue);
+BENCHMARK(BM_BuildFinishCollapse)
+    ->ArgName("entry_check")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(2000);
 
 } // namespace

@@ -1,46 +1,100 @@
-// The tree search over the whole catalogue for a text that matches no entry: every row examined.
+// The tree search for texts that match no entry, so that every row is examined, beside
+// std::string_view::find over the same folded texts; over the catalogue and over larger queues
+// made of its rows repeated.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "bench/support/anchored.h"
 #include "menu/tree_assembly.h"
+#include "platform/fixed_text.h"
 #include "state/tree_app_state.h"
+#include "window/search_pattern.h"
+#include "window/search_texts.h"
 #include "window/tree_search.h"
 
 namespace kevo {
 namespace {
 
-// The full menu as an unrestricted user sees it, built without a window.
-TreeAppState FullCatalogue() {
+// The full menu as an unrestricted user sees it, built without a window, its rows repeated until
+// the queue holds the given number.
+TreeAppState QueueOf(int rows) {
     TreeAppState state;
     BuildTree(state);
+    const std::vector<QPRCRecord> catalogue = state.QPRC.Records();
+    state.QPRC.Reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; state.QPRC.Count() < rows; ++i)
+        state.QPRC.Add(catalogue[static_cast<std::size_t>(i) % catalogue.size()]);
     return state;
 }
 
-void SearchNothingFound(benchmark::State& bench, const char* text, std::uint8_t exact) {
-    TreeAppState state = FullCatalogue();
+std::string Folded(std::string_view text) {
+    std::string out(text.size(), '\0');
+    out.resize(FoldForSearch(text::TrimRight(text), out));
+    return out;
+}
+
+// Arguments: the number of rows.
+void SearchNothingFound(benchmark::State& bench, const std::string& text, bool exact) {
+    const int rows = static_cast<int>(bench.range(0));
+    TreeAppState state = QueueOf(rows);
     state.loc.find = text;
-    state.loc.exact = exact;
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(FindEntry(state, 1));
-    bench.counters["rows"] = state.QPRC.Count();
+    state.loc.exact = exact ? 1 : 0;
+    const FoldedTexts& texts = SearchTexts(state); // folded once, as after the tree is built
+    const std::string pattern = Folded(text);
+    const std::size_t batch = static_cast<std::size_t>(std::max(1, 20000 / rows));
+    const auto search = [&] { benchmark::DoNotOptimize(FindEntry(state, 1)); };
+    const auto find = [&] {
+        bool found = false;
+        for (int row = 1; row <= rows; ++row)
+            found |= exact ? texts.At(row) == pattern
+                           : texts.At(row).find(pattern) != std::string_view::npos;
+        benchmark::DoNotOptimize(found);
+    };
+    bench::RunAnchored(
+        bench,
+        exact ? "== over the same folded texts" : "string_view::find over the same folded texts",
+        [&] { return bench::PerCall(batch, search); }, [&] { return bench::PerCall(batch, find); });
+    bench.counters["rows"] = rows;
+    bench.counters["figure_ns_per_row"] = bench.counters["figure_ns"] / rows;
+    bench.counters["anchor_ns_per_row"] = bench.counters["anchor_ns"] / rows;
 }
 
 void BM_SearchSubstringNotFound(benchmark::State& bench) {
-    SearchNothingFound(bench, "xyz", 0);
-}
-void BM_SearchAccentedSubstringNotFound(benchmark::State& bench) {
-    SearchNothingFound(bench, "tránsito aéreo", 0);
-}
-void BM_SearchExactNotFound(benchmark::State& bench) {
-    SearchNothingFound(bench, "historia", 1);
+    SearchNothingFound(bench, "xyz", false);
 }
 void BM_SearchLongestTextNotFound(benchmark::State& bench) {
-    SearchNothingFound(bench, std::string(255, 'a').c_str(), 0);
+    SearchNothingFound(bench, std::string(255, 'a'), false);
+}
+void BM_SearchAccentedSubstringNotFound(benchmark::State& bench) {
+    SearchNothingFound(bench, "tránsito aéreo", false);
+}
+void BM_SearchExactNotFound(benchmark::State& bench) {
+    SearchNothingFound(bench, "historia", true);
 }
 
-BENCHMARK(BM_SearchSubstringNotFound);
-BENCHMARK(BM_SearchAccentedSubstringNotFound);
-BENCHMARK(BM_SearchExactNotFound);
-BENCHMARK(BM_SearchLongestTextNotFound);
+BENCHMARK(BM_SearchSubstringNotFound)
+    ->ArgName("rows")
+    ->Arg(141)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK(BM_SearchLongestTextNotFound)
+    ->ArgName("rows")
+    ->Arg(141)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK(BM_SearchAccentedSubstringNotFound)
+    ->ArgName("rows")
+    ->Arg(141)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK(BM_SearchExactNotFound)->ArgName("rows")->Arg(141)->UseManualTime()->Iterations(1000);
 
 } // namespace
 } // namespace kevo

@@ -1,77 +1,176 @@
-// Kevo:TreeApp from its call to the moment its window is open and waits for input, with the
-// default security policy (every procedure granted, nothing under control security) and a front
-// end that only notes when the window first waits for input.
+// Kevo:TreeApp from its call to the moment its window is open and waits for input, beside a
+// std::thread created and joined; a selection change's publication beside copying the rows a
+// publication by value used to copy; and the heap that 1000 open windows take in one process.
+//
+// The security policy is the default one (every procedure granted, nothing under control
+// security); the front ends keep what a front end keeps, the latest snapshot of each window.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
-#include <chrono>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
+#include "bench/support/anchored.h"
+#include "menu/entry_queue.h"
+#include "menu/tree_assembly.h"
 #include "platform/shared_data.h"
 #include "runtime/front_end.h"
 #include "runtime/runtime_control.h"
+#include "runtime/tree_rows.h"
+#include "window/queue_list_source.h"
 #include "window/tree_app.h"
+#include "window/window_bindings.h"
+#include "window/window_definition.h"
 
 namespace kevo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
-class OpenTimer : public winrt::FrontEnd {
+// Keeps the latest snapshot of every window and notes when windows first wait for input.
+class KeepingFrontEnd : public winrt::FrontEnd {
   public:
     void Publish(std::shared_ptr<const winrt::WindowSnapshot> snapshot) override {
-        if (!snapshot->opened || !snapshot->waiting_for_input)
-            return;
+        const Clock::time_point now = Clock::now();
         std::lock_guard lock(mutex_);
-        if (!open_) {
-            open_ = Opened{snapshot->id, Clock::now()};
+        if (snapshot->opened && snapshot->waiting_for_input && !open_.contains(snapshot->id)) {
+            open_[snapshot->id] = now;
             changed_.notify_all();
         }
+        kept_[snapshot->id] = std::move(snapshot);
     }
-    void WindowClosed(winrt::WindowId) override {}
+    void WindowClosed(winrt::WindowId window) override {
+        std::lock_guard lock(mutex_);
+        kept_.erase(window);
+        open_.erase(window);
+    }
     winrt::Button AskMessage(const winrt::MessageBoxRequest&) override { return winrt::kCancel; }
 
-    void Reset() {
-        std::lock_guard lock(mutex_);
-        open_.reset();
-    }
-    struct Opened {
-        winrt::WindowId window;
-        Clock::time_point at;
-    };
-    Opened WaitForOpen() {
+    // Waits until count windows have opened; their ids and when each opened.
+    std::map<winrt::WindowId, Clock::time_point> WaitForOpen(std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return open_.has_value(); });
-        return *open_;
+        changed_.wait(lock, [&] { return open_.size() >= count; });
+        return open_;
     }
 
   private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Opened> open_;
+    std::map<winrt::WindowId, Clock::time_point> open_;
+    std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>> kept_;
 };
 
-void BM_TreeAppUntilOpen(benchmark::State& bench) {
-    OpenTimer timer;
-    winrt::control::InstallFrontEnd(&timer);
-    ZEG::APLICACION.Set("SALUDOC");
-    for (auto _ : bench) {
-        timer.Reset();
-        Clock::time_point called;
-        winrt::control::RuntimeThread run = winrt::control::Run([&called] {
-            called = Clock::now();
-            TreeApp();
-        });
-        const OpenTimer::Opened opened = timer.WaitForOpen();
-        winrt::SendInput(opened.window, winrt::Input::CloseWindow());
-        run.Join();
-        bench.SetIterationTime(std::chrono::duration<double>(opened.at - called).count());
-    }
-    winrt::control::InstallFrontEnd(nullptr);
+void CloseAll(const std::map<winrt::WindowId, Clock::time_point>& windows) {
+    for (const auto& [window, opened] : windows)
+        winrt::SendInput(window, winrt::Input::CloseWindow());
 }
 
-BENCHMARK(BM_TreeAppUntilOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+double ThreadCreateAndJoin() {
+    const Clock::time_point start = Clock::now();
+    std::thread thread([] {});
+    thread.join();
+    return bench::SecondsBetween(start, Clock::now());
+}
+
+void BM_TreeAppUntilOpen(benchmark::State& bench) {
+    ZEG::APLICACION.Set("SALUDOC");
+    bench::RunAnchored(
+        bench, "std::thread create + join",
+        [] {
+            KeepingFrontEnd front_end;
+            winrt::control::InstallFrontEnd(&front_end);
+            Clock::time_point called;
+            winrt::control::RuntimeThread run = winrt::control::Run([&called] {
+                called = Clock::now();
+                TreeApp();
+            });
+            const auto opened = front_end.WaitForOpen(1);
+            CloseAll(opened);
+            run.Join();
+            winrt::control::InstallFrontEnd(nullptr);
+            return bench::SecondsBetween(called, opened.begin()->second);
+        },
+        ThreadCreateAndJoin);
+}
+BENCHMARK(BM_TreeAppUntilOpen)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The tree window of the full menu on this thread: selecting a row and redisplaying publishes a
+// snapshot whose rows are unchanged. The anchor copies the rows of both lists by value.
+void BM_SelectionChangePublication(benchmark::State& bench) {
+    KeepingFrontEnd front_end;
+    winrt::control::InstallFrontEnd(&front_end);
+    winrt::control::RuntimeThread run = winrt::control::Run([&bench] {
+        TreeAppState state;
+        BuildTree(state);
+        QueueListSource rows(state.QPRC);
+        const auto bindings = TreeWindowBindings(state, rows);
+        winrt::Window* window = winrt::CreateWindow(TreeWindowDefinition(), bindings);
+        state.window = window;
+        CollapseAll(state);
+        winrt::Open(*window);
+        int row = 0;
+        constexpr std::size_t kBatch = 64;
+        bench::RunAnchored(
+            bench, "copying both lists' rows by value",
+            [&] {
+                return bench::PerCall(kBatch, [&] {
+                    row = row % 3 + 1;
+                    winrt::SelectRow(*window, kList1, row);
+                    winrt::Display(*window);
+                });
+            },
+            [&] {
+                return bench::PerCall(kBatch, [&] {
+                    std::vector<winrt::TreeRow> tree = winrt::detail::VisibleTreeRows(rows);
+                    std::vector<winrt::DropRow> drop;
+                    for (int position = 1; position <= rows.Count(); ++position)
+                        drop.push_back({position, std::string(rows.Row(position).text)});
+                    benchmark::DoNotOptimize(tree.data());
+                    benchmark::DoNotOptimize(drop.data());
+                });
+            });
+        bench.counters["target_ns"] = 2000;
+        winrt::DestroyWindow(window);
+    });
+    run.Join();
+    winrt::control::InstallFrontEnd(nullptr);
+}
+BENCHMARK(BM_SelectionChangePublication)->UseManualTime()->Iterations(2000);
+
+// 1000 menus open at once, each on its thread, with a front end that keeps each one's latest
+// snapshot. Every thread allocates from the main arena, so the heap in use covers them all.
+void BM_HeapPerOpenWindow(benchmark::State& bench) {
+    constexpr std::size_t kWindows = 1000;
+    mallopt(M_ARENA_MAX, 1);
+    ZEG::APLICACION.Set("SALUDOC");
+    double per_window = 0;
+    for (auto _ : bench) {
+        KeepingFrontEnd front_end;
+        winrt::control::InstallFrontEnd(&front_end);
+        const std::size_t before = mallinfo2().uordblks;
+        std::vector<winrt::control::RuntimeThread> runs;
+        runs.reserve(kWindows);
+        for (std::size_t i = 0; i < kWindows; ++i)
+            runs.push_back(winrt::control::Run([] { TreeApp(); }));
+        const auto opened = front_end.WaitForOpen(kWindows);
+        const std::size_t after = mallinfo2().uordblks;
+        per_window = static_cast<double>(after - before) / kWindows;
+        CloseAll(opened);
+        for (auto& run : runs)
+            run.Join();
+        winrt::control::InstallFrontEnd(nullptr);
+    }
+    bench.counters["heap_per_window_bytes"] = per_window;
+    bench.counters["target_bytes"] = 64 * 1024;
+    bench.counters["ratio"] = per_window / (64 * 1024);
+    bench.SetLabel("anchor: the 64 KB budget");
+}
+BENCHMARK(BM_HeapPerOpenWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kevo
