@@ -92,6 +92,9 @@ struct ControlSnapshot {
     int chosen_row = 0;          // drop-down list: source position, 0 when none
     std::string text;            // entry: the bound text without trailing blanks
     std::uint8_t value = 0;      // check box
+
+    // tree list: the texts from the root down to the selected row, empty when none
+    std::vector<std::string> selected_path;
 };
 
 struct WindowSnapshot {

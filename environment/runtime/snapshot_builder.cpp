@@ -5,6 +5,7 @@
 #include "platform/fixed_text.h"
 #include "runtime/front_end_slot.h"
 #include "runtime/list_view.h"
+#include "runtime/tree_rows.h"
 
 namespace winrt::detail {
 
@@ -26,6 +27,8 @@ ControlSnapshot SnapshotOf(const Window::Control& control) {
         shown.top_row = TopRow(control);
         shown.page_rows = PageRows(control);
         shown.selected_row = CurrentRow(control);
+        if (binding.list)
+            shown.selected_path = RowPath(*binding.list, shown.selected_row);
         break;
     case ControlKind::DropList:
         shown.choices = Choices(control);

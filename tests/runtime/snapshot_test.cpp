@@ -56,6 +56,7 @@ TEST(WindowSnapshot, CarriesWhatTheWindowsCodeSet) {
     const winrt::ControlSnapshot& tree = *shown->Control(kTree);
     EXPECT_EQ(tree.height, kTreeHeight);
     EXPECT_EQ(tree.selected_row, 2);
+    EXPECT_EQ(tree.selected_path, (std::vector<std::string>{"Medicina", "Historia"}));
     ASSERT_EQ(tree.rows.size(), 2u);
     const winrt::TreeRow& child = tree.rows[1];
     EXPECT_EQ(child.depth, 2);
