@@ -15,7 +15,6 @@
 #include "common/echoed_text.h"
 #include "environment/host/command_line.h"
 #include "environment/host/explain_command.h"
-#include "environment/host/failed_start_notices.h"
 #include "environment/host/host_log.h"
 #include "environment/host/init_db.h"
 #include "environment/host/input_file.h"
@@ -26,6 +25,7 @@
 #include "environment/host/os_user.h"
 #include "environment/host/output_channel.h"
 #include "environment/host/print_menu.h"
+#include "environment/host/program_run_notices.h"
 #include "environment/host/script_parser.h"
 #include "environment/host/script_session.h"
 #include "environment/host/session_globals.h"
@@ -109,7 +109,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     // Commands that only read the menu record nothing in the shared tables.
     host::StoreHookup hookup(store, notices,
                              command == host::Command::Run || command == host::Command::RunScript);
-    host::FailedStartNotices failed_starts(notices);
+    host::ProgramRunNotices program_runs(notices);
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.SetCall({settings.command_line.request, settings.command_line.open_at});
     module.OnMenuOpen([&hookup] { hookup.MenuOpening(); });

@@ -1,17 +1,19 @@
-#include "environment/host/failed_start_notices.h"
+#include "environment/host/program_run_notices.h"
 
 #include "runtime/program_runs.h"
 
 namespace host {
 
-FailedStartNotices::FailedStartNotices(Notices& notices) {
+ProgramRunNotices::ProgramRunNotices(Notices& notices) {
     winrt::control::ObserveProgramRuns([&notices](const winrt::control::ProgramRun& run) {
         if (run.outcome != winrt::control::ProgramOutcome::Started)
             notices.Tell("cannot start " + run.program + ": " + run.reason);
+        else
+            notices.Tell("started " + run.program + " (process " + std::to_string(run.pid) + ")");
     });
 }
 
-FailedStartNotices::~FailedStartNotices() {
+ProgramRunNotices::~ProgramRunNotices() {
     winrt::control::ObserveProgramRuns({});
 }
 
