@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/terminal/cell_layout.h"
+#include "frontends/terminal/line_editor.h"
 #include "frontends/terminal/window_controller.h"
 #include "window/window_definition.h"
 
@@ -116,7 +117,7 @@ TEST_F(TreeWindowKeys, TabFollowsTheDefinitionAndSkipsWhatCannotTakeKeys) {
 
 TEST_F(TreeWindowKeys, TypedTextGoesToTheEntryWhenConfirmedOrLeft) {
     EXPECT_TRUE(Keys({{'n'}, {0xC3}, {0xB1}, {'o'}, {KEY_BACKSPACE}, {KEY_BACKSPACE}}).empty());
-    EXPECT_EQ(view_.entry_text, "n");
+    EXPECT_EQ(view_.entry.text, "n");
     const auto confirmed = Keys({{'\r'}});
     ExpectInput(confirmed, InputKind::TypeText, kevo::kLocFind);
     EXPECT_EQ(confirmed[0].text, "n");
@@ -127,6 +128,53 @@ TEST_F(TreeWindowKeys, TypedTextGoesToTheEntryWhenConfirmedOrLeft) {
     ExpectInput(left, InputKind::TypeText, kevo::kLocFind);
     EXPECT_EQ(left[0].text, "nx");
     EXPECT_FALSE(left[0].confirm);
+}
+
+// The entry edits as a line editor does; what the cells show scrolls with the cursor and marks
+// the ends it cuts.
+TEST(EntryEditing, KeysEditAtTheCursorAndTheCellsFollowIt) {
+    struct Case {
+        std::vector<int> keys;
+        std::string text;
+        int cursor;
+        std::string cells; // the entry's 4 cells
+    };
+    const auto typed = [](std::string_view text) {
+        std::vector<int> keys;
+        for (const char byte : text)
+            keys.push_back(static_cast<unsigned char>(byte));
+        return keys;
+    };
+    const auto then = [](std::vector<int> keys, std::initializer_list<int> more) {
+        keys.insert(keys.end(), more);
+        return keys;
+    };
+    const auto consultas = typed("consultas");
+    const std::vector<Case> cases = {
+        {consultas, "consultas", 9, "…as "},
+        {then(consultas, {KEY_LEFT, KEY_LEFT, KEY_LEFT}), "consultas", 6, "…lt…"},
+        {then(consultas, {KEY_HOME}), "consultas", 0, "con…"},
+        {then(consultas, {KEY_HOME, KEY_DC, KEY_END}), "onsultas", 8, "…as "},
+        {then(consultas, {KEY_HOME, KEY_RIGHT, 'X'}), "cXonsultas", 2, "cXo…"},
+        {then(typed("ab cd  "), {23}), "ab ", 3, "ab  "},          // Ctrl+W: the word and blanks
+        {then(typed("ab cd"), {KEY_LEFT, 23}), "ab d", 3, "ab d"}, // only what is before the cursor
+        {then(typed("ab cd"), {KEY_LEFT, 21}), "d", 0, "d   "},    // Ctrl+U
+        {then(typed("ñu"), {KEY_LEFT, KEY_BACKSPACE}), "u", 0, "u   "}, // by characters
+        {then(typed("ab"), {KEY_END, KEY_RIGHT, KEY_DC}), "ab", 2, "ab  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        terminal::LineEdit line;
+        for (const int key : c.keys) {
+            EXPECT_TRUE(terminal::EditLine(line, key));
+            terminal::ShowLine(line, 4);
+        }
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.cursor, c.cursor);
+        EXPECT_EQ(terminal::ShowLine(line, 4).cells, c.cells);
+    }
+    terminal::LineEdit line;
+    EXPECT_FALSE(terminal::EditLine(line, KEY_F(5)));
 }
 
 TEST_F(TreeWindowKeys, AcceleratorsAndHotKeysReachOnlyWhatCanTakeThem) {
@@ -164,9 +212,17 @@ TEST_F(TreeWindowKeys, TreeListMovesOpensClosesAndAccepts) {
     view_.focus = kevo::kList1;
     ExpectInput(Keys({{'-'}}), InputKind::ToggleNode, kevo::kList1, 4);
     ExpectInput(Keys({{KEY_LEFT}}), InputKind::ToggleNode, kevo::kList1, 4);
-    EXPECT_TRUE(Keys({{'+'}}).empty()); // already open
-    ExpectInput(Keys({{'\r'}}), InputKind::AcceptRow, kevo::kList1, 4);
+    EXPECT_TRUE(Keys({{'+'}}).empty());                                  // already open
+    ExpectInput(Keys({{'\r'}}), InputKind::ToggleNode, kevo::kList1, 4); // Enter on a branch
     ExpectInput(Keys({{KEY_DOWN}}), InputKind::SelectRow, kevo::kList1, 5);
+    WindowTakes();
+    ExpectInput(Keys({{'\r'}}), InputKind::AcceptRow, kevo::kList1, 5);
+    ExpectInput(Keys({{'a'}}), InputKind::SelectRow, kevo::kList1, 1); // a letter jumps, wrapping
+    WindowTakes();
+    ExpectInput(Keys({{'A'}}), InputKind::SelectRow, kevo::kList1, 4);
+    WindowTakes();
+    EXPECT_TRUE(Keys({{'z'}}).empty());
+    ExpectInput(Keys({{'r'}}), InputKind::SelectRow, kevo::kList1, 5);
     WindowTakes();
     ExpectInput(Keys({{KEY_HOME}}), InputKind::SelectRow, kevo::kList1, 1);
     WindowTakes();
@@ -200,7 +256,7 @@ TEST_F(TreeWindowKeys, DropDownListOpensMovesAndChooses) {
     view_.focus = kevo::kList2;
     EXPECT_TRUE(Keys({{'\r'}}).empty());
     EXPECT_TRUE(view_.drop_open);
-    EXPECT_TRUE(Keys({{'\t'}, {KEY_DOWN}, {KEY_DOWN}}).empty()); // Tab waits while it is open
+    EXPECT_TRUE(Keys({{KEY_DOWN}, {KEY_DOWN}}).empty());
     ExpectInput(Keys({{'\r'}}), InputKind::ChooseRow, kevo::kList2, 3);
     EXPECT_FALSE(view_.drop_open);
     Keys({{' '}, {KEY_END}, {KEY_RIGHT}});
@@ -209,6 +265,9 @@ TEST_F(TreeWindowKeys, DropDownListOpensMovesAndChooses) {
     EXPECT_EQ(view_.drop_shift, 0);
     EXPECT_TRUE(Keys({{27}}).empty());
     EXPECT_FALSE(view_.drop_open);
+    Keys({{KEY_DOWN}, {'\t'}}); // Tab closes the open list and moves on
+    EXPECT_FALSE(view_.drop_open);
+    EXPECT_EQ(view_.focus, kevo::kButton7);
 }
 
 TEST_F(TreeWindowKeys, ClicksPressSelectAcceptAndToggle) {
@@ -229,7 +288,7 @@ TEST_F(TreeWindowKeys, WindowFocusAndTextWinOverTheView) {
     Control(kevo::kLocFind).text = "Registro";
     terminal::SyncView(snapshot_, view_);
     EXPECT_EQ(view_.focus, kevo::kList1);
-    EXPECT_EQ(view_.entry_text, "Registro");
+    EXPECT_EQ(view_.entry.text, "Registro");
     view_.focus = kevo::kButton1; // the person moved on; the same window focus is not forced again
     terminal::SyncView(snapshot_, view_);
     EXPECT_EQ(view_.focus, kevo::kButton1);

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -108,6 +109,31 @@ TEST(TextFit, CutsByCharactersNotBytes) {
     EXPECT_EQ(terminal::Centred("abcdefgh", 3), "abc");
 }
 
+TEST(TextFit, CutTextEndsWithAMarkAndPathsLoseTheirMiddleFirst) {
+    EXPECT_EQ(terminal::Fit("Empleados por Evaluaciones", 10), "Empleados…");
+    EXPECT_EQ(terminal::Fit("Registro", 8), "Registro");
+    EXPECT_EQ(terminal::FitPadded("ab", 4), "ab  ");
+    const std::vector<std::string> path = {"Salud Ocupacional", "Medicina Preventiva y del Trabajo",
+                                           "Historia Clinica Ocupacional", "Transacciones",
+                                           "Historia Ocupacional"};
+    struct Case {
+        int columns;
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {200, "Salud Ocupacional › Medicina Preventiva y del Trabajo › Historia Clinica "
+                   "Ocupacional › Transacciones › Historia Ocupacional"},
+             {100, "Salud Ocupacional › Medicina Preventiva y del Trabajo › … › Historia "
+                   "Ocupacional"},
+             {50, "Salud Ocupacional › … › Historia Ocupacional"},
+             {20, "Salud Ocupacional ›…"}})
+        EXPECT_EQ(terminal::FittedPath(path, c.columns), c.shown) << c.columns;
+    EXPECT_EQ(terminal::Wrapped("'abc' not found. Continue", 10),
+              (std::vector<std::string>{"'abc' not", "found.", "Continue"}));
+    EXPECT_EQ(terminal::Wrapped("Administracion", 5),
+              (std::vector<std::string>{"Admin", "istra", "cion"}));
+}
+
 // A byte that belongs to no UTF-8 sequence (Latin-1 "1²D") is a character of its own.
 TEST(TextFit, AStrayByteIsACharacterOfItsOwn) {
     EXPECT_EQ(terminal::Columns("1\xB2\x44"), 3);
@@ -151,9 +177,10 @@ TEST(MessageDialog, LinesButtonsAndAnswers) {
     }
 }
 
-// A dialog wider than the screen cuts its buttons at the screen's edge; curses would otherwise
-// carry the rest onto the row below.
-TEST(MessageDialog, NarrowScreenCutsTheButtonsInsteadOfWrapping) {
+// A dialog wider than its room cuts its buttons at its frame, and a text taller than the room
+// ends with the cut mark: curses would otherwise carry the rest onto the row below.
+TEST(MessageDialog, NarrowRoomCutsTheButtonsAndTheTextInsideTheFrame) {
+    std::setlocale(LC_ALL, "C.UTF-8");
     FILE* out = std::fopen("/dev/null", "w");
     FILE* in = std::fopen("/dev/null", "r");
     ASSERT_TRUE(out && in);
@@ -171,23 +198,53 @@ TEST(MessageDialog, NarrowScreenCutsTheButtonsInsteadOfWrapping) {
         WINDOW* window = newwin(kLines, columns, 0, 0);
         ASSERT_NE(window, nullptr);
         terminal::ColourPairs colours;
-        terminal::PaintDialog(window, dialog, colours, kLines, columns);
-        std::vector<std::string> rows;
+        terminal::PaintDialog(window, dialog, colours, {0, 0, kLines, columns});
+        std::vector<std::wstring> rows;
         for (int row = 0; row < kLines; ++row) {
-            std::vector<char> text(static_cast<std::size_t>(columns) + 1, '\0');
-            mvwinnstr(window, row, 0, text.data(), columns);
+            std::vector<wchar_t> text(static_cast<std::size_t>(columns) + 1, L'\0');
+            mvwinnwstr(window, row, 0, text.data(), columns);
             rows.emplace_back(text.data());
         }
-        // Rows 1 to 7 hold the dialog: caption, three lines, a blank, the buttons, a blank.
-        EXPECT_NE(rows[6].find("[ Yes ]"), std::string::npos) << rows[6];
-        EXPECT_EQ(rows[7].find_first_not_of(' '), std::string::npos) << rows[7];
-        EXPECT_EQ(rows[8].find_first_not_of(' '), std::string::npos) << rows[8];
+        int buttons = -1;
+        for (int row = 0; row < kLines; ++row)
+            if (rows[static_cast<std::size_t>(row)].find(L"[ Yes ]") != std::wstring::npos)
+                buttons = row;
+        ASSERT_GT(buttons, 0);
+        const auto& below = rows[static_cast<std::size_t>(buttons) + 1];
+        EXPECT_NE(below.find(L"└"), std::wstring::npos);
+        EXPECT_EQ(below.find(L"Cancel"), std::wstring::npos);
+        if (columns == 12) {
+            EXPECT_NE(rows[static_cast<std::size_t>(buttons) - 2].find(L"…"), std::wstring::npos);
+        }
         delwin(window);
     }
     endwin();
     delscreen(screen);
     std::fclose(out);
     std::fclose(in);
+}
+
+// A box centred on the window it belongs to wraps its text at blanks to the window's width, and
+// Esc takes the box's way out.
+TEST(MessageDialog, WrapsToItsWindowAndEscapeTakesTheWayOut) {
+    winrt::MessageBoxRequest request;
+    request.text = "'xyzzy historias clinicas ocupacionales' not found.\r\n\r\nContinue search "
+                   "from beginning?";
+    request.caption = "Search results";
+    request.buttons = winrt::kYes | winrt::kNo;
+    auto dialog = terminal::MakeDialog(request);
+    const terminal::ScreenArea window{1, 0, 45, 40};
+    // The No button of a box that sits inside the window's 40 columns.
+    const int row = 1 + (45 - 7) / 2 + 5;
+    bool no_found = false;
+    for (int column = 0; column < 40; ++column)
+        no_found = no_found || terminal::DialogClick(dialog, window, row, column) == winrt::kNo;
+    EXPECT_TRUE(no_found);
+    EXPECT_FALSE(terminal::DialogClick(dialog, window, row, 45).has_value());
+    EXPECT_EQ(terminal::DialogKey(dialog, {27}), winrt::kNo);
+    request.buttons = winrt::kOk;
+    auto ok_only = terminal::MakeDialog(request);
+    EXPECT_EQ(terminal::DialogKey(ok_only, {27}), winrt::kOk);
 }
 
 } // namespace

@@ -43,6 +43,15 @@ void TmuxSession::Send(const std::vector<std::string>& keys) const {
     }
 }
 
+void TmuxSession::SendBytes(const std::string& bytes) const {
+    RunChild({kTmux, "-L", socket_, "send-keys", "-t", "kevo", "-l", bytes});
+}
+
+void TmuxSession::Resize(int columns, int rows) const {
+    RunChild({kTmux, "-L", socket_, "resize-window", "-t", "kevo", "-x", std::to_string(columns),
+              "-y", std::to_string(rows)});
+}
+
 std::string TmuxSession::Screen() const {
     return RunChild({kTmux, "-L", socket_, "capture-pane", "-p", "-t", "kevo"}).out;
 }

@@ -15,6 +15,9 @@ class TmuxSession {
     ~TmuxSession(); // kills the server
 
     void Send(const std::vector<std::string>& keys) const;
+    // Bytes as the terminal would send them (a mouse report, say), not tmux key names.
+    void SendBytes(const std::string& bytes) const;
+    void Resize(int columns, int rows) const;
     std::string Screen() const;
     // Waits until the screen shows the text; false (after the timeout) when it never did.
     bool WaitFor(const std::string& text,

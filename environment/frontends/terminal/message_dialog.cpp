@@ -55,6 +55,7 @@ bool IsEnter(int code) {
 
 struct Layout {
     int top = 0, left = 0, height = 0, width = 0;
+    std::vector<std::string> lines;  // wrapped to the width, icon glyph included
     std::vector<int> button_columns; // screen column of each button's "["
     int button_row = 0;
 };
@@ -63,18 +64,30 @@ std::string ButtonText(Button button) {
     return "[ " + std::string(LabelOf(button)) + " ]";
 }
 
-Layout LayoutOf(const MessageDialog& dialog, int lines, int columns) {
+// The frame and one blank each side take four columns; caption row, blank row above the buttons,
+// button row and bottom row take four rows besides the text.
+constexpr int kFrameColumns = 4;
+constexpr int kFrameRows = 4;
+
+Layout LayoutOf(const MessageDialog& dialog, const ScreenArea& area) {
     Layout layout;
-    int widest = Columns(dialog.request.caption) + 4;
-    for (const auto& line : dialog.lines)
-        widest = std::max(widest, Columns(line) + Columns(GlyphOf(dialog.request.icon)));
+    const std::string glyph(GlyphOf(dialog.request.icon));
+    const int indent = Columns(glyph);
+    const int text_room = std::max(1, area.columns - kFrameColumns - indent);
+    int widest = Columns(dialog.request.caption) + 2;
+    for (std::size_t i = 0; i < dialog.lines.size(); ++i)
+        for (const auto& piece : Wrapped(dialog.lines[i], text_room)) {
+            const bool first = layout.lines.empty();
+            layout.lines.push_back((first ? glyph : std::string(glyph.size(), ' ')) + piece);
+            widest = std::max(widest, Columns(layout.lines.back()));
+        }
     int buttons_width = 0;
     for (const auto button : dialog.buttons)
         buttons_width += Columns(ButtonText(button)) + 1;
-    layout.width = std::min(columns, std::max(widest, buttons_width) + 4);
-    layout.height = std::min(lines, static_cast<int>(dialog.lines.size()) + 4);
-    layout.top = std::max(0, (lines - layout.height) / 2);
-    layout.left = std::max(0, (columns - layout.width) / 2);
+    layout.width = std::min(area.columns, std::max(widest, buttons_width) + kFrameColumns);
+    layout.height = std::min(area.rows, static_cast<int>(layout.lines.size()) + kFrameRows);
+    layout.top = area.top + std::max(0, (area.rows - layout.height) / 2);
+    layout.left = area.left + std::max(0, (area.columns - layout.width) / 2);
     layout.button_row = layout.top + layout.height - 2;
     int column = layout.left + std::max(1, (layout.width - buttons_width) / 2);
     for (const auto button : dialog.buttons) {
@@ -130,8 +143,13 @@ std::optional<Button> DialogKey(MessageDialog& dialog, Key key) {
     }
     if (IsEnter(key.code) || key.code == ' ')
         return dialog.buttons[static_cast<std::size_t>(dialog.highlighted)];
-    if (key.code == 27 && !key.alt)
-        return winrt::kCancel;
+    if (key.code == 27 && !key.alt) {
+        for (const auto way_out : {winrt::kCancel, winrt::kNo, winrt::kOk})
+            if (std::find(dialog.buttons.begin(), dialog.buttons.end(), way_out) !=
+                dialog.buttons.end())
+                return way_out;
+        return std::nullopt;
+    }
     if (key.code > 0 && key.code < 128)
         for (const auto button : dialog.buttons)
             if (std::toupper(LabelOf(button)[0]) == std::toupper(key.code))
@@ -139,9 +157,9 @@ std::optional<Button> DialogKey(MessageDialog& dialog, Key key) {
     return std::nullopt;
 }
 
-std::optional<Button> DialogClick(const MessageDialog& dialog, int lines, int columns, int row,
+std::optional<Button> DialogClick(const MessageDialog& dialog, const ScreenArea& area, int row,
                                   int column) {
-    const Layout layout = LayoutOf(dialog, lines, columns);
+    const Layout layout = LayoutOf(dialog, area);
     if (row != layout.button_row)
         return std::nullopt;
     for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
@@ -152,36 +170,46 @@ std::optional<Button> DialogClick(const MessageDialog& dialog, int lines, int co
     return std::nullopt;
 }
 
-void PaintDialog(WINDOW* screen, const MessageDialog& dialog, ColourPairs& colours, int lines,
-                 int columns) {
-    const Layout layout = LayoutOf(dialog, lines, columns);
+void PaintDialog(WINDOW* screen, const MessageDialog& dialog, ColourPairs& colours,
+                 const ScreenArea& area) {
+    const Layout layout = LayoutOf(dialog, area);
+    if (layout.width < 2 || layout.height < 2)
+        return;
     const attr_t face = colours.Attribute(kBlack, kFace);
-    const std::string blank(static_cast<std::size_t>(layout.width), ' ');
-    wattrset(screen, face);
-    for (int r = 0; r < layout.height; ++r)
-        mvwaddstr(screen, layout.top + r, layout.left, blank.c_str());
-    wattrset(screen, colours.Attribute(kWhite, kTitle) | A_BOLD);
-    mvwaddstr(screen, layout.top, layout.left,
-              Centred(dialog.request.caption, layout.width).c_str());
-    wattrset(screen, face);
-    const std::string glyph(GlyphOf(dialog.request.icon));
-    for (std::size_t i = 0; i < dialog.lines.size(); ++i) {
-        const int row = layout.top + 1 + static_cast<int>(i);
-        if (row >= layout.button_row)
-            break;
-        const std::string line =
-            (i == 0 ? glyph : std::string(glyph.size(), ' ')) + dialog.lines[i];
-        mvwaddstr(screen, row, layout.left + 2, Head(line, layout.width - 3).c_str());
+    const int inner = layout.width - 2;
+    std::string rule;
+    for (int i = 0; i < inner; ++i)
+        rule += "─";
+    const auto put = [&](int row, int column, const std::string& text, attr_t attribute) {
+        wattrset(screen, attribute);
+        mvwaddstr(screen, row, column, text.c_str());
+    };
+    // The caption sits in the top rule; the frame is drawn as text, as the window's sheet is.
+    put(layout.top, layout.left, "┌" + rule + "┐", face);
+    const std::string caption = Fit(" " + dialog.request.caption + " ", inner);
+    put(layout.top, layout.left + 1 + (inner - Columns(caption)) / 2, caption,
+        colours.Attribute(kWhite, kTitle) | A_BOLD);
+    const int bottom = layout.top + layout.height - 1;
+    for (int row = layout.top + 1; row < bottom; ++row)
+        put(row, layout.left, "│" + std::string(static_cast<std::size_t>(inner), ' ') + "│", face);
+    put(bottom, layout.left, "└" + rule + "┘", face);
+    const int text_rows = std::max(0, layout.button_row - 2 - layout.top);
+    for (int i = 0; i < text_rows && i < static_cast<int>(layout.lines.size()); ++i) {
+        const bool last_shown =
+            i + 1 == text_rows && text_rows < static_cast<int>(layout.lines.size());
+        put(layout.top + 1 + i, layout.left + 2,
+            last_shown ? std::string(kCutMark)
+                       : Fit(layout.lines[static_cast<std::size_t>(i)], inner - 2),
+            face);
     }
     // Buttons are cut at the dialog's right edge: curses would carry the rest onto the next row.
-    const int right = layout.left + layout.width;
+    const int right = layout.left + layout.width - 1;
     for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
         const int room = right - layout.button_columns[i];
-        if (room <= 0)
+        if (room <= 0 || layout.button_row <= layout.top)
             break;
-        wattrset(screen, face | (static_cast<int>(i) == dialog.highlighted ? A_REVERSE : A_NORMAL));
-        mvwaddstr(screen, layout.button_row, layout.button_columns[i],
-                  Head(ButtonText(dialog.buttons[i]), room).c_str());
+        put(layout.button_row, layout.button_columns[i], Head(ButtonText(dialog.buttons[i]), room),
+            face | (static_cast<int>(i) == dialog.highlighted ? A_REVERSE : A_NORMAL));
     }
     wattrset(screen, A_NORMAL);
 }

@@ -11,6 +11,7 @@
 
 #include "frontends/terminal/cell_layout.h"
 #include "frontends/terminal/colour_pairs.h"
+#include "frontends/terminal/drop_box.h"
 #include "frontends/terminal/message_dialog.h"
 #include "frontends/terminal/text_fit.h"
 #include "frontends/terminal/window_controller.h"
@@ -29,14 +30,16 @@ constexpr int kDoubleClickMs = 300;
 constexpr int kEscape = 27;
 constexpr int kCtrlW = 23;
 constexpr int kChromeRows = 3; // title line above the window, status and help lines below
+constexpr int kWheelRows = 3;
+constexpr int kSmallestColumns = 20, kSmallestRows = 10;
 constexpr std::int32_t kTitleForeground = 0xFFFFFF;
 constexpr std::int32_t kTitleBackground = 0x800000;
 constexpr std::int32_t kLineForeground = 0x000000;
 constexpr std::int32_t kLineBackground = 0xC8D0D4;
 constexpr std::int32_t kWarningBackground = 0x00FFFF;
 
-const std::string kFrontEndHelp = "Tab move  Enter accept  +/- open/close  Alt+letter button  "
-                                  "F11/F12 for Alt+F11/Alt+F12  F6 next window  ^W close";
+const char* const kCloseFirstQuestion = "Close the menu?";
+const char* const kKeysCaption = "Keys";
 
 // What the status line says about a focused control: its status message, else its tip, else the
 // tip its list format carries (Q'...').
@@ -74,11 +77,12 @@ Key Decode(int code) {
 
 void PutLine(int row, const std::string& text, attr_t attribute) {
     attrset(attribute);
-    mvaddstr(row, 0, Head(text, COLS).c_str());
-    const int used = std::min(COLS, Columns(text));
-    if (used < COLS)
-        mvaddstr(row, used, std::string(static_cast<std::size_t>(COLS - used), ' ').c_str());
+    mvaddstr(row, 0, FitPadded(text, COLS).c_str());
     attrset(A_NORMAL);
+}
+
+bool IsEntry(const winrt::ControlSnapshot* control) {
+    return control && control->kind == winrt::ControlKind::Entry;
 }
 
 } // namespace
@@ -86,6 +90,9 @@ void PutLine(int row, const std::string& text, attr_t attribute) {
 struct TerminalFrontEnd::Pending {
     MessageDialog dialog;
     std::optional<winrt::Button> answer;
+    bool whole_screen = false; // the help box; a message box is centred on the window
+    // A box of the front end's own: what its answer sends to the window in front.
+    std::function<std::vector<winrt::Input>(winrt::Button)> then;
 };
 
 struct TerminalFrontEnd::Screen {
@@ -96,7 +103,10 @@ struct TerminalFrontEnd::Screen {
     WindowId current = 0;
     WINDOW* pad = nullptr;
     int pad_rows = 0, pad_columns = 0;
-    int scroll_row = 0; // first window row on screen
+    int scroll_row = 0;     // first window row on screen
+    ScreenArea window_area; // where the window in front is drawn
+    ScreenArea dialog_area; // where the box waiting for an answer was drawn
+    std::optional<DropBox> drop_box;
     bool running = false;
 };
 
@@ -201,7 +211,9 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
     timeout(kPollMs);
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    // A terminal without a mouse reports none of these, and the keyboard does it all.
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
+              nullptr);
     mouseinterval(kDoubleClickMs);
     screen_->colours.Start();
     {
@@ -260,26 +272,73 @@ void TerminalFrontEnd::SendToCurrent(const std::vector<winrt::Input>& inputs) {
     }
 }
 
+std::vector<std::string> TerminalFrontEnd::HostKeyLabels() const {
+    std::vector<std::string> labels;
+    for (const auto& host_key : host_keys_)
+        labels.push_back(host_key.label);
+    return labels;
+}
+
+void TerminalFrontEnd::Ask(winrt::MessageBoxRequest request,
+                           std::function<std::vector<winrt::Input>(winrt::Button)> then) {
+    auto pending = std::make_shared<Pending>();
+    pending->dialog = MakeDialog(request);
+    pending->whole_screen = !then;
+    pending->then =
+        then ? std::move(then) : [](winrt::Button) { return std::vector<winrt::Input>{}; };
+    messages_.push_back(pending);
+}
+
+std::vector<winrt::Input> TerminalFrontEnd::MouseInput(const WindowSnapshot& snapshot,
+                                                       WindowView& view) {
+    Screen& screen = *screen_;
+    MEVENT event{};
+    if (getmouse(&event) != OK)
+        return {};
+    if (event.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+        Scroll(snapshot, view, event.bstate & BUTTON4_PRESSED ? -kWheelRows : kWheelRows);
+        return {};
+    }
+    if (!(event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)))
+        return {};
+    if (view.drop_open && screen.drop_box)
+        return ChooseDropped(snapshot, view, ChoiceAt(*screen.drop_box, view, event.y, event.x));
+    return InputForClick(snapshot, view, event.y - screen.window_area.top + screen.scroll_row,
+                         event.x - screen.window_area.left,
+                         (event.bstate & BUTTON1_DOUBLE_CLICKED) != 0);
+}
+
 void TerminalFrontEnd::HandleKey(Key key) {
     std::unique_lock lock(mutex_);
     Screen& screen = *screen_;
+    if (key.code == KEY_RESIZE)
+        return;
     if (!messages_.empty()) {
-        auto& pending = messages_.front();
+        auto pending = messages_.front();
         std::optional<winrt::Button> answer;
         if (key.code == KEY_MOUSE) {
             MEVENT event{};
             if (getmouse(&event) == OK && (event.bstate & BUTTON1_CLICKED))
-                answer = DialogClick(pending->dialog, LINES, COLS, event.y, event.x);
+                answer = DialogClick(pending->dialog, screen.dialog_area, event.y, event.x);
         } else {
             answer = DialogKey(pending->dialog, key);
         }
-        if (answer) {
-            pending->answer = answer;
-            messages_.pop_front();
-            answered_.notify_all();
-        }
+        if (!answer)
+            return;
+        pending->answer = answer;
+        messages_.pop_front();
+        answered_.notify_all();
+        if (!pending->then)
+            return;
+        PickCurrentWindow();
+        const auto inputs = pending->then(*answer);
+        lock.unlock();
+        if (screen.current != 0)
+            SendToCurrent(inputs);
         return;
     }
+    // What the host said last belongs to what came before this key.
+    status_.clear();
     for (const auto& host_key : host_keys_) {
         if (host_key.key == key) {
             lock.unlock();
@@ -288,72 +347,111 @@ void TerminalFrontEnd::HandleKey(Key key) {
         }
     }
     PickCurrentWindow();
-    if (key.code == KEY_F(6)) {
-        std::vector<WindowId> shown;
-        for (const WindowId id : order_)
-            if (Shown(*snapshots_.at(id)))
-                shown.push_back(id);
-        auto at = std::find(shown.begin(), shown.end(), screen.current);
-        if (!shown.empty())
-            screen.current = at == shown.end() || at + 1 == shown.end() ? shown.front() : *(at + 1);
+    // Held by pointer: the snapshot stays whole after the lock is given up below.
+    const std::shared_ptr<const WindowSnapshot> shown =
+        screen.current != 0 ? snapshots_.at(screen.current) : nullptr;
+    const bool typing = shown && IsEntry(shown->Control(screen.views[screen.current].focus));
+    if (key.code == KEY_F(1) || (key.code == '?' && !key.alt && !typing)) {
+        winrt::MessageBoxRequest help;
+        help.caption = kKeysCaption;
+        help.text = HelpBoxText(HostKeyLabels());
+        Ask(help, nullptr);
         return;
     }
-    if (screen.current == 0)
+    if (key.code == KEY_F(6)) {
+        std::vector<WindowId> ids;
+        for (const WindowId id : order_)
+            if (Shown(*snapshots_.at(id)))
+                ids.push_back(id);
+        auto at = std::find(ids.begin(), ids.end(), screen.current);
+        if (!ids.empty())
+            screen.current = at == ids.end() || at + 1 == ids.end() ? ids.front() : *(at + 1);
         return;
-    const WindowSnapshot& snapshot = *snapshots_.at(screen.current);
+    }
+    if (!shown)
+        return;
+    const WindowSnapshot& snapshot = *shown;
     WindowView& view = screen.views[screen.current];
     std::vector<winrt::Input> inputs;
-    if (key.code == kCtrlW) {
+    if (key.code == kCtrlW && !key.alt && !typing) {
+        // Closing the first window ends the session: that asks first.
+        if (screen.current == order_.front()) {
+            winrt::MessageBoxRequest question;
+            question.caption = snapshot.title;
+            question.text = kCloseFirstQuestion;
+            question.icon = winrt::Icon::Question;
+            question.buttons = winrt::kYes | winrt::kNo;
+            question.default_button = winrt::kNo;
+            Ask(question, [](winrt::Button answer) {
+                return answer == winrt::kYes
+                           ? std::vector<winrt::Input>{winrt::Input::CloseWindow()}
+                           : std::vector<winrt::Input>{};
+            });
+            return;
+        }
         inputs.push_back(winrt::Input::CloseWindow());
     } else if (key.code == KEY_MOUSE) {
-        MEVENT event{};
-        if (getmouse(&event) == OK && (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)))
-            inputs = InputForClick(snapshot, view, event.y - 1 + screen.scroll_row, event.x,
-                                   (event.bstate & BUTTON1_DOUBLE_CLICKED) != 0);
-    } else if (key.code != KEY_RESIZE) {
+        inputs = MouseInput(snapshot, view);
+    } else {
         inputs = InputForKey(snapshot, view, key);
     }
     lock.unlock();
     SendToCurrent(inputs);
 }
 
-void TerminalFrontEnd::Draw() {
-    std::lock_guard lock(mutex_);
-    Screen& screen = *screen_;
-    PickCurrentWindow();
-    erase();
-    curs_set(0);
-    const attr_t line_attribute = screen.colours.Attribute(kLineForeground, kLineBackground);
-    const attr_t title_attribute =
-        screen.colours.Attribute(kTitleForeground, kTitleBackground) | A_BOLD;
-    // The host's keys first: a narrow terminal cuts the line at its right end.
-    std::string help;
-    for (const auto& host_key : host_keys_)
-        help += host_key.label + "  ";
-    help += kFrontEndHelp;
-    PutLine(LINES - 1, help, line_attribute);
-    std::string status = status_;
-    if (screen.current == 0) {
-        PutLine(0, " No window is shown", title_attribute);
-        PutLine(LINES - 2, status, line_attribute);
-        refresh();
-        return;
+KeyPlace TerminalFrontEnd::PlaceOfKeys() const {
+    const Screen& screen = *screen_;
+    if (!messages_.empty())
+        return KeyPlace::MessageBox;
+    if (screen.current == 0)
+        return KeyPlace::NoWindow;
+    if (screen.current != order_.front())
+        return KeyPlace::ProcedureWindow;
+    const auto view = screen.views.find(screen.current);
+    const auto* focused =
+        snapshots_.at(screen.current)->Control(view == screen.views.end() ? 0 : view->second.focus);
+    if (!focused)
+        return KeyPlace::Button;
+    switch (focused->kind) {
+    case winrt::ControlKind::Entry:
+        return KeyPlace::Entry;
+    case winrt::ControlKind::TreeList:
+        return KeyPlace::Tree;
+    case winrt::ControlKind::DropList:
+        return view->second.drop_open ? KeyPlace::OpenList : KeyPlace::DropList;
+    default:
+        return KeyPlace::Button;
     }
-    const WindowSnapshot& snapshot = *snapshots_.at(screen.current);
-    const WindowView& view = screen.views[screen.current];
-    int number = 0, count = 0;
-    for (const WindowId id : order_) {
-        if (!Shown(*snapshots_.at(id)))
-            continue;
-        ++count;
-        if (id == screen.current)
-            number = count;
-    }
-    PutLine(0,
-            " " + snapshot.title + "   [window " + std::to_string(number) + " of " +
-                std::to_string(count) + "]",
-            title_attribute);
+}
 
+// The focused control's message (with the entry's text), the path of the tree's selected row
+// while the tree has the keyboard or a search found that row, and what the host said last.
+std::string TerminalFrontEnd::StatusText(const WindowSnapshot& snapshot, const WindowView& view,
+                                         int columns) const {
+    constexpr std::string_view kBar = "  |  ";
+    std::string hint;
+    if (const auto* focused = snapshot.Control(view.focus))
+        for (const auto& control : snapshot.definition->controls)
+            if (control.number == focused->number && !HintOf(control).empty())
+                hint = HintOf(control) + (IsEntry(focused) ? ": " + view.entry.text : "");
+    const std::vector<std::string>* path = nullptr;
+    for (const auto& control : snapshot.controls)
+        if (control.kind == winrt::ControlKind::TreeList && !control.selected_path.empty() &&
+            (control.number == view.focus || view.follow_selection))
+            path = &control.selected_path;
+    std::string head = hint;
+    std::string tail = status_.empty() ? "" : std::string(kBar) + status_;
+    if (path) {
+        const int room = columns - Columns(head) - Columns(tail) -
+                         (head.empty() ? 0 : static_cast<int>(Columns(kBar)));
+        if (room > 0)
+            head += (head.empty() ? "" : std::string(kBar)) + FittedPath(*path, room);
+    }
+    return head.empty() && !tail.empty() ? status_ : head + tail;
+}
+
+void TerminalFrontEnd::DrawWindow(const WindowSnapshot& snapshot, WindowView& view) {
+    Screen& screen = *screen_;
     const CellBox cells = WindowCells(*snapshot.definition);
     if (!screen.pad || screen.pad_rows != cells.rows || screen.pad_columns != cells.columns) {
         if (screen.pad)
@@ -362,10 +460,12 @@ void TerminalFrontEnd::Draw() {
         screen.pad_rows = cells.rows;
         screen.pad_columns = cells.columns;
     }
+    if (!screen.pad)
+        return;
     PaintWindow(screen.pad, snapshot, view, screen.colours);
-    const int room_rows = std::max(0, LINES - kChromeRows);
-    const int shown_rows = std::min(room_rows, cells.rows);
+    const int shown_rows = std::min(std::max(0, LINES - kChromeRows), cells.rows);
     const int shown_columns = std::min(COLS, cells.columns);
+    screen.window_area = {1, 0, shown_rows, shown_columns};
     screen.scroll_row = 0;
     if (shown_rows < cells.rows)
         screen.scroll_row =
@@ -374,32 +474,113 @@ void TerminalFrontEnd::Draw() {
         copywin(screen.pad, stdscr, screen.scroll_row, 0, 1, 0, shown_rows, shown_columns - 1,
                 FALSE);
 
+    // The open list is drawn over the window, inside the rows the terminal has.
+    screen.drop_box.reset();
     const auto* focused = snapshot.Control(view.focus);
-    for (const auto& control : snapshot.definition->controls) {
-        const std::string hint = HintOf(control);
-        if (focused && control.number == focused->number && !hint.empty())
-            status = hint +
-                     (focused->kind == winrt::ControlKind::Entry ? ": " + view.entry_text : "") +
-                     (status.empty() ? "" : "  |  " + status);
-    }
-    if (shown_rows < cells.rows || shown_columns < cells.columns) {
-        PutLine(LINES - 2,
-                "Terminal " + std::to_string(COLS) + "x" + std::to_string(LINES) +
-                    " is smaller than the window (" + std::to_string(cells.columns) + "x" +
-                    std::to_string(cells.rows + kChromeRows) + "): the view follows the focus",
-                screen.colours.Attribute(kLineForeground, kWarningBackground) | A_BOLD);
-    } else {
-        PutLine(LINES - 2, status, line_attribute);
-    }
-
-    if (!messages_.empty()) {
-        PaintDialog(stdscr, messages_.front()->dialog, screen.colours, LINES, COLS);
-    } else if (const auto cursor = CursorCell(snapshot, view)) {
-        const int row = cursor->first - screen.scroll_row + 1;
-        if (row >= 1 && row <= shown_rows && cursor->second < shown_columns) {
-            move(row, cursor->second);
-            curs_set(1);
+    if (view.drop_open && focused && focused->kind == winrt::ControlKind::DropList) {
+        for (const auto& definition : snapshot.definition->controls) {
+            if (definition.number != focused->number)
+                continue;
+            CellBox field = ControlCells(definition);
+            field.row += screen.window_area.top - screen.scroll_row;
+            screen.drop_box =
+                PlaceDropBox(field, DroppedRowsWanted(definition),
+                             static_cast<int>(focused->choices.size()), screen.window_area);
+            if (!screen.drop_box)
+                break;
+            FollowDropCursor(view, screen.drop_box->shown);
+            PaintDropBox(stdscr, *screen.drop_box, *focused, view, screen.colours,
+                         definition.background == -1 ? 0xFFFFFF : definition.background);
         }
+    }
+}
+
+void TerminalFrontEnd::Draw() {
+    std::lock_guard lock(mutex_);
+    Screen& screen = *screen_;
+    PickCurrentWindow();
+    erase();
+    curs_set(0);
+    if (COLS < kSmallestColumns || LINES < kSmallestRows) {
+        const std::string message = "Terminal " + std::to_string(COLS) + "x" +
+                                    std::to_string(LINES) +
+                                    " is too small: " + std::to_string(kSmallestColumns) + "x" +
+                                    std::to_string(kSmallestRows) + " at least";
+        const auto lines = Wrapped(message, std::max(1, COLS));
+        for (int i = 0; i < LINES && i < static_cast<int>(lines.size()); ++i)
+            mvaddstr(i, 0, Head(lines[static_cast<std::size_t>(i)], COLS).c_str());
+        refresh();
+        return;
+    }
+    const attr_t line_attribute = screen.colours.Attribute(kLineForeground, kLineBackground);
+    const attr_t title_attribute =
+        screen.colours.Attribute(kTitleForeground, kTitleBackground) | A_BOLD;
+    PutLine(LINES - 1, HelpLine(PlaceOfKeys(), HostKeyLabels(), COLS), line_attribute);
+    if (screen.current == 0) {
+        PutLine(0, " No window is shown", title_attribute);
+        // How to get a window back: the host's keys, in the middle of the screen.
+        std::string keys;
+        for (const auto& label : HostKeyLabels())
+            keys += (keys.empty() ? "" : "   ") + label;
+        mvaddstr(LINES / 2 - 1, 0, Centred("No window is shown.", COLS).c_str());
+        mvaddstr(LINES / 2, 0, Centred(keys, COLS).c_str());
+        PutLine(LINES - 2, status_, line_attribute);
+    } else {
+        const WindowSnapshot& snapshot = *snapshots_.at(screen.current);
+        WindowView& view = screen.views[screen.current];
+        int number = 0, count = 0;
+        for (const WindowId id : order_) {
+            if (!Shown(*snapshots_.at(id)))
+                continue;
+            ++count;
+            if (id == screen.current)
+                number = count;
+        }
+        std::string title = " " + snapshot.title + "   [window " + std::to_string(number) + " of " +
+                            std::to_string(count) + "]";
+        const CellBox cells = WindowCells(*snapshot.definition);
+        const bool small = LINES - kChromeRows < cells.rows || COLS < cells.columns;
+        attr_t title_shown = title_attribute;
+        if (small) {
+            // The status line is the focused control's: the size warning takes the title line,
+            // before the title when both do not fit.
+            const std::string warning = "Terminal " + std::to_string(COLS) + "x" +
+                                        std::to_string(LINES) + " is smaller than the window (" +
+                                        std::to_string(cells.columns) + "x" +
+                                        std::to_string(cells.rows + kChromeRows) + ")";
+            const std::string full = warning + ": the view follows the focus";
+            if (Columns(title) + 3 + Columns(full) <= COLS)
+                title += "   " + full;
+            else if (Columns(title) + 3 + Columns(warning) <= COLS)
+                title += "   " + warning;
+            else
+                title = " " + warning + " │" + title;
+            title_shown = screen.colours.Attribute(kLineForeground, kWarningBackground) | A_BOLD;
+        }
+        PutLine(0, title, title_shown);
+        DrawWindow(snapshot, view);
+        PutLine(LINES - 2, StatusText(snapshot, view, COLS), line_attribute);
+        if (messages_.empty() && !view.drop_open) {
+            if (const auto cursor = CursorCell(snapshot, view)) {
+                const int row = cursor->first - screen.scroll_row + screen.window_area.top;
+                if (row >= screen.window_area.top &&
+                    row < screen.window_area.top + screen.window_area.rows &&
+                    cursor->second < screen.window_area.columns) {
+                    move(row, cursor->second);
+                    curs_set(1);
+                }
+            }
+        }
+    }
+    if (!messages_.empty()) {
+        const auto& pending = *messages_.front();
+        screen.dialog_area = pending.whole_screen || screen.current == 0
+                                 ? ScreenArea{0, 0, LINES, COLS}
+                                 : screen.window_area;
+        // A box needs its frame, a line and its buttons: a smaller window lends it the screen.
+        if (screen.dialog_area.rows < 5 || screen.dialog_area.columns < 20)
+            screen.dialog_area = {0, 0, LINES, COLS};
+        PaintDialog(stdscr, pending.dialog, screen.colours, screen.dialog_area);
     }
     refresh();
 }

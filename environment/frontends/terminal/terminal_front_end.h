@@ -3,9 +3,12 @@
 //     eighth down; the rows' own colours where the terminal has colour;
 //   - the keyboard (Tab, arrows, Page keys, Enter, + and -, Alt+letter, the hot keys with F11 and
 //     F12 as second keys) and the mouse where the terminal reports it;
-//   - message boxes as centred dialogs, a status line, and switching between windows;
-//   - a view that follows the focus when the terminal is smaller than the window;
-//   - the focused control's status message or tip on the status line.
+//   - message boxes as framed dialogs centred on the window, a status line, and switching between
+//     windows; closing the first window (the one the session hangs on) asks first;
+//   - a view that follows the focus, or the row a search found, when the terminal is smaller than
+//     the window;
+//   - the focused control's status message or tip on the status line, with the path of the tree's
+//     selected row; a help line that fits the place of the keyboard, and F1 for every key.
 // Not yet: tips that follow the mouse.
 //
 // Curses is not thread-safe: one thread of the front end's own owns the terminal and does all the
@@ -26,6 +29,8 @@
 #include <vector>
 
 #include "frontends/terminal/key.h"
+#include "frontends/terminal/key_help.h"
+#include "frontends/terminal/window_view.h"
 #include "runtime/front_end.h"
 
 namespace terminal {
@@ -66,8 +71,17 @@ class TerminalFrontEnd : public winrt::FrontEnd {
 
     void Loop(std::promise<std::optional<std::string>> started);
     void HandleKey(Key key);
-    void HandleMouse();
+    // The input of a mouse event on the window in front.
+    std::vector<winrt::Input> MouseInput(const winrt::WindowSnapshot& snapshot, WindowView& view);
+    // A box of the front end's own; what its answer sends to the window in front.
+    void Ask(winrt::MessageBoxRequest request,
+             std::function<std::vector<winrt::Input>(winrt::Button)> then);
     void Draw();
+    void DrawWindow(const winrt::WindowSnapshot& snapshot, WindowView& view);
+    std::string StatusText(const winrt::WindowSnapshot& snapshot, const WindowView& view,
+                           int columns) const;
+    KeyPlace PlaceOfKeys() const;
+    std::vector<std::string> HostKeyLabels() const;
     void PickCurrentWindow();
     void SendToCurrent(const std::vector<winrt::Input>& inputs);
 

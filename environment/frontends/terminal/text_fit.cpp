@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "runtime/tree_rows.h"
+
 #include "platform/fixed_text.h"
 
 namespace terminal {
@@ -45,6 +47,50 @@ std::string Centred(std::string_view utf8, int columns) {
     const int left = (columns - Columns(cut)) / 2;
     return std::string(static_cast<std::size_t>(std::max(0, left)), ' ') + cut +
            std::string(static_cast<std::size_t>(std::max(0, columns - left - Columns(cut))), ' ');
+}
+
+std::string Fit(std::string_view utf8, int columns) {
+    if (columns <= 0)
+        return {};
+    if (Columns(utf8) <= columns)
+        return std::string(utf8);
+    return Head(utf8, columns - 1) + std::string(kCutMark);
+}
+
+std::string FitPadded(std::string_view utf8, int columns) {
+    std::string fitted = Fit(utf8, columns);
+    fitted.append(static_cast<std::size_t>(std::max(0, columns - Columns(fitted))), ' ');
+    return fitted;
+}
+
+std::string FittedPath(const std::vector<std::string>& path, int columns) {
+    std::string joined = winrt::detail::JoinedPath(path);
+    const auto count = static_cast<std::ptrdiff_t>(path.size());
+    for (std::ptrdiff_t dropped = 1; Columns(joined) > columns && dropped <= count - 2; ++dropped) {
+        std::vector<std::string> shorter(path.begin(), path.end() - 1 - dropped);
+        shorter.emplace_back(kCutMark);
+        shorter.push_back(path.back());
+        joined = winrt::detail::JoinedPath(shorter);
+    }
+    return Fit(joined, columns);
+}
+
+std::vector<std::string> Wrapped(std::string_view utf8, int columns) {
+    std::vector<std::string> lines;
+    columns = std::max(1, columns);
+    while (Columns(utf8) > columns) {
+        const std::string head = Head(utf8, columns + 1);
+        auto blank = head.find_last_of(' ');
+        std::size_t next = blank == std::string::npos || blank == 0 ? 0 : blank + 1;
+        if (next == 0) {
+            blank = Head(utf8, columns).size(); // a word longer than the line is split
+            next = blank;
+        }
+        lines.emplace_back(utf8.substr(0, blank));
+        utf8.remove_prefix(next);
+    }
+    lines.emplace_back(utf8);
+    return lines;
 }
 
 } // namespace terminal

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terminal {
 
@@ -14,5 +15,17 @@ std::string Head(std::string_view utf8, int columns);
 std::string Tail(std::string_view utf8, int columns);
 // The text centred in the columns, cut when it does not fit.
 std::string Centred(std::string_view utf8, int columns);
+
+// The mark that ends (or starts) a text cut to fit.
+inline constexpr std::string_view kCutMark = "…";
+// The text in the columns, ending with the cut mark when it does not fit whole.
+std::string Fit(std::string_view utf8, int columns);
+// Fit, then blanks up to exactly the columns.
+std::string FitPadded(std::string_view utf8, int columns);
+// A tree row's path joined with " › " in the columns: the texts nearest the row's own give way to
+// one "…" first, then the whole is cut.
+std::string FittedPath(const std::vector<std::string>& path, int columns);
+// The text cut into lines of at most the columns, at blanks where it can.
+std::vector<std::string> Wrapped(std::string_view utf8, int columns);
 
 } // namespace terminal

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "frontends/terminal/cell_layout.h"
+#include "frontends/terminal/line_editor.h"
 #include "frontends/terminal/text_fit.h"
 
 namespace terminal {
@@ -39,9 +40,6 @@ bool CanTakeKeys(const ControlSnapshot& control) {
 bool IsEnter(int code) {
     return code == '\n' || code == '\r' || code == KEY_ENTER;
 }
-bool IsBackspace(int code) {
-    return code == KEY_BACKSPACE || code == 127 || code == 8;
-}
 
 // The accelerator of a button text: the character after "&", upper-cased.
 char Accelerator(std::string_view text) {
@@ -63,11 +61,15 @@ int PageRows(const WindowSnapshot& snapshot, int control) {
     return definition ? std::max(1, ControlCells(*definition).rows) : 1;
 }
 
-int DroppedRows(const WindowSnapshot& snapshot, const ControlSnapshot& drop) {
+// The choices the open list shows: as many as it showed when last drawn (the terminal may have
+// fewer rows than the list asks for), else as its definition asks.
+int DroppedRows(const WindowSnapshot& snapshot, const ControlSnapshot& drop,
+                const WindowView& view) {
+    if (view.drop_page > 0)
+        return view.drop_page;
     const auto* definition = DefinitionOf(snapshot, drop.number);
-    const int wanted =
-        definition && definition->dropped_rows > 0 ? definition->dropped_rows : kDroppedRowsDefault;
-    return std::max(1, std::min(wanted, static_cast<int>(drop.choices.size())));
+    return std::max(1, std::min(definition ? DroppedRowsWanted(*definition) : kDroppedRowsDefault,
+                                static_cast<int>(drop.choices.size())));
 }
 
 constexpr int kDropShiftStep = 8;
@@ -113,7 +115,7 @@ void KeepInView(int index, int page, int& top) {
 void LeaveControl(const WindowSnapshot& snapshot, WindowView& view, std::vector<Input>& out) {
     const auto* control = snapshot.Control(view.focus);
     if (control && control->kind == ControlKind::Entry && view.entry_typed)
-        out.push_back(Input::Type(view.focus, view.entry_text, false));
+        out.push_back(Input::Type(view.focus, view.entry.text, false));
     view.drop_open = false;
 }
 
@@ -123,6 +125,7 @@ void MoveFocus(const WindowSnapshot& snapshot, WindowView& view, int step,
     if (order.empty())
         return;
     LeaveControl(snapshot, view, out);
+    view.follow_selection = false;
     auto at = std::find(order.begin(), order.end(), view.focus);
     int index = at == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - order.begin());
     const int count = static_cast<int>(order.size());
@@ -154,21 +157,28 @@ std::vector<Input> HotKeyOrAccelerator(const WindowSnapshot& snapshot, Key key) 
 std::vector<Input> EntryKey(const ControlSnapshot& entry, WindowView& view, Key key) {
     if (IsEnter(key.code)) {
         view.entry_typed = false;
-        return {Input::Type(entry.number, view.entry_text, true)};
+        return {Input::Type(entry.number, view.entry.text, true)};
     }
-    if (IsBackspace(key.code)) {
-        while (!view.entry_text.empty()) {
-            const auto byte = static_cast<unsigned char>(view.entry_text.back());
-            view.entry_text.pop_back();
-            if ((byte & 0xC0) != 0x80)
-                break;
-        }
+    const std::string before = view.entry.text;
+    if (!key.alt && EditLine(view.entry, key.code) && view.entry.text != before)
         view.entry_typed = true;
-    } else if (!key.alt && key.code >= 32 && key.code < 256 && key.code != 127) {
-        view.entry_text += static_cast<char>(key.code);
-        view.entry_typed = true;
-    }
     return {};
+}
+
+// Typing a letter or a digit in the tree selects the next shown row that starts with it.
+int NextStartingWith(const ControlSnapshot& list, int index, int code) {
+    if (code <= 0 || code > 127 || !std::isalnum(code))
+        return -1;
+    const int count = static_cast<int>(list.rows.size());
+    for (int step = 1; step <= count; ++step) {
+        const int at = (std::max(0, index) + step) % count;
+        const std::string& text = list.rows[static_cast<std::size_t>(at)].text;
+        const auto first = text.find_first_not_of(' ');
+        if (first != std::string::npos &&
+            std::toupper(static_cast<unsigned char>(text[first])) == std::toupper(code))
+            return at;
+    }
+    return -1;
 }
 
 std::vector<Input> TreeKey(const WindowSnapshot& snapshot, const ControlSnapshot& list,
@@ -177,7 +187,9 @@ std::vector<Input> TreeKey(const WindowSnapshot& snapshot, const ControlSnapshot
     const int page = PageRows(snapshot, list.number);
     const int current = view.pending_row != 0 ? view.pending_row : list.selected_row;
     const int index = IndexOfPosition(list, current);
-    const int moved = Moved(key.code, std::max(0, index), count, page);
+    int moved = Moved(key.code, std::max(0, index), count, page);
+    if (moved < 0 && !key.alt)
+        moved = NextStartingWith(list, index, key.code);
     if (moved >= 0) {
         KeepInView(moved, page, view.list_top);
         if (moved == index)
@@ -186,12 +198,16 @@ std::vector<Input> TreeKey(const WindowSnapshot& snapshot, const ControlSnapshot
         view.pending_ticket = 0;
         return {Input::Select(list.number, view.pending_row)};
     }
+    // Enter on a branch opens or closes it, as its mark does.
+    const auto* row_shown = index >= 0 ? &list.rows[static_cast<std::size_t>(index)] : nullptr;
+    if (IsEnter(key.code) && row_shown && row_shown->mark != winrt::NodeMark::Leaf)
+        return {Input::Toggle(list.number, row_shown->position)};
     // A row selected inside a closed branch (by a search) can still be opened.
     if (IsEnter(key.code) && current != 0)
         return {Input::AcceptRowOf(list.number, current)};
-    if (index < 0)
+    if (!row_shown)
         return {};
-    const auto& row = list.rows[static_cast<std::size_t>(index)];
+    const auto& row = *row_shown;
     const bool open = key.code == '+' || key.code == KEY_RIGHT;
     const bool close = key.code == '-' || key.code == KEY_LEFT;
     if ((open && row.mark == winrt::NodeMark::Closed) ||
@@ -209,7 +225,8 @@ std::vector<Input> DropKey(const WindowSnapshot& snapshot, const ControlSnapshot
             view.drop_cursor = drop.chosen_row > 0 ? drop.chosen_row : 1;
             view.drop_top = 0;
             view.drop_shift = 0;
-            KeepInView(view.drop_cursor - 1, DroppedRows(snapshot, drop), view.drop_top);
+            view.drop_page = 0;
+            KeepInView(view.drop_cursor - 1, DroppedRows(snapshot, drop, view), view.drop_top);
         }
         return {};
     }
@@ -227,7 +244,7 @@ std::vector<Input> DropKey(const WindowSnapshot& snapshot, const ControlSnapshot
         view.drop_shift = std::clamp(view.drop_shift + step, 0, LongestChoice(drop));
         return {};
     }
-    const int page = DroppedRows(snapshot, drop);
+    const int page = DroppedRows(snapshot, drop, view);
     const int moved = Moved(key.code, view.drop_cursor - 1, count, page);
     if (moved >= 0) {
         view.drop_cursor = moved + 1;
@@ -278,24 +295,6 @@ const ControlSnapshot* ControlAt(const WindowSnapshot& snapshot, int row, int co
     return found;
 }
 
-std::vector<Input> ClickOnDroppedRows(const WindowSnapshot& snapshot, WindowView& view, int row,
-                                      int column) {
-    const auto* drop = snapshot.Control(view.focus);
-    const auto* definition = drop ? DefinitionOf(snapshot, drop->number) : nullptr;
-    if (!definition)
-        return {};
-    const CellBox box = ControlCells(*definition);
-    const int shown = DroppedRows(snapshot, *drop);
-    const CellBox rows{box.row + 1, box.column, shown, box.columns};
-    view.drop_open = false;
-    if (!rows.Contains(row, column))
-        return {};
-    const int index = view.drop_top + row - rows.row;
-    if (index >= static_cast<int>(drop->choices.size()))
-        return {};
-    return {Input::Choose(drop->number, drop->choices[static_cast<std::size_t>(index)].position)};
-}
-
 std::vector<Input> ClickOnTree(const WindowSnapshot& snapshot, const ControlSnapshot& list,
                                const WindowView& view, int row, int column, bool double_click) {
     const auto* definition = DefinitionOf(snapshot, list.number);
@@ -314,6 +313,45 @@ std::vector<Input> ClickOnTree(const WindowSnapshot& snapshot, const ControlSnap
 }
 
 } // namespace
+
+int DroppedRowsWanted(const ControlDefinition& drop) {
+    return drop.dropped_rows > 0 ? drop.dropped_rows : kDroppedRowsDefault;
+}
+
+void FollowDropCursor(WindowView& view, int page) {
+    view.drop_page = std::max(1, page);
+    KeepInView(view.drop_cursor - 1, view.drop_page, view.drop_top);
+}
+
+std::vector<Input> ChooseDropped(const WindowSnapshot& snapshot, WindowView& view, int index) {
+    const auto* drop = snapshot.Control(view.focus);
+    view.drop_open = false;
+    if (!drop || drop->kind != ControlKind::DropList || index < 0 ||
+        index >= static_cast<int>(drop->choices.size()))
+        return {};
+    return {Input::Choose(drop->number, drop->choices[static_cast<std::size_t>(index)].position)};
+}
+
+void Scroll(const WindowSnapshot& snapshot, WindowView& view, int rows) {
+    const auto* focused = snapshot.Control(view.focus);
+    if (view.drop_open && focused && focused->kind == ControlKind::DropList) {
+        const int count = static_cast<int>(focused->choices.size());
+        const int last = count - DroppedRows(snapshot, *focused, view);
+        const int top = std::clamp(view.drop_top + rows, 0, std::max(0, last));
+        // The highlight moves with the rows, so it stays where the wheel left the view.
+        view.drop_cursor =
+            std::clamp(view.drop_cursor + top - view.drop_top, 1, std::max(1, count));
+        view.drop_top = top;
+        return;
+    }
+    for (const auto& control : snapshot.controls)
+        if (control.kind == ControlKind::TreeList && !control.hidden) {
+            const int last =
+                static_cast<int>(control.rows.size()) - PageRows(snapshot, control.number);
+            view.list_top = std::clamp(view.list_top + rows, 0, std::max(0, last));
+            return;
+        }
+}
 
 std::vector<int> FocusOrder(const WindowSnapshot& snapshot) {
     std::vector<int> order;
@@ -346,7 +384,7 @@ void SyncView(const WindowSnapshot& snapshot, WindowView& view) {
     for (const auto& control : snapshot.controls) {
         if (control.kind == ControlKind::Entry && control.text != view.window_entry_text) {
             view.window_entry_text = control.text;
-            view.entry_text = control.text;
+            view.entry = {control.text, Columns(control.text), 0};
             view.entry_typed = false;
         }
         if (control.kind == ControlKind::TreeList) {
@@ -354,20 +392,26 @@ void SyncView(const WindowSnapshot& snapshot, WindowView& view) {
                 view.window_list_top = control.top_row;
                 view.list_top = std::max(0, IndexOfPosition(control, control.top_row));
             }
-            const int index = IndexOfPosition(control, control.selected_row);
-            if (index >= 0)
-                KeepInView(index, PageRows(snapshot, control.number), view.list_top);
+            // The view follows a new selection; between selections the wheel may scroll it.
+            if (control.selected_row != view.window_selected) {
+                if (view.window_selected >= 0 && view.focus != control.number)
+                    view.follow_selection = true;
+                view.window_selected = control.selected_row;
+                const int index = IndexOfPosition(control, control.selected_row);
+                if (index >= 0)
+                    KeepInView(index, PageRows(snapshot, control.number), view.list_top);
+            }
+            // Fewer rows than before (a branch closed) fill the list from its top again.
             view.list_top =
-                std::min(view.list_top, std::max(0, static_cast<int>(control.rows.size()) - 1));
+                std::min(view.list_top, std::max(0, static_cast<int>(control.rows.size()) -
+                                                        PageRows(snapshot, control.number)));
         }
     }
 }
 
 std::vector<Input> InputForKey(const WindowSnapshot& snapshot, WindowView& view, Key key) {
     std::vector<Input> out;
-    const auto* focused = snapshot.Control(view.focus);
-    const bool dropped = view.drop_open && focused && focused->kind == ControlKind::DropList;
-    if (!dropped && (key.code == '\t' || key.code == KEY_BTAB)) {
+    if (key.code == '\t' || key.code == KEY_BTAB) {
         MoveFocus(snapshot, view, key.code == '\t' ? 1 : -1, out);
         return out;
     }
@@ -382,8 +426,8 @@ std::vector<Input> InputForKey(const WindowSnapshot& snapshot, WindowView& view,
 
 std::vector<Input> InputForClick(const WindowSnapshot& snapshot, WindowView& view, int row,
                                  int column, bool double_click) {
-    if (view.drop_open)
-        return ClickOnDroppedRows(snapshot, view, row, column);
+    view.drop_open = false;
+    view.follow_selection = false;
     const auto* control = ControlAt(snapshot, row, column);
     if (!control)
         return {};

@@ -30,7 +30,20 @@ std::vector<int> FocusOrder(const winrt::WindowSnapshot& snapshot);
 // The column at which a tree row's open or closed mark is drawn.
 int MarkColumn(int list_column, int depth);
 
-// Drop-down list rows shown while it is open.
+// Drop-down list rows shown while it is open, unless its definition says.
 inline constexpr int kDroppedRowsDefault = 35;
+int DroppedRowsWanted(const winrt::ControlDefinition& drop);
+
+// The open list shows page choices: its first one moves to keep the highlighted one in view.
+void FollowDropCursor(WindowView& view, int page);
+
+// The input of a click on the open list's choice at the index (from its first choice), which
+// closes it; a click beside it (a negative index) only closes it.
+std::vector<winrt::Input> ChooseDropped(const winrt::WindowSnapshot& snapshot, WindowView& view,
+                                        int index);
+
+// The mouse wheel: the open list, else the tree list, moves by rows (negative: up) without
+// changing what is selected.
+void Scroll(const winrt::WindowSnapshot& snapshot, WindowView& view, int rows);
 
 } // namespace terminal

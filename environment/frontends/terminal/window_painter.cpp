@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontends/terminal/cell_layout.h"
+#include "frontends/terminal/line_editor.h"
 #include "frontends/terminal/text_fit.h"
 #include "frontends/terminal/window_controller.h"
 
@@ -115,15 +116,37 @@ struct Painter {
             TextAttribute(control, WindowBackground()));
     }
 
+    // The focused entry is drawn reversed, an unfocused one underlined as a field to type in.
     void Entry(const ControlSnapshot& control, const ControlDefinition& definition,
                const CellBox& box) {
         const bool focused = control.number == view.focus;
-        const std::string& text = focused ? view.entry_text : control.text;
+        LineEdit line = focused ? view.entry : LineEdit{control.text, 0, 0};
         const attr_t attribute =
             colours.Attribute(control.disabled ? kGrey : kBlack, Or(definition.background, kWhite));
-        Fill(box, attribute);
-        Put(box.row, box.column, focused ? Tail(text, box.columns - 1) : Head(text, box.columns),
-            attribute | (focused ? A_UNDERLINE : A_NORMAL));
+        Put(box.row, box.column, ShowLine(line, box.columns).cells,
+            attribute | (focused ? A_REVERSE : A_UNDERLINE));
+    }
+
+    // An entry's or a check box's status message names it on the free line above it.
+    void Label(const ControlDefinition& definition, const CellBox& box) {
+        const std::string label(definition.status_message);
+        const int width = Columns(label);
+        if (label.empty() || box.row == 0 || definition.kind == ControlKind::Button)
+            return;
+        const int column = definition.kind == ControlKind::CheckBox
+                               ? std::max(0, box.column + box.columns - width)
+                               : box.column;
+        const CellBox wanted{box.row - 1, column, 1, width};
+        for (const auto& other : snapshot.definition->controls) {
+            const CellBox taken = ControlCells(other);
+            const bool one_line = other.kind != ControlKind::Sheet &&
+                                  other.kind != ControlKind::Tab &&
+                                  other.kind != ControlKind::TreeList;
+            if (one_line && taken.row == wanted.row && taken.column < column + width &&
+                column < taken.column + taken.columns)
+                return;
+        }
+        Put(wanted.row, wanted.column, label, colours.Attribute(kGrey, WindowBackground()));
     }
 
     std::string ChoiceText(const ControlSnapshot& drop, int position) const {
@@ -133,39 +156,22 @@ struct Painter {
         return {};
     }
 
+    // The closed list shows its chosen row (while open, the highlighted one) after a rule that
+    // parts it from the control before it.
     void DropList(const ControlSnapshot& control, const ControlDefinition& definition,
                   const CellBox& box) {
         const attr_t attribute = TextAttribute(control, Or(definition.background, kWhite));
-        Fill(box, attribute);
-        Put(box.row, box.column, Head(ChoiceText(control, control.chosen_row), box.columns - 2),
+        const bool open = view.drop_open && control.number == view.focus;
+        const int shown = open ? view.drop_cursor : control.chosen_row;
+        Put(box.row, box.column, "│", colours.Attribute(kGrey, WindowBackground()));
+        Put(box.row, box.column + 1,
+            FitPadded(ChoiceText(control, shown), std::max(0, box.columns - 2)) +
+                (open ? "▲" : "▼"),
             attribute);
-        Put(box.row, box.column + box.columns - 1, "▼", attribute);
-    }
-
-    void DroppedRows(const ControlSnapshot& control, const ControlDefinition& definition,
-                     const CellBox& box) {
-        const int wanted =
-            definition.dropped_rows > 0 ? definition.dropped_rows : kDroppedRowsDefault;
-        const int shown = std::min(wanted, static_cast<int>(control.choices.size()));
-        const attr_t normal = colours.Attribute(kBlack, Or(definition.background, kWhite));
-        for (int i = 0; i < shown; ++i) {
-            const auto index = static_cast<std::size_t>(view.drop_top + i);
-            if (index >= control.choices.size())
-                break;
-            const auto& choice = control.choices[index];
-            const attr_t attribute =
-                choice.position == view.drop_cursor ? normal | A_REVERSE : normal;
-            const std::string shifted = Tail(choice.text, Columns(choice.text) - view.drop_shift);
-            const std::string line = Head(shifted, box.columns - 1);
-            Put(box.row + 1 + i, box.column,
-                line + std::string(static_cast<std::size_t>(box.columns - 1 - Columns(line)), ' ') +
-                    "│",
-                attribute);
-        }
     }
 
     void TreeRow(const winrt::TreeRow& row, const CellBox& box, int line, bool selected,
-                 std::int32_t list_background) {
+                 bool focused, std::int32_t list_background) {
         std::int32_t foreground = Or(row.normal_fg, kBlack);
         std::int32_t background = Or(row.normal_bg, list_background);
         attr_t extra = A_BOLD;
@@ -181,11 +187,12 @@ struct Painter {
         const char* mark = row.mark == winrt::NodeMark::Closed ? "+"
                            : row.mark == winrt::NodeMark::Open ? "-"
                                                                : " ";
+        // The focused list marks its selected row at the row's start.
+        const bool marked = selected && focused;
         std::string text =
-            std::string(static_cast<std::size_t>(mark_column), ' ') + mark + " " + row.text;
-        text = Head(text, box.columns - 1);
-        text += std::string(static_cast<std::size_t>(box.columns - 1 - Columns(text)), ' ');
-        Put(box.row + line, box.column, text, attribute);
+            std::string(static_cast<std::size_t>(std::max(0, mark_column - 1)), ' ') +
+            (marked ? "▶" : " ") + mark + " " + row.text;
+        Put(box.row + line, box.column, FitPadded(text, box.columns - 1), attribute);
     }
 
     // A row selected inside a closed branch (a search finds those too) is named on the list's
@@ -201,10 +208,10 @@ struct Painter {
             for (const auto& choice : control.choices)
                 if (choice.position == list.selected_row)
                     text = choice.text;
-        const std::string line = Head("▸ " + text + " (in a closed branch)", box.columns - 1);
+        const std::string tail = " (in a closed branch)";
+        const int room = box.columns - 1 - Columns(tail) - 2;
         Put(box.row + box.rows - 1, box.column,
-            line + std::string(static_cast<std::size_t>(box.columns - 1 - Columns(line)), ' '),
-            plain | A_REVERSE);
+            FitPadded("▸ " + Fit(text, room) + tail, box.columns - 1), plain | A_REVERSE);
     }
 
     void TreeList(const ControlSnapshot& control, const ControlDefinition& definition,
@@ -217,7 +224,8 @@ struct Painter {
             if (index >= control.rows.size())
                 break;
             const auto& row = control.rows[index];
-            TreeRow(row, box, line, row.position == control.selected_row, list_background);
+            TreeRow(row, box, line, row.position == control.selected_row,
+                    control.number == view.focus, list_background);
         }
         const int right = box.column + box.columns - 1;
         SelectionOutOfSight(control, box, plain);
@@ -225,8 +233,6 @@ struct Painter {
             Put(box.row, right, "▲", plain);
         if (view.list_top + box.rows < static_cast<int>(control.rows.size()))
             Put(box.row + box.rows - 1, right, "▼", plain);
-        if (control.number == view.focus)
-            Put(box.row, right - 1, "•", plain);
     }
 
     void Control(const ControlSnapshot& control, const ControlDefinition& definition) {
@@ -240,9 +246,11 @@ struct Painter {
             break;
         case ControlKind::CheckBox:
             CheckBox(control, box);
+            Label(definition, box);
             break;
         case ControlKind::Entry:
             Entry(control, definition, box);
+            Label(definition, box);
             break;
         case ControlKind::DropList:
             DropList(control, definition, box);
@@ -277,10 +285,6 @@ void PaintWindow(WINDOW* pad, const WindowSnapshot& snapshot, const WindowView& 
         if (definition && !control.hidden)
             painter.Control(control, *definition);
     }
-    const auto* focused = snapshot.Control(view.focus);
-    if (view.drop_open && focused && focused->kind == ControlKind::DropList)
-        if (const auto* definition = DefinitionOf(snapshot, focused->number))
-            painter.DroppedRows(*focused, *definition, ControlCells(*definition));
 }
 
 std::optional<std::pair<int, int>> CursorCell(const WindowSnapshot& snapshot,
@@ -292,13 +296,20 @@ std::optional<std::pair<int, int>> CursorCell(const WindowSnapshot& snapshot,
     if (!definition)
         return std::nullopt;
     const CellBox box = ControlCells(*definition);
-    const int used = Columns(Tail(view.entry_text, box.columns - 1));
-    return std::pair{box.row, box.column + used};
+    LineEdit line = view.entry;
+    return std::pair{box.row, box.column + ShowLine(line, box.columns).cursor_column};
 }
 
 int RowOfInterest(const WindowSnapshot& snapshot, const WindowView& view) {
-    const auto* focused = snapshot.Control(view.focus);
-    if (!snapshot.definition || !focused)
+    if (!snapshot.definition)
+        return 0;
+    const ControlSnapshot* focused = snapshot.Control(view.focus);
+    // A row a search found is of more interest than the entry that found it.
+    if (view.follow_selection)
+        for (const auto& control : snapshot.controls)
+            if (control.kind == ControlKind::TreeList && control.selected_row != 0)
+                focused = &control;
+    if (!focused)
         return 0;
     const auto* definition = DefinitionOf(snapshot, focused->number);
     if (!definition)
@@ -309,7 +320,8 @@ int RowOfInterest(const WindowSnapshot& snapshot, const WindowView& view) {
     for (std::size_t i = 0; i < focused->rows.size(); ++i)
         if (focused->rows[i].position == focused->selected_row)
             return box.row + static_cast<int>(i) - view.list_top;
-    return box.row;
+    // Not shown: it lies in a closed branch, named on the list's last line.
+    return focused->selected_row != 0 ? box.row + box.rows - 1 : box.row;
 }
 
 } // namespace terminal
