@@ -10,6 +10,7 @@
 
 #include "frontends/terminal/cell_layout.h"
 #include "frontends/terminal/colour_map.h"
+#include "frontends/terminal/key_help.h"
 #include "frontends/terminal/message_dialog.h"
 #include "frontends/terminal/text_fit.h"
 #include "window/window_definition.h"
@@ -132,6 +133,29 @@ TEST(TextFit, CutTextEndsWithAMarkAndPathsLoseTheirMiddleFirst) {
               (std::vector<std::string>{"'abc' not", "found.", "Continue"}));
     EXPECT_EQ(terminal::Wrapped("Administracion", 5),
               (std::vector<std::string>{"Admin", "istra", "cion"}));
+}
+
+// The help line keeps whole entries, "F1 help" first, within any width; a box waiting for its
+// answer lists only its own keys, the host's being of no use until it is answered.
+TEST(KeyHelp, LineFitsItsWidthAtWholeEntries) {
+    using terminal::KeyPlace;
+    const std::vector<std::string> host = {"F2 show menu", "F10 quit"};
+    for (const auto place : {KeyPlace::Tree, KeyPlace::Entry, KeyPlace::DropList,
+                             KeyPlace::OpenList, KeyPlace::Button, KeyPlace::ProcedureWindow}) {
+        const std::string whole = terminal::HelpLine(place, host, 1000);
+        EXPECT_NE(whole.find("F10 quit"), std::string::npos) << whole;
+        for (const int columns : {10, 40, 60, 80}) {
+            const std::string line = terminal::HelpLine(place, host, columns);
+            EXPECT_LE(terminal::Columns(line), columns) << line;
+            EXPECT_EQ(line.rfind("F1 help", 0), 0u) << line;
+            EXPECT_TRUE(whole.rfind(line, 0) == 0 &&
+                        (line.size() == whole.size() || whole.substr(line.size(), 2) == "  "))
+                << line;
+        }
+    }
+    EXPECT_EQ(terminal::HelpLine(KeyPlace::MessageBox, host, 1000).find("F10"), std::string::npos);
+    EXPECT_EQ(terminal::HelpLine(KeyPlace::NoWindow, host, 1000),
+              "F1 help  F2 show menu  F10 quit");
 }
 
 // A byte that belongs to no UTF-8 sequence (Latin-1 "1²D") is a character of its own.

@@ -76,7 +76,9 @@ std::string HelpLine(KeyPlace place, const std::vector<std::string>& host_keys, 
         entries.clear();
     for (const auto entry : EntriesOf(place))
         entries.emplace_back(entry);
-    entries.insert(entries.end(), host_keys.begin(), host_keys.end());
+    // A box waiting for its answer takes every key: the host's wait until it is answered.
+    if (place != KeyPlace::MessageBox)
+        entries.insert(entries.end(), host_keys.begin(), host_keys.end());
     std::string line;
     for (const auto& entry : entries) {
         const std::string longer = line.empty() ? entry : line + "  " + entry;

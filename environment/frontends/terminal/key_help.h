@@ -18,8 +18,8 @@ enum class KeyPlace {
     NoWindow,        // no window is shown
 };
 
-// The help line: "F1 help" first, then the place's keys, then the host's own (their labels),
-// as many whole entries as fit in the columns.
+// The help line: "F1 help" first, then the place's keys, then the host's own (their labels; not
+// while a box waits for its answer), as many whole entries as fit in the columns.
 std::string HelpLine(KeyPlace place, const std::vector<std::string>& host_keys, int columns);
 
 // Every key and what it does, one per line, then the host's keys.
