@@ -83,6 +83,8 @@ std::string NumberedPlaceholders(std::string_view sql, int& count) {
 struct Clear {
     void operator()(PGresult* result) const { Pq().PQclear(result); }
 };
+constexpr const char* kConnectTimeoutSeconds = "10";
+
 using ResultPointer = std::unique_ptr<PGresult, Clear>;
 
 void IgnoreNotice(void*, const char*) {}
@@ -115,10 +117,12 @@ PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
         throw StoreError("cannot use database " + description_ +
                          ": its connection string holds a password, which is refused; put the "
                          "password in ~/.pgpass (or the file PGPASSFILE names) or a service file");
-    const std::array<const char*, 4> keywords = {"dbname", "fallback_application_name",
-                                                 "client_encoding", nullptr};
-    const std::array<const char*, 4> values = {connection_string.c_str(), "kevo-host", "UTF8",
-                                               nullptr};
+    // The string's own settings override the wait for an unreachable server given before it; the
+    // text encoding after it is the one the store reads.
+    const std::array<const char*, 5> keywords = {
+        "connect_timeout", "dbname", "fallback_application_name", "client_encoding", nullptr};
+    const std::array<const char*, 5> values = {kConnectTimeoutSeconds, connection_string.c_str(),
+                                               "kevo-host", "UTF8", nullptr};
     connection_ = Pq().PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!connection_)
         throw StoreError("cannot connect to database " + description_ + ": out of memory");
