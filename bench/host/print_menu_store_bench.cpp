@@ -1,6 +1,6 @@
-// kevo-host print-menu as a whole process, against a database on a PostgreSQL server reached
-// through its Unix socket and against a SQLite file, the two alternately in one run. The time is
-// the server's; the counters give both means and their ratio (target: at most 2).
+// kevo-host print-menu as a whole process against a database on a PostgreSQL server reached
+// through its Unix socket, beside the same against a SQLite file, the two started alternately.
+// The server is the program's own, started as the tests start theirs. Target: a ratio of at most 2.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -8,10 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/support/anchored.h"
 #include "store/store.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/temp_directory.h"
@@ -20,10 +20,8 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Runs print-menu with its output thrown away; false unless it exits 0.
-bool PrintMenu(const std::string& database, const std::string& log) {
+// Seconds from starting print-menu to its exit, its output thrown away; 0 when it failed.
+double PrintMenu(const std::string& database, const std::string& log) {
     std::vector<std::string> arguments = {KEVO_HOST, "print-menu", "--db", database, "--log", log};
     std::vector<char*> argv;
     for (auto& argument : arguments)
@@ -31,55 +29,38 @@ bool PrintMenu(const std::string& database, const std::string& log) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const bench::Clock::time_point start = bench::Clock::now();
     pid_t child = 0;
-    const int started = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     int status = 0;
-    return started == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    if (failed != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return 0;
+    return bench::SecondsBetween(start, bench::Clock::now());
 }
 
-double Seconds(Clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
-
-void PrintMenuOnServerBesideFile(benchmark::State& state) {
+void BM_PrintMenuOnServer(benchmark::State& state) {
     if (const std::string missing = testsupport::PostgresServer::Missing(); !missing.empty()) {
         state.SkipWithError(missing.c_str());
         return;
     }
     const testsupport::TempDirectory folder;
-    const passwd* user = getpwuid(geteuid());
+    const std::string user = getpwuid(geteuid())->pw_name;
     const std::string file = (folder / "kevo.db").string();
     const std::string server = testsupport::PostgresServer::Shared().NewDatabase();
-    store::Store(file, user->pw_name);
-    store::Store(server, user->pw_name);
+    store::Store(file, user);
+    store::Store(server, user);
     const std::string log = (folder / "host.log").string();
-    Clock::duration on_file{}, on_server{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const bool file_ok = PrintMenu(file, log);
-        const auto between = Clock::now();
-        const bool server_ok = PrintMenu(server, log);
-        const auto end = Clock::now();
-        if (!file_ok || !server_ok) {
-            state.SkipWithError("print-menu failed; see the log");
-            return;
-        }
-        on_file += between - start;
-        on_server += end - between;
-        state.SetIterationTime(Seconds(end - between));
+    if (PrintMenu(file, log) == 0 || PrintMenu(server, log) == 0) {
+        state.SkipWithError("print-menu failed; see the log");
+        return;
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["sqlite_ms"] = Seconds(on_file) * 1000 / runs;
-    state.counters["postgresql_ms"] = Seconds(on_server) * 1000 / runs;
-    state.counters["ratio"] = Seconds(on_server) / Seconds(on_file);
+    bench::RunAnchored(
+        state, "print-menu on a SQLite file", [&] { return PrintMenu(server, log); },
+        [&] { return PrintMenu(file, log); });
 }
+BENCHMARK(BM_PrintMenuOnServer)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK(PrintMenuOnServerBesideFile)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
