@@ -117,6 +117,24 @@ ALTER TABLE users ADD COLUMN administrator INTEGER NOT NULL DEFAULT 0;
 )sql";
 constexpr std::string_view kVersion3Created = "UPDATE users SET administrator = 1";
 
+// Every launch from the menu and every start that failed; never a password or the parameter text
+// that carries it. Times are UTC, "YYYY-MM-DD HH:MM:SS", so that they order as text.
+constexpr std::string_view kVersion4 = R"sql(
+CREATE TABLE launch_audit (
+    id {id},
+    launched_at TEXT NOT NULL,
+    os_user TEXT NOT NULL,
+    user_name TEXT NOT NULL,
+    procedure_key TEXT NOT NULL,
+    row_text TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    thread_or_process INTEGER NOT NULL,
+    outcome TEXT NOT NULL,
+    reason TEXT NOT NULL
+);
+CREATE INDEX launch_audit_by_time ON launch_audit (launched_at);
+)sql";
+
 constexpr std::array kMigrations = {
     Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
     Migration{2,
@@ -125,6 +143,7 @@ constexpr std::array kMigrations = {
               kFittingValuesSqlite,
               kFittingValuesPostgresql},
     Migration{3, "the administrator right of users", kVersion3, {}, {}, kVersion3Created},
+    Migration{4, "the audit of launches", kVersion4},
 };
 
 } // namespace

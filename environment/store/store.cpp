@@ -123,6 +123,50 @@ MenuReads Store::ReadForMenu(std::string_view user) {
     });
 }
 
+void Store::RecordLaunch(const LaunchRecord& launch) {
+    Locked("record a launch in the audit", [&] {
+        db_.Prepare("INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key,"
+                    " row_text, kind, thread_or_process, outcome, reason)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .Bind(launch.launched_at)
+            .Bind(launch.os_user)
+            .Bind(launch.user)
+            .Bind(launch.key)
+            .Bind(launch.row_text)
+            .Bind(launch.kind)
+            .Bind(launch.thread_or_process)
+            .Bind(launch.outcome)
+            .Bind(launch.reason)
+            .Run();
+    });
+}
+
+std::vector<LaunchRecord> Store::Launches(std::string_view since, std::string_view user) {
+    return Locked("read the audit of launches", [&] {
+        auto query = db_.Prepare("SELECT launched_at, os_user, user_name, procedure_key, row_text,"
+                                 " kind, thread_or_process, outcome, reason FROM launch_audit"
+                                 " WHERE launched_at >= ? AND (? = '' OR user_name = ?)"
+                                 " ORDER BY id");
+        query.Bind(since).Bind(user).Bind(user);
+        std::vector<LaunchRecord> launches;
+        while (query.Step())
+            launches.push_back({query.Text(0), query.Text(1), query.Text(2), query.Text(3),
+                                query.Text(4), query.Text(5), query.Integer(6), query.Text(7),
+                                query.Text(8)});
+        return launches;
+    });
+}
+
+std::int64_t Store::RemoveLaunchesBefore(std::string_view time) {
+    return Locked("remove old launches from the audit", [&] {
+        auto count = db_.Prepare("SELECT count(*) FROM launch_audit WHERE launched_at < ?");
+        count.Bind(time);
+        const std::int64_t removed = count.Step() ? count.Integer(0) : 0;
+        db_.Prepare("DELETE FROM launch_audit WHERE launched_at < ?").Bind(time).Run();
+        return removed;
+    });
+}
+
 bool Store::HoldsTable(std::string_view table) const {
     return FindTable(table) != nullptr;
 }

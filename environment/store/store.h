@@ -35,6 +35,19 @@ struct DriverCommand {
     bool operator==(const DriverCommand&) const = default;
 };
 
+// One launch from the menu, or a start that failed.
+struct LaunchRecord {
+    std::string launched_at; // UTC, "YYYY-MM-DD HH:MM:SS"
+    std::string os_user, user;
+    std::string key;                    // what was launched: procedure, program or help generator
+    std::string row_text;               // the menu row selected when it was launched
+    std::string kind;                   // "procedure", "executable", "help generator"
+    std::int64_t thread_or_process = 0; // the procedure's thread, the program's process id
+    std::string outcome;                // "started", "failed start", "called"
+    std::string reason;                 // why a start failed
+    bool operator==(const LaunchRecord&) const = default;
+};
+
 class Store {
   public:
     // Opens the database the location names (see location.h) and, with SchemaUse::Prepare,
@@ -58,6 +71,12 @@ class Store {
 
     // What a menu open of the user asks, in one statement and so from one state of the database.
     MenuReads ReadForMenu(std::string_view user);
+
+    void RecordLaunch(const LaunchRecord& launch);
+    // Oldest first: those at or after since (empty: all), of one user (empty: everyone's).
+    std::vector<LaunchRecord> Launches(std::string_view since, std::string_view user);
+    // Removes the launches before a time of the same form; how many it removed.
+    std::int64_t RemoveLaunchesBefore(std::string_view time);
 
     // The shared tables the store holds: TAO and VSY.
     bool HoldsTable(std::string_view table) const;

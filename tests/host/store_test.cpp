@@ -698,4 +698,54 @@ TEST_F(ServerStore, AnOpenMenuKeepsItsAnswersWhileTheServerIsAwayAndTheNextOpenR
     EXPECT_TRUE(answers.For("ana")->refused.contains("HOC:BRWEMPF"));
 }
 
+using AuditStore = StoreSuite;
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AuditStore, ::testing::Values(Kind::Sqlite, Kind::Postgresql),
+                         [](const auto& info) {
+                             return info.param == Kind::Sqlite ? "Sqlite" : "Postgresql";
+                         });
+
+// A database made before the audit and the administrator right keeps every row; its users get no
+// right, and launches are recorded and read back by time and user, old ones removed.
+TEST_P(AuditStore, AnOlderDatabaseIsUpgradedInPlaceAndRecordsLaunches) {
+    {
+        store::Database db(location_);
+        store::PrepareSchema(db, "ana", store::SchemaUse::Prepare, store::Migrations().first(2));
+        db.Execute("INSERT INTO users (name, user_group) VALUES ('luis', 'OPR');"
+                   "INSERT INTO refused_procedures VALUES ('luis', 'Hoc:BrwEMPF')");
+    }
+    auto opened = Open();
+    EXPECT_EQ(opened->Schema().from, 2);
+    EXPECT_EQ(opened->Schema().to, store::LatestVersion());
+    ASSERT_TRUE(opened->User("ana"));
+    EXPECT_FALSE(opened->User("ana")->administrator);
+    EXPECT_EQ(opened->User("luis")->group, "OPR");
+    EXPECT_EQ(FirstText("SELECT procedure FROM refused_procedures"), "Hoc:BrwEMPF");
+    EXPECT_TRUE(Open("bea")->User("ana")); // opening again changes nothing
+
+    const store::LaunchRecord old{"2025-01-02 03:04:05",
+                                  "root",
+                                  "ana",
+                                  "HOC:BRWEMPF",
+                                  "Historia Ocupacional",
+                                  "procedure",
+                                  2,
+                                  "started",
+                                  ""};
+    const store::LaunchRecord failed{
+        "2026-12-23 10:00:00", "root", "luis",         "XAUS.exe", "Ausentismo",
+        "executable",          0,      "failed start", "not found"};
+    opened->RecordLaunch(old);
+    opened->RecordLaunch(failed);
+    EXPECT_EQ(opened->Launches("", ""), (std::vector{old, failed}));
+    EXPECT_EQ(opened->Launches("2026-01-01", ""), (std::vector{failed}));
+    EXPECT_EQ(opened->Launches("", "ana"), (std::vector{old}));
+    EXPECT_EQ(opened->RemoveLaunchesBefore("2026-01-01 00:00:00"), 1);
+    EXPECT_EQ(opened->Launches("", ""), (std::vector{failed}));
+}
+
+TEST_P(StoreSuite, ANewDatabaseMakesItsUserTheAdministrator) {
+    EXPECT_TRUE(Open()->User("ana")->administrator);
+}
+
 } // namespace
