@@ -5,10 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "platform/fixed_text.h"
 #include "runtime/front_end_slot.h"
+#include "runtime/list_view.h"
 #include "runtime/notification_board.h"
 #include "runtime/start_log.h"
 #include "runtime/thread_registry.h"
+#include "runtime/window.h"
 #include "runtime/window_registry.h"
 
 namespace winrt {
@@ -114,6 +117,22 @@ std::optional<WindowId> WindowOfThread(ThreadNumber thread) {
 
 void FailThreadStarts(bool fail) {
     detail::StartLog::Instance().SetFailing(fail);
+}
+
+void ObserveThreadStarts(ThreadStartObserver observer) {
+    detail::StartLog::Instance().Observe(std::move(observer));
+}
+
+std::string SelectedTreeRowText() {
+    for (const Window* window :
+         detail::WindowRegistry::Instance().WindowsOwnedBy(detail::CurrentThreadNumber()))
+        for (const Window::Control& control : window->controls)
+            if (control.definition->kind == ControlKind::TreeList && control.binding.list) {
+                const int row = detail::CurrentRow(control);
+                return row == 0 ? std::string()
+                                : std::string(text::TrimRight(control.binding.list->Row(row).text));
+            }
+    return {};
 }
 
 std::vector<ThreadStart> ThreadStarts() {

@@ -78,6 +78,14 @@ struct ThreadStart {
 };
 // Every StartThread call so far, oldest first.
 std::vector<ThreadStart> ThreadStarts();
+// Called on the thread that called StartThread, once per call, after the start is recorded.
+// Installing another observer (or an empty one) waits for a call into the previous one to return.
+// An observer must not call StartThread or ObserveThreadStarts.
+using ThreadStartObserver = std::function<void(const ThreadStart&)>;
+void ObserveThreadStarts(ThreadStartObserver observer);
+// On a window's own thread: the text of the row selected in the first tree list of the first
+// window the calling thread owns, trailing blanks removed; empty when there is none.
+std::string SelectedTreeRowText();
 // Waits until every procedure StartThread started has returned.
 void JoinStartedThreads();
 

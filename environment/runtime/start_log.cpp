@@ -8,8 +8,18 @@ StartLog& StartLog::Instance() {
 }
 
 void StartLog::Record(const control::ThreadStart& start) {
-    std::lock_guard lock(mutex_);
-    starts_.push_back(start);
+    {
+        std::lock_guard lock(mutex_);
+        starts_.push_back(start);
+    }
+    std::lock_guard lock(observer_mutex_);
+    if (observer_)
+        observer_(start);
+}
+
+void StartLog::Observe(control::ThreadStartObserver observer) {
+    std::lock_guard lock(observer_mutex_);
+    observer_ = std::move(observer);
 }
 
 void StartLog::KeepForJoin(pthread_t handle) {

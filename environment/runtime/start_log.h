@@ -19,7 +19,9 @@ class StartLog {
     bool Failing() const { return failing_.load(); }
     void SetFailing(bool fail) { failing_.store(fail); }
 
+    // Keeps the start, then tells the observer, if one is installed.
     void Record(const control::ThreadStart& start);
+    void Observe(control::ThreadStartObserver observer);
     // Keeps a started thread for JoinAll, first joining those kept earlier that have ended.
     void KeepForJoin(pthread_t handle);
     std::size_t Unjoined() const;
@@ -32,6 +34,8 @@ class StartLog {
     mutable std::mutex mutex_;
     std::vector<control::ThreadStart> starts_;
     std::vector<pthread_t> unjoined_;
+    std::mutex observer_mutex_; // held while the observer runs, so replacing it waits
+    control::ThreadStartObserver observer_;
 };
 
 } // namespace winrt::detail
