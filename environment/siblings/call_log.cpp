@@ -14,6 +14,8 @@ struct Log {
     InitHook init_hook;
     ProcedureHook procedure_hook;
     HelpGeneratorHook help_generator_hook;
+    std::mutex observer_mutex; // held while the observer runs, so replacing it waits
+    CallObserver call_observer;
 };
 
 Log& TheLog() {
@@ -27,9 +29,12 @@ void RecordCall(Call call) {
     auto& log = TheLog();
     {
         std::lock_guard lock(log.mutex);
-        log.calls.push_back(std::move(call));
+        log.calls.push_back(call);
     }
     log.changed.notify_all();
+    std::lock_guard lock(log.observer_mutex);
+    if (log.call_observer)
+        log.call_observer(call);
 }
 
 std::vector<Call> Calls() {
@@ -63,6 +68,12 @@ template <class Hook> Hook CurrentHook(Hook Log::*slot) {
     auto& log = TheLog();
     std::lock_guard lock(log.mutex);
     return log.*slot;
+}
+
+void ObserveCalls(CallObserver observer) {
+    auto& log = TheLog();
+    std::lock_guard lock(log.observer_mutex);
+    log.call_observer = std::move(observer);
 }
 
 void SetInitHook(InitHook hook) {

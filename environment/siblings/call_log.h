@@ -42,6 +42,12 @@ void ClearCalls();
 bool WaitForCalls(const std::function<bool(const std::vector<Call>&)>& done,
                   std::chrono::milliseconds timeout);
 
+// Called on the calling thread with every call, once it is recorded (the host audits the help
+// generator's calls there). Installing another observer (or an empty one) waits for a call into
+// the previous one to return; an observer must not record calls.
+using CallObserver = std::function<void(const Call& call)>;
+void ObserveCalls(CallObserver observer);
+
 // Runs inside every stand-in INIT, after the call is recorded (for example to call KEVO:INIT
 // again from there). An empty hook removes it.
 using InitHook = std::function<void(std::string_view module, ErrorClass* errors, INIClass* ini)>;
