@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <functional>
 
 namespace host {
@@ -40,6 +41,9 @@ constexpr std::array kCommands = {
     CommandSpec{"init-db", Command::InitDb, "",
                 "create or upgrade the database's schema and default data, say what was done "
                 "(safe to run again)"},
+    CommandSpec{"audit", Command::Audit, "",
+                "the launches recorded from the menu, oldest first (an administrator sees "
+                "everyone's)"},
     CommandSpec{"check", Command::Check, "",
                 "load the module and its siblings, initialise and terminate them, and exit"},
 };
@@ -80,6 +84,23 @@ std::optional<std::string> ApplyFormat(CommandLine& line, const std::string& val
     return std::nullopt;
 }
 
+// A day of the calendar, written YYYY-MM-DD.
+std::optional<std::string> ApplySince(CommandLine& line, const std::string& value) {
+    int year = 0;
+    unsigned month = 0, day = 0;
+    const bool shaped =
+        value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+        std::from_chars(value.data(), value.data() + 4, year).ptr == value.data() + 4 &&
+        std::from_chars(value.data() + 5, value.data() + 7, month).ptr == value.data() + 7 &&
+        std::from_chars(value.data() + 8, value.data() + 10, day).ptr == value.data() + 10;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                           std::chrono::day(day)};
+    if (!shaped || !date.ok())
+        return "--since takes a day written YYYY-MM-DD, not " + Quoted(value);
+    line.since = value;
+    return std::nullopt;
+}
+
 const std::vector<FlagSpec>& Flags() {
     static const std::vector<FlagSpec> flags = {
         {"--ini", "FILE", "the INI file (default ~/.config/kevo/kevo.ini)",
@@ -106,6 +127,8 @@ const std::vector<FlagSpec>& Flags() {
          "print-menu and audit: tab-separated with every column, or JSON (default: print-menu's "
          "six columns)",
          ApplyFormat},
+        {"--since", "DATE", "audit: only the launches on or after this day (YYYY-MM-DD, UTC)",
+         ApplySince},
         {"--password-stdin", "", "read the password from standard input instead of the terminal",
          Taking([](CommandLine& c, const std::string&) { c.password_from_stdin = true; })},
         {"--help", "", "show this help and exit",
@@ -197,6 +220,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (line.format && line.command != Command::PrintMenu && line.command != Command::Audit &&
         line.command != Command::Help)
         parsed.error = "--format belongs to print-menu and audit";
+    if (!line.since.empty() && line.command != Command::Audit && line.command != Command::Help)
+        parsed.error = "--since belongs to audit";
     return parsed;
 }
 

@@ -1,6 +1,7 @@
 // Settings from flags, the INI file and the defaults under the user's XDG directories.
 #include "environment/host/host_settings.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -20,6 +21,16 @@ std::filesystem::path UnderHome(const char* variable, const std::filesystem::pat
     if (!home || !*home)
         return {};
     return std::filesystem::path(home) / fallback / rest;
+}
+
+// A whole number of days from 1.
+int RetentionDays(const std::string& text) {
+    int days = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), days);
+    if (error != std::errc() || end != text.data() + text.size() || days < 1)
+        throw std::runtime_error("cannot use audit_retention_days=" + text +
+                                 " of the INI file: it takes a whole number of days from 1");
+    return days;
 }
 
 } // namespace
@@ -52,6 +63,7 @@ Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini) {
     settings.hide_tree = ini.Fetch("globals", "hide_tree", settings.hide_tree);
     settings.version = ini.Fetch("globals", "version", settings.version);
     settings.flags = ini.Fetch("globals", "flags", settings.flags);
+    settings.audit_retention_days = RetentionDays(ini.Fetch("kevo", "audit_retention_days", "365"));
     return settings;
 }
 

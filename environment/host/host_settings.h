@@ -41,6 +41,7 @@ struct CommandLine {
     std::string open_at;                 // --open-at: ZEG:PROCESO when the menu is called
     std::uint8_t request = 0;            // --request: GlobalRequest when the menu is called
     std::optional<ListingFormat> format; // --format of print-menu and audit
+    std::string since;                   // --since of audit: YYYY-MM-DD, empty: every launch
     std::optional<std::filesystem::path> ini_file, log_file;
     std::optional<std::string> database; // a file path or a connection string
 };
@@ -57,6 +58,7 @@ struct Settings {
     std::string hide_tree = "1";      // ZEG:OCULTAARBOL
     std::string version = "1.0";      // ZEG:CNFOPCION
     std::string flags;                // GLO:BOTON
+    int audit_retention_days = 365;   // [kevo] audit_retention_days
 };
 
 // ~/.config/kevo/kevo.ini (or under $XDG_CONFIG_HOME); empty when HOME is not known.

@@ -8,17 +8,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/echoed_text.h"
+#include "environment/host/audit_command.h"
 #include "environment/host/command_line.h"
 #include "environment/host/explain_command.h"
 #include "environment/host/host_log.h"
 #include "environment/host/init_db.h"
 #include "environment/host/input_file.h"
 #include "environment/host/interactive_session.h"
+#include "environment/host/launch_audit.h"
 #include "environment/host/log_error_class.h"
 #include "environment/host/module_lifetime.h"
 #include "environment/host/notices.h"
@@ -109,12 +112,22 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     // Commands that only read the menu record nothing in the shared tables.
     host::StoreHookup hookup(store, notices,
                              command == host::Command::Run || command == host::Command::RunScript);
-    host::ProgramRunNotices program_runs(notices);
+    host::OutputChannel channel(STDOUT_FILENO);
+    std::ostream out(&channel);
+    if (command == host::Command::Audit)
+        return OutputWritten(host::PrintAudit(*store, settings, user.record, out), channel);
+    // Only sessions a person or a script drives launch anything of their own.
+    std::optional<host::LaunchAudit> audit;
+    if (command == host::Command::Run || command == host::Command::RunScript)
+        audit.emplace(store, notices, host::AuditedUsers{os_user, user.record.name},
+                      settings.audit_retention_days);
+    host::ProgramRunNotices program_runs(notices, [&audit](const winrt::control::ProgramRun& run) {
+        if (audit)
+            audit->ProgramRan(run);
+    });
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.SetCall({settings.command_line.request, settings.command_line.open_at});
     module.OnMenuOpen([&hookup] { hookup.MenuOpening(); });
-    host::OutputChannel channel(STDOUT_FILENO);
-    std::ostream out(&channel);
     if (command == host::Command::PrintMenu)
         return OutputWritten(
             host::PrintMenu(module, user.record.name,

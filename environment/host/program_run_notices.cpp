@@ -4,12 +4,14 @@
 
 namespace host {
 
-ProgramRunNotices::ProgramRunNotices(Notices& notices) {
-    winrt::control::ObserveProgramRuns([&notices](const winrt::control::ProgramRun& run) {
+ProgramRunNotices::ProgramRunNotices(Notices& notices, winrt::control::ProgramRunObserver also) {
+    winrt::control::ObserveProgramRuns([&notices, also](const winrt::control::ProgramRun& run) {
         if (run.outcome != winrt::control::ProgramOutcome::Started)
             notices.Tell("cannot start " + run.program + ": " + run.reason);
         else
             notices.Tell("started " + run.program + " (process " + std::to_string(run.pid) + ")");
+        if (also)
+            also(run);
     });
 }
 

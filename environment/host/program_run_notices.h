@@ -4,12 +4,14 @@
 #pragma once
 
 #include "environment/host/notices.h"
+#include "runtime/program_runs.h"
 
 namespace host {
 
 class ProgramRunNotices {
   public:
-    explicit ProgramRunNotices(Notices& notices);
+    // Each run is then passed on to also, when it is given.
+    explicit ProgramRunNotices(Notices& notices, winrt::control::ProgramRunObserver also = {});
     ~ProgramRunNotices();
     ProgramRunNotices(const ProgramRunNotices&) = delete;
     ProgramRunNotices& operator=(const ProgramRunNotices&) = delete;

@@ -1,0 +1,51 @@
+#include "environment/host/audit_command.h"
+
+#include <cstdio>
+
+#include "environment/host/json_text.h"
+
+namespace host {
+namespace {
+
+void WriteTsv(const std::vector<store::LaunchRecord>& launches, std::ostream& out) {
+    out << "time\tos_user\tuser\tkey\trow\tkind\tthread_or_process\toutcome\treason\n";
+    for (const auto& l : launches)
+        out << l.launched_at << '\t' << l.os_user << '\t' << l.user << '\t' << l.key << '\t'
+            << l.row_text << '\t' << l.kind << '\t' << l.thread_or_process << '\t' << l.outcome
+            << '\t' << l.reason << '\n';
+}
+
+void WriteJson(const std::vector<store::LaunchRecord>& launches, std::ostream& out) {
+    out << "[";
+    for (std::size_t i = 0; i < launches.size(); ++i) {
+        const auto& l = launches[i];
+        out << (i == 0 ? "\n" : ",\n") << "  {\"time\": " << JsonString(l.launched_at)
+            << ", \"os_user\": " << JsonString(l.os_user) << ", \"user\": " << JsonString(l.user)
+            << ", \"key\": " << JsonString(l.key) << ", \"row\": " << JsonString(l.row_text)
+            << ", \"kind\": " << JsonString(l.kind)
+            << ", \"thread_or_process\": " << l.thread_or_process
+            << ", \"outcome\": " << JsonString(l.outcome)
+            << ", \"reason\": " << JsonString(l.reason) << "}";
+    }
+    out << (launches.empty() ? "]\n" : "\n]\n");
+}
+
+} // namespace
+
+int PrintAudit(store::Store& store, const Settings& settings, const store::UserRecord& user,
+               std::ostream& out) {
+    try {
+        const auto launches =
+            store.Launches(settings.command_line.since, user.administrator ? "" : user.name);
+        if (settings.command_line.format == ListingFormat::Json)
+            WriteJson(launches, out);
+        else
+            WriteTsv(launches, out);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kevo-host: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace host

@@ -1,0 +1,91 @@
+// The runtime reports procedure starts and program runs, the siblings' call log the help
+// generator's calls, each on the menu's thread while it dispatches, so the row it selected is the
+// row that was accepted.
+#include "environment/host/launch_audit.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "environment/siblings/call_log.h"
+#include "runtime/program_runs.h"
+#include "runtime/runtime_control.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kHelpGenerator = "SOPOR:GENAYUDA";
+
+std::string TimeText(std::time_t time) {
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[20];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+// A sibling's procedure is exported under its upper-cased key, which names it.
+std::string ExportedName(const void* procedure) {
+    Dl_info info{};
+    if (procedure != nullptr && dladdr(procedure, &info) != 0 && info.dli_sname != nullptr)
+        return info.dli_sname;
+    return "(a procedure without an exported name)";
+}
+
+std::string KeyOf(const winrt::control::ThreadStart& start) {
+    return start.procedure ? ExportedName(reinterpret_cast<const void*>(start.procedure))
+                           : ExportedName(reinterpret_cast<const void*>(start.text_procedure));
+}
+
+} // namespace
+
+std::string AuditTimeNow() {
+    return TimeText(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+}
+
+LaunchAudit::LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users,
+                         int retention_days)
+    : store_(std::move(store)), notices_(notices), users_(std::move(users)) {
+    const auto oldest = std::chrono::system_clock::now() - std::chrono::days(retention_days);
+    try {
+        store_->RemoveLaunchesBefore(TimeText(std::chrono::system_clock::to_time_t(oldest)));
+    } catch (const std::exception& e) {
+        notices_.Tell(e.what());
+    }
+    winrt::control::ObserveThreadStarts([this](const winrt::control::ThreadStart& start) {
+        const bool started = start.number != 0;
+        Write({"", "", "", KeyOf(start), "", "procedure", start.number,
+               started ? "started" : "failed start",
+               started ? "" : "the procedure's thread could not be started"});
+    });
+    standin::ObserveCalls([this](const standin::Call& call) {
+        if (call.key == kHelpGenerator)
+            Write({"", "", "", call.key, "", "help generator", call.thread, "called", ""});
+    });
+}
+
+LaunchAudit::~LaunchAudit() {
+    standin::ObserveCalls({});
+    winrt::control::ObserveThreadStarts({});
+}
+
+void LaunchAudit::ProgramRan(const winrt::control::ProgramRun& run) {
+    const bool started = run.outcome == winrt::control::ProgramOutcome::Started;
+    Write({"", "", "", run.program, "", "executable", run.pid, started ? "started" : "failed start",
+           run.reason});
+}
+
+void LaunchAudit::Write(store::LaunchRecord launch) {
+    launch.launched_at = AuditTimeNow();
+    launch.os_user = users_.os_user;
+    launch.user = users_.signed_in;
+    launch.row_text = winrt::control::SelectedTreeRowText();
+    try {
+        store_->RecordLaunch(launch);
+    } catch (const std::exception& e) {
+        notices_.Tell("cannot write the launch of " + launch.key + " to the audit: " + e.what());
+    }
+}
+
+} // namespace host
