@@ -76,4 +76,14 @@ std::string HostFixture::User() const {
     return run.out.substr(0, run.out.find('\n'));
 }
 
+void InstalledCopy::SetUp() {
+    const auto built = std::filesystem::path(KEVO_HOST).parent_path().parent_path();
+    std::filesystem::create_directories(Installed("bin"));
+    for (const char* folder : {"lib", "executables"})
+        std::filesystem::copy(built / folder, Installed(folder),
+                              std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(KEVO_HOST, Installed("bin") / "kevo-host");
+    program_ = Installed("bin") / "kevo-host";
+}
+
 } // namespace hosttest

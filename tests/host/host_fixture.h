@@ -49,4 +49,13 @@ class HostFixture : public ::testing::Test {
     std::filesystem::path program_ = KEVO_HOST; // the kevo-host these runs start
 };
 
+// A copy of the program with its libraries and executables, to take parts of it away.
+class InstalledCopy : public HostFixture {
+  protected:
+    void SetUp() override;
+    std::filesystem::path Installed(const std::string& folder) const {
+        return dir_ / "install" / folder;
+    }
+};
+
 } // namespace hosttest

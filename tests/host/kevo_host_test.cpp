@@ -682,23 +682,6 @@ TEST_F(BadInput, TerminalIsRequiredForTheMenu) {
     EXPECT_NE(run.err.find("cannot start the terminal"), std::string::npos) << run.err;
 }
 
-// A copy of the program with its libraries and executables, to take parts of it away.
-class InstalledCopy : public HostFixture {
-  protected:
-    void SetUp() override {
-        const auto built = std::filesystem::path(KEVO_HOST).parent_path().parent_path();
-        std::filesystem::create_directories(Installed("bin"));
-        for (const char* folder : {"lib", "executables"})
-            std::filesystem::copy(built / folder, Installed(folder),
-                                  std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(KEVO_HOST, Installed("bin") / "kevo-host");
-        program_ = Installed("bin") / "kevo-host";
-    }
-    std::filesystem::path Installed(const std::string& folder) const {
-        return dir_ / "install" / folder;
-    }
-};
-
 using MissingLibrary = InstalledCopy;
 
 TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {

@@ -1,0 +1,122 @@
+// The launch audit end to end: a scripted session as a user signed in with a password launches a
+// procedure, an executable whose program is missing and the help generator; audit lists them and
+// the password is nowhere in the database or the log.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host_fixture.h"
+
+namespace hosttest {
+namespace {
+
+const std::string kPassword = "Qz#8vL!pW2~xR7k";
+
+std::vector<std::vector<std::string>> Rows(const std::string& tsv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(tsv);
+    std::string line;
+    std::getline(lines, line); // heading
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line + "\t");
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// Whether any six bytes in a row of the password appear in the file.
+bool HoldsPartOfThePassword(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file))
+        return false;
+    const std::string content = ReadFile(file);
+    for (std::size_t at = 0; at + 6 <= kPassword.size(); ++at)
+        if (content.find(kPassword.substr(at, 6)) != std::string::npos)
+            return true;
+    return false;
+}
+
+using LaunchAudit = InstalledCopy;
+
+TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
+    CreateDatabase();
+    Sql("INSERT INTO users (name, user_group, company, paso) VALUES ('luis', 'ADM', '01', '1')");
+    ASSERT_EQ(Host({"set-password", "luis", "--password-stdin"}, kPassword + "\n").exit_code, 0);
+    std::filesystem::remove(Installed("executables") / "XAUS.exe");
+    const std::vector<std::string> as_luis = {"--user", "luis", "--password-stdin"};
+    const auto session = Script("press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\nclose\n"
+                                "accept Ausentismo\naccept Generar Ayuda sobre...\n",
+                                as_luis, kPassword + "\n");
+    EXPECT_EQ(session.exit_code, 0) << session.out << session.err;
+
+    const auto audit = Host({"audit"});
+    ASSERT_EQ(audit.exit_code, 0) << audit.err;
+    const auto rows = Rows(audit.out);
+    ASSERT_EQ(rows.size(), 3u) << audit.out;
+    const std::vector<std::vector<std::string>> expected = {
+        {"luis", "HOC:BRWEMPF", "Historia Ocupacional", "procedure", "started"},
+        {"luis", "XAUS.exe", "Ausentismo", "executable", "failed start"},
+        {"luis", "SOPOR:GENAYUDA", "Generar Ayuda sobre...", "help generator", "called"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 9u) << audit.out;
+        EXPECT_EQ(rows[i][1], User());
+        EXPECT_EQ(
+            (std::vector<std::string>{rows[i][2], rows[i][3], rows[i][4], rows[i][5], rows[i][7]}),
+            expected[i]);
+    }
+    EXPECT_NE(rows[1][8].find("not found"), std::string::npos) << rows[1][8];
+    EXPECT_LE(rows[0][0], rows[1][0]);
+    EXPECT_LE(rows[1][0], rows[2][0]);
+
+    for (const std::filesystem::path& file : std::vector<std::filesystem::path>{
+             Database(), Database().string() + "-wal", Database().string() + "-journal", Log()})
+        EXPECT_FALSE(HoldsPartOfThePassword(file)) << file;
+
+    const auto json = Host({"audit", "--format", "json", "--since", rows[0][0].substr(0, 10)});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    EXPECT_NE(json.out.find("\"key\": \"XAUS.exe\", \"row\": \"Ausentismo\", \"kind\": "
+                            "\"executable\", \"thread_or_process\": 0, \"outcome\": \"failed "
+                            "start\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(Rows(Host({"audit", "--since", "2999-01-01"}).out).size(), 0u);
+}
+
+TEST_F(LaunchAudit, UsersSeeTheirOwnLaunchesAndOldOnesGoAfterTheRetention) {
+    CreateDatabase();
+    Sql("INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key, row_text, kind,"
+        " thread_or_process, outcome, reason) VALUES"
+        " ('2001-01-01 00:00:00', 'x', 'ana', 'K', 'R', 'procedure', 2, 'started', ''),"
+        " ('2999-01-01 00:00:00', 'x', '" +
+        User() + "', 'K', 'R', 'procedure', 3, 'started', '')");
+    EXPECT_EQ(Rows(Host({"audit"}).out).size(), 2u);
+    Sql("UPDATE users SET administrator = 0");
+    const auto own = Rows(Host({"audit"}).out);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0][2], User());
+
+    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=30\n");
+    EXPECT_EQ(Script("close menu\n").exit_code, 0);
+    Sql("UPDATE users SET administrator = 1");
+    EXPECT_EQ(Rows(Host({"audit"}).out).size(), 1u);
+
+    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=soon\n");
+    const auto bad = Script("close menu\n");
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.err.find("audit_retention_days=soon"), std::string::npos) << bad.err;
+}
+
+TEST_F(LaunchAudit, SinceThatIsNotADayIsAUsageError) {
+    for (const char* since : {"2026-02-30", "yesterday", "2026-1-05", "2026-01-05x"}) {
+        SCOPED_TRACE(since);
+        const auto run = Host({"audit", "--since", since});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_NE(run.err.find("--since takes a day written YYYY-MM-DD"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace hosttest
