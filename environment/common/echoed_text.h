@@ -30,7 +30,12 @@ inline std::size_t PrintableCharacterAt(std::string_view s, std::size_t at) {
     return length;
 }
 
-inline std::string Echoed(std::string_view input, std::size_t max_characters = kEchoedCharacters) {
+// Kept: for a whole message or log line whose parts were echoed already; only what could still
+// reach a terminal or split a line is escaped.
+enum class Backslashes { Escaped, Kept };
+
+inline std::string Echoed(std::string_view input, std::size_t max_characters = kEchoedCharacters,
+                          Backslashes backslashes = Backslashes::Escaped) {
     constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     std::size_t characters = 0;
@@ -39,7 +44,7 @@ inline std::string Echoed(std::string_view input, std::size_t max_characters = k
             return out + "...";
         const auto byte = static_cast<unsigned char>(input[at]);
         const std::size_t printable = PrintableCharacterAt(input, at);
-        if (byte == '\\') {
+        if (byte == '\\' && backslashes == Backslashes::Escaped) {
             out += "\\\\";
         } else if (byte == '\n' || byte == '\r' || byte == '\t') {
             out += byte == '\n' ? "\\n" : byte == '\r' ? "\\r" : "\\t";
@@ -54,6 +59,11 @@ inline std::string Echoed(std::string_view input, std::size_t max_characters = k
         ++characters;
     }
     return out;
+}
+
+// A finished message or log line, with whatever input it repeats unable to act on a terminal.
+inline std::string SafeLine(std::string_view line) {
+    return Echoed(line, std::string_view::npos, Backslashes::Kept);
 }
 
 } // namespace common

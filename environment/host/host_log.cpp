@@ -1,6 +1,7 @@
 // Appending whole lines with one write each, so lines of several processes never interleave.
 #include "environment/host/host_log.h"
 
+#include "common/echoed_text.h"
 #include "environment/host/private_directory.h"
 
 #include <fcntl.h>
@@ -45,7 +46,8 @@ HostLog::~HostLog() {
 }
 
 void HostLog::Write(std::string_view line) {
-    const std::string text = Timestamp() + " kevo-host: " + std::string(line) + "\n";
+    // One line each, whatever a notice repeats: a line break in it could forge a line.
+    const std::string text = Timestamp() + " kevo-host: " + common::SafeLine(line) + "\n";
     std::lock_guard lock(mutex_);
     // A log that cannot be written must not stop the host.
     [[maybe_unused]] const auto written = ::write(descriptor_, text.data(), text.size());

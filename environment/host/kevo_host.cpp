@@ -44,7 +44,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "kevo-host: %s\n", message.c_str());
+    std::fprintf(stderr, "kevo-host: %s\n", common::SafeLine(message).c_str());
     return 1;
 }
 
@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     winrt::control::BecomeHostThread();
     const auto parsed = host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {
-        std::fprintf(stderr, "kevo-host: %s (see kevo-host --help)\n", parsed.error->c_str());
+        std::fprintf(stderr, "kevo-host: %s (see kevo-host --help)\n",
+                     common::SafeLine(*parsed.error).c_str());
         return kUsageError;
     }
     if (parsed.command_line.command == host::Command::Help) {

@@ -1,6 +1,7 @@
 // What a host or a test does with the window runtime that the module never does: naming the main
 // thread, running code on numbered threads, reading notifications, posting user events, steering
-// and recording thread starts, the directory of executables and the installed front end.
+// and recording thread starts, the directory of executables and the installed front end. The
+// record of the programs RunProgram ran, and its observer, are in runtime/program_runs.h.
 #pragma once
 
 #include <chrono>

@@ -650,8 +650,8 @@ TEST_F(BadInput, InputAndOutputThatCannotBeUsedEndTheCommandWithTheReason) {
 }
 
 // The folders the host makes for its data and its log are its owner's only, even under umask 0;
-// a log that is a symbolic link is never followed.
-TEST_F(BadInput, DataAndLogFoldersArePrivateAndTheLogFollowsNoLink) {
+// a log that is a symbolic link is never followed, and each notice stays one line of it.
+TEST_F(BadInput, DataAndLogFoldersArePrivateAndTheLogFollowsNoLinkNorTakesForgedLines) {
     const auto home = dir_ / "home";
     const auto run = RunChild({"/bin/sh", "-c", "umask 000; exec \"$0\" print-menu", KEVO_HOST},
                               {{"HOME", home.string()},
@@ -674,6 +674,15 @@ TEST_F(BadInput, DataAndLogFoldersArePrivateAndTheLogFollowsNoLink) {
               std::string::npos)
         << linked.err;
     EXPECT_EQ(ReadFile(dir_ / "elsewhere"), "kept\n");
+
+    // A line break in a name the log repeats cannot start a line of its own.
+    std::filesystem::remove(Log());
+    const auto named = dir_ / "new\nforged line.db";
+    const auto created = HostOnly({"print-menu", "--db", named.string(), "--log", Log().string()});
+    ASSERT_EQ(created.exit_code, 0) << created.err;
+    const std::string log = ReadFile(Log());
+    EXPECT_NE(log.find("new\\nforged line.db"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nforged"), std::string::npos) << log;
 }
 
 TEST_F(BadInput, TerminalIsRequiredForTheMenu) {
