@@ -19,22 +19,27 @@ void NotificationBoard::Post(const control::Notification& notification) {
     arrived_.notify_all();
 }
 
+// Inboxes are looked up afresh after every wake-up: TakeAll may have removed one meanwhile.
 std::optional<control::Notification> NotificationBoard::Wait(ThreadNumber thread,
                                                              std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    auto& inbox = inboxes_[thread];
-    if (!arrived_.wait_for(lock, timeout, [&] { return !inbox.empty(); }))
+    if (!arrived_.wait_for(lock, timeout, [&] { return inboxes_.contains(thread); }))
         return std::nullopt;
+    auto& inbox = inboxes_.at(thread);
     const control::Notification first = inbox.front();
     inbox.pop_front();
+    if (inbox.empty())
+        inboxes_.erase(thread); // an inbox exists only while it holds something
     return first;
 }
 
 std::vector<control::Notification> NotificationBoard::TakeAll(ThreadNumber thread) {
     std::lock_guard lock(mutex_);
-    auto& inbox = inboxes_[thread];
-    std::vector<control::Notification> all(inbox.begin(), inbox.end());
-    inbox.clear();
+    const auto inbox = inboxes_.find(thread);
+    if (inbox == inboxes_.end())
+        return {};
+    std::vector<control::Notification> all(inbox->second.begin(), inbox->second.end());
+    inboxes_.erase(inbox);
     return all;
 }
 

@@ -77,7 +77,7 @@ struct ThreadStart {
     TextProcedure text_procedure = nullptr;
     std::string argument; // text procedures only
 };
-// Every StartThread call so far, oldest first.
+// The StartThread calls so far, oldest first: the newest kept::kKeptEntries at least.
 std::vector<ThreadStart> ThreadStarts();
 // Called on the thread that called StartThread, once per call, after the start is recorded.
 // Installing another observer (or an empty one) waits for a call into the previous one to return.

@@ -1,5 +1,7 @@
 #include "runtime/start_log.h"
 
+#include "environment/common/kept_records.h"
+
 namespace winrt::detail {
 
 StartLog& StartLog::Instance() {
@@ -10,7 +12,7 @@ StartLog& StartLog::Instance() {
 void StartLog::Record(const control::ThreadStart& start) {
     {
         std::lock_guard lock(mutex_);
-        starts_.push_back(start);
+        kept::Append(starts_, start);
     }
     std::lock_guard lock(observer_mutex_);
     if (observer_)

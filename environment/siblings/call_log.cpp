@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "environment/common/kept_records.h"
+
 namespace standin {
 namespace {
 
@@ -29,7 +31,7 @@ void RecordCall(Call call) {
     auto& log = TheLog();
     {
         std::lock_guard lock(log.mutex);
-        log.calls.push_back(call);
+        kept::Append(log.calls, call);
     }
     log.changed.notify_all();
     std::lock_guard lock(log.observer_mutex);

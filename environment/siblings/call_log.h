@@ -36,6 +36,8 @@ struct Call {
 };
 
 void RecordCall(Call call);
+// The calls recorded since the last ClearCalls, oldest first: the newest kept::kKeptEntries at
+// least.
 std::vector<Call> Calls();
 void ClearCalls();
 // Waits until the calls recorded so far satisfy done, or the timeout passes; whether they did.

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "environment/common/kept_records.h"
 #include "runtime/runtime_control.h"
 #include "runtime/stack_size.h"
 
@@ -119,6 +120,20 @@ TEST(StackFor, RaisesToThePlatformMinimumAndWholePages) {
         EXPECT_EQ(granted % page, 0u) << requested;
     }
     EXPECT_EQ(detail::StackFor(page * 256 + 1), page * 257);
+}
+
+// A host that starts procedures all day keeps a record of the newest starts only.
+TEST(StartThread, RecordKeepsTheNewestStartsOnly) {
+    control::FailThreadStarts(true);
+    const std::size_t many = 3 * kept::kKeptEntries;
+    for (std::size_t i = 1; i <= many; ++i)
+        StartThread(RecordArgument, 25000, std::to_string(i));
+    control::FailThreadStarts(false);
+    const std::vector<control::ThreadStart> starts = control::ThreadStarts();
+    EXPECT_LE(starts.size(), kept::kKeptEntries);
+    EXPECT_GE(starts.size(), kept::kKeptEntries / 2);
+    EXPECT_EQ(starts.back().argument, std::to_string(many));
+    EXPECT_EQ(starts.front().argument, std::to_string(many - starts.size() + 1));
 }
 
 } // namespace
