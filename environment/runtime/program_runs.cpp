@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "environment/common/kept_records.h"
 #include "runtime/program_run_log.h"
 
 namespace winrt {
@@ -16,7 +17,7 @@ ProgramRunLog& ProgramRunLog::Instance() {
 void ProgramRunLog::Record(const control::ProgramRun& run) {
     {
         std::lock_guard lock(runs_mutex_);
-        runs_.push_back(run);
+        kept::Append(runs_, run);
     }
     std::lock_guard lock(observer_mutex_);
     if (observer_)

@@ -35,7 +35,7 @@ struct ProgramRun {
 // "started", "not found", "not executable", "exec format error" or "failed".
 std::string_view OutcomeName(ProgramOutcome outcome);
 
-// Every RunProgram call so far, oldest first.
+// The RunProgram calls so far, oldest first: at least the newest kept::kKeptEntries / 2.
 std::vector<ProgramRun> ProgramRuns();
 
 // Called on the thread that called RunProgram, once per call, after the run is recorded.

@@ -77,7 +77,7 @@ struct ThreadStart {
     TextProcedure text_procedure = nullptr;
     std::string argument; // text procedures only
 };
-// The StartThread calls so far, oldest first: the newest kept::kKeptEntries at least.
+// The StartThread calls so far, oldest first: at least the newest kept::kKeptEntries / 2.
 std::vector<ThreadStart> ThreadStarts();
 // Called on the thread that called StartThread, once per call, after the start is recorded.
 // Installing another observer (or an empty one) waits for a call into the previous one to return.

@@ -36,8 +36,8 @@ struct Call {
 };
 
 void RecordCall(Call call);
-// The calls recorded since the last ClearCalls, oldest first: the newest kept::kKeptEntries at
-// least.
+// The calls recorded since the last ClearCalls, oldest first: at least the newest
+// kept::kKeptEntries / 2.
 std::vector<Call> Calls();
 void ClearCalls();
 // Waits until the calls recorded so far satisfy done, or the timeout passes; whether they did.
