@@ -6,7 +6,10 @@
 #include <map>
 #include <sstream>
 
+#include "store/database.h"
+
 #include "host_fixture.h"
+#include "tests/support/fenced_blocks.h"
 
 namespace hosttest {
 namespace {
@@ -256,6 +259,35 @@ TEST_F(CompareMenus, NeedsAnAdministratorAndKnownUsers) {
         EXPECT_EQ(run.exit_code, c.exit_code);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+using Documented = HostFixture;
+
+// The administrators' examples of docs/host.md (its `shell` blocks) run as written, with
+// kevo-host on the PATH and the default files, after data.md's users ana and luis are added.
+TEST_F(Documented, AdministratorsExamplesRunAsWritten) {
+    const auto created = HostOnly({"print-menu"});
+    ASSERT_EQ(created.exit_code, 0) << created.err;
+    store::Database db((dir_ / "home" / "data" / "kevo" / "kevo.db").string());
+    db.Execute("INSERT INTO users (name, user_group, company, paso) VALUES ('ana', 'ADM', '01',"
+               " '1'), ('luis', 'OPR', '01', '1');"
+               "INSERT INTO refused_procedures VALUES ('luis', 'Hoc:BrwEMPF')");
+    const auto blocks = testsupport::FencedBlocks(
+        ReadFile(std::string(KEVO_SOURCE_DIR) + "/docs/host.md"), "shell");
+    ASSERT_EQ(blocks.size(), 3u);
+    const std::string home = (dir_ / "home").string();
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block);
+        const auto run = RunChild({"/bin/sh", "-c", block},
+                                  {{"HOME", home},
+                                   {"XDG_DATA_HOME", home + "/data"},
+                                   {"XDG_STATE_HOME", home + "/state"},
+                                   {"XDG_CONFIG_HOME", home + "/config"},
+                                   {"PATH", program_.parent_path().string() + ":/usr/bin:/bin"}});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out, "");
     }
 }
 
