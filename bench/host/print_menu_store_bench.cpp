@@ -1,6 +1,8 @@
 // kevo-host print-menu as a whole process against a database on a PostgreSQL server reached
 // through its Unix socket, beside the same against a SQLite file, the two started alternately.
-// The server is the program's own, started as the tests start theirs. Target: a ratio of at most 2.
+// The server is the program's own, started as the tests start theirs; the host signs in to it with
+// a password (SCRAM), or as a role the server trusts, which shows the store's own cost apart from
+// password authentication's. Target: a ratio of at most 2.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -41,7 +43,7 @@ double PrintMenu(const std::string& database, const std::string& log) {
     return bench::SecondsBetween(start, bench::Clock::now());
 }
 
-void BM_PrintMenuOnServer(benchmark::State& state) {
+void BM_PrintMenuOnServer(benchmark::State& state, std::string_view role) {
     if (const std::string missing = testsupport::PostgresServer::Missing(); !missing.empty()) {
         state.SkipWithError(missing.c_str());
         return;
@@ -49,7 +51,7 @@ void BM_PrintMenuOnServer(benchmark::State& state) {
     const testsupport::TempDirectory folder;
     const std::string user = getpwuid(geteuid())->pw_name;
     const std::string file = (folder / "kevo.db").string();
-    const std::string server = testsupport::PostgresServer::Shared().NewDatabase();
+    const std::string server = testsupport::PostgresServer::Shared().NewDatabase(role);
     store::Store(file, user);
     store::Store(server, user);
     const std::string log = (folder / "host.log").string();
@@ -61,6 +63,13 @@ void BM_PrintMenuOnServer(benchmark::State& state) {
         state, "print-menu on a SQLite file", [&] { return PrintMenu(server, log); },
         [&] { return PrintMenu(file, log); });
 }
-BENCHMARK(BM_PrintMenuOnServer)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrintMenuOnServer, password, testsupport::PostgresServer::kSuperuser)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrintMenuOnServer, trusted, testsupport::PostgresServer::kTrustedRole)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

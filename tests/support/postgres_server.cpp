@@ -113,6 +113,8 @@ PostgresServer::PostgresServer() {
                       std::string(kSuperuser), "--pwfile=" + password_file.string(),
                       "--auth=scram-sha-256", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync",
                       "--no-instructions"});
+    const auto hba = folder_ / "data" / "pg_hba.conf";
+    WriteFile(hba, "local all " + std::string(kTrustedRole) + " trust\n" + ReadFile(hba));
     Start();
 }
 
@@ -150,10 +152,14 @@ std::string PostgresServer::ConnectionString(std::string_view database,
            " user=" + std::string(role);
 }
 
-std::string PostgresServer::NewDatabase() {
+std::string PostgresServer::NewDatabase(std::string_view owner) {
     const std::string name = "kevo_" + std::to_string(++databases_);
-    Execute("CREATE DATABASE " + name);
-    return ConnectionString(name);
+    if (owner == kTrustedRole && !trusted_role_) {
+        Execute("CREATE ROLE " + std::string(kTrustedRole) + " LOGIN");
+        trusted_role_ = true;
+    }
+    Execute("CREATE DATABASE " + name + " OWNER " + std::string(owner));
+    return ConnectionString(name, owner);
 }
 
 void PostgresServer::Execute(const std::string& sql, std::string_view database) const {

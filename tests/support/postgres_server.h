@@ -20,6 +20,9 @@ class PostgresServer {
     // The superuser the tests connect as, and the password the password file gives every role.
     static constexpr std::string_view kSuperuser = "kevo_test";
     static constexpr std::string_view kPassword = "kevo-test-password";
+    // A role that signs in without a password, to measure the store without the cost of
+    // password authentication; it exists once a database was given to it.
+    static constexpr std::string_view kTrustedRole = "kevo_trusted";
 
     // Empty when the server's programs are installed, else what is missing and how to install it.
     static std::string Missing();
@@ -34,8 +37,8 @@ class PostgresServer {
     const std::filesystem::path& Folder() const { return folder_; }
     std::string ConnectionString(std::string_view database,
                                  std::string_view role = kSuperuser) const;
-    // A new, empty database; its connection string for the superuser.
-    std::string NewDatabase();
+    // A new, empty database; its connection string for its owner, the superuser or kTrustedRole.
+    std::string NewDatabase(std::string_view owner = kSuperuser);
     // Runs SQL without parameters as the superuser in the database (the server's own "postgres"
     // when empty).
     void Execute(const std::string& sql, std::string_view database = "postgres") const;
@@ -53,6 +56,7 @@ class PostgresServer {
     int reaper_pipe_ = -1;
     pid_t reaper_ = -1;
     int databases_ = 0;
+    bool trusted_role_ = false;
 };
 
 } // namespace testsupport
