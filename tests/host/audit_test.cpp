@@ -109,6 +109,19 @@ TEST_F(LaunchAudit, UsersSeeTheirOwnLaunchesAndOldOnesGoAfterTheRetention) {
     EXPECT_NE(bad.err.find("audit_retention_days=soon"), std::string::npos) << bad.err;
 }
 
+TEST_F(LaunchAudit, AWriteThatFailsIsLoggedAndTheLaunchGoesOn) {
+    CreateDatabase();
+    Sql("CREATE TRIGGER audit_refused BEFORE INSERT ON launch_audit BEGIN"
+        " SELECT RAISE(ABORT, 'the audit is closed'); END");
+    const auto run = Script("press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\n");
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("launched HOC:BRWEMPF"), std::string::npos) << run.out;
+    const std::string log = ReadFile(Log());
+    EXPECT_NE(log.find("cannot write the launch of HOC:BRWEMPF to the audit: "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the audit is closed"), std::string::npos) << log;
+}
+
 TEST_F(LaunchAudit, SinceThatIsNotADayIsAUsageError) {
     for (const char* since : {"2026-02-30", "yesterday", "2026-1-05", "2026-01-05x"}) {
         SCOPED_TRACE(since);
