@@ -106,9 +106,9 @@ TEST_F(PrintedMenu, SecurityRulesAndSettingsShapeIt) {
          "UPDATE process_control SET answer = '1' || CAST(X'B2' AS TEXT)"
          " WHERE process = 'Kevo:TreeApp';"
          "INSERT INTO refused_procedures VALUES ('" +
-             user + "', 'ADMON');",
-         {"Administracion", "Modulo de Administracion"},
-         {"Salud Ocupacional"}},
+             user + "', 'Histoc:WndfEMPF');",
+         {"Historias Clinicas"},
+         {"Tipo Examen por Estructura"}},
         {"supplies handling P",
          "UPDATE system_variables SET value = 'P' WHERE identifier = 'ManejoDotacion" + user + "';",
          {"Dotación de Empleados"},

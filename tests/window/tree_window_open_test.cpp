@@ -87,10 +87,11 @@ TEST_F(OpenTreeWindow, AsksTheSecurityServiceAboutTheProcedureWithTheGlobalsAsHe
 // A byte that is not UTF-8 after the "1" (Latin-1 "1²") still puts the entries under the check.
 TEST_F(OpenTreeWindow, AStrayByteAfterTheProcessControlAnswerKeepsEveryEntryChecked) {
     policy->AnswerProcessControl("Kevo:TreeApp", "1\xB2");
-    policy->Refuse("ADMON");
+    policy->Refuse("HISTOC:WNDFEMPF");
     ASSERT_TRUE(Open());
     const auto texts = AllTexts();
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Administracion"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Historias Clinicas"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Tipo Examen por Estructura"), texts.end());
     EXPECT_FALSE(policy->CallsOf("LEERSCC").empty()) << "the controls are checked too";
 }
 
