@@ -1,6 +1,7 @@
 // `kevo-host print-menu` as a whole process, from its start to its exit, beside
 // `sqlite3 :memory: 'select 1'`, the two started alternately. The host works on a database of its
-// own in a temporary folder, created by a first run before the measure.
+// own in a temporary folder, named by an INI file there and created by a first run before the
+// measure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,11 @@ void BM_PrintMenuProcess(benchmark::State& bench) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("kevo-print-menu-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const std::vector<std::string> print_menu = {
-        KEVO_HOST_PATH, "print-menu",
-        "--ini",        (folder / "kevo.ini").string(),
-        "--db",         (folder / "kevo.db").string(),
-        "--log",        (folder / "kevo-host.log").string()};
+    const std::filesystem::path ini = folder / "kevo.ini";
+    std::ofstream(ini) << "[kevo]\ndatabase=" << (folder / "kevo.db").string()
+                       << "\nlog=" << (folder / "kevo-host.log").string() << "\n";
+    const std::vector<std::string> print_menu = {KEVO_HOST_PATH, "print-menu", "--ini",
+                                                 ini.string()};
     const std::vector<std::string> sqlite = {"/usr/bin/sqlite3", ":memory:", "select 1"};
     if (RunToExit(print_menu) == 0 || RunToExit(sqlite) == 0) {
         bench.SkipWithError("cannot run kevo-host print-menu or sqlite3");
