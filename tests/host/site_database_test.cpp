@@ -98,8 +98,12 @@ TEST_F(SiteDatabase, TheDocumentedSiteSetupGivesEachRoleWhatItNeeds) {
     const auto menu = Host({"print-menu"});
     EXPECT_EQ(menu.exit_code, 0) << menu.err;
     EXPECT_EQ(Lines(menu.out), 142u);
-    EXPECT_NO_THROW(store::Store(location_, User(), store::SchemaUse::Require)
-                        .LogDriverCommand("VSY", "ALTER SESSION"));
+    {
+        store::Store workstation(location_, User(), store::SchemaUse::Require);
+        EXPECT_NO_THROW(workstation.LogDriverCommand("VSY", "ALTER SESSION"));
+        EXPECT_NO_THROW(workstation.RecordLaunch({"2026-01-02 03:04:05", "ana", "ana", "XAUS.exe",
+                                                  "Ausentismo", "executable", 7, "started", ""}));
+    }
     const auto upgrade = Host({"init-db"});
     EXPECT_EQ(upgrade.exit_code, 0) << upgrade.err;
     server.Execute("DROP DATABASE kevo");
@@ -127,21 +131,33 @@ TEST_F(SiteDatabase, TwoHostsPrintTheWholeMenuAndSeeEachOthersRefusals) {
     EXPECT_NE(on_file.out.find("\tHOC:BRWEMPF\t"), std::string::npos);
 }
 
-TEST_F(SiteDatabase, SixteenHostsSigningInAtOnceAllGetTheMenu) {
+TEST_F(SiteDatabase, SixteenHostsSigningInAndLaunchingAtOnceLoseNoAuditRow) {
     InitDb();
     constexpr int kHosts = 16;
-    std::vector<ChildResult> runs(kHosts);
+    WriteFile(dir_ / "launch.script",
+              "press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\nclose\n");
+    std::vector<ChildResult> menus(kHosts), launches(kHosts);
     std::vector<std::thread> hosts;
-    for (int i = 0; i < kHosts; ++i)
-        hosts.emplace_back([&, i] { runs[static_cast<std::size_t>(i)] = Host({"print-menu"}); });
+    for (std::size_t i = 0; i < kHosts; ++i)
+        hosts.emplace_back([&, i] {
+            menus[i] = Host({"print-menu"});
+            launches[i] = Host({"run-script", (dir_ / "launch.script").string()});
+        });
     for (auto& host : hosts)
         host.join();
-    for (const auto& run : runs) {
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, runs.front().out);
+    for (std::size_t i = 0; i < kHosts; ++i) {
+        EXPECT_EQ(menus[i].exit_code, 0) << menus[i].err;
+        EXPECT_EQ(menus[i].err, "");
+        EXPECT_EQ(menus[i].out, menus.front().out);
+        EXPECT_EQ(launches[i].exit_code, 0) << launches[i].out << launches[i].err;
+        EXPECT_EQ(launches[i].err, "");
     }
-    EXPECT_EQ(Lines(runs.front().out), 142u);
+    EXPECT_EQ(Lines(menus.front().out), 142u);
+    store::Database db(location_);
+    auto audit = db.Prepare("SELECT count(*) FROM launch_audit"
+                            " WHERE procedure_key = 'HOC:BRWEMPF' AND outcome = 'started'");
+    ASSERT_TRUE(audit.Step());
+    EXPECT_EQ(audit.Integer(0), kHosts);
 }
 
 TEST_F(SiteDatabase, BadSettingsGiveOneClearMessageAndWriteNothing) {
@@ -212,6 +228,9 @@ TEST_F(SiteDatabase, ServerDownAtStartIsAClearErrorAndTheNextStartSucceeds) {
 
 TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     InitDb();
+    WriteFile(dir_ / "launch.script", "press ?BUTTON7\naccept Ausentismo\nwait-launch\n");
+    const auto before = Host({"run-script", (dir_ / "launch.script").string()});
+    ASSERT_EQ(before.exit_code, 0) << before.out << before.err;
     Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" + User() +
         "', 'Hoc:BrwEMPF')");
     const std::string home = (dir_ / "home").string();
@@ -230,6 +249,12 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     ASSERT_TRUE(terminal.WaitFor("Nombre del Procedimiento")) << terminal.Screen();
     terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    const std::string log = ReadFile(Log());
+    const auto failed = log.find("cannot write the launch of HISTOC:SLCEMP to the audit: ");
+    ASSERT_NE(failed, std::string::npos) << log;
+    EXPECT_NE(log.substr(failed, log.find('\n', failed) - failed).find("connect"),
+              std::string::npos)
+        << log;
     terminal.Send({"Enter"});
     ASSERT_TRUE(terminal.WaitFor("menu shown again")) << terminal.Screen();
     terminal.Send({"F10"});
@@ -244,6 +269,14 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     EXPECT_EQ(back.exit_code, 0) << back.err;
     EXPECT_EQ(back.out.find("\tHOC:BRWEMPF\t"), std::string::npos);
     EXPECT_EQ(Lines(back.out), 141u);
+    const auto after = Host({"run-script", (dir_ / "launch.script").string()});
+    EXPECT_EQ(after.exit_code, 0) << after.out << after.err;
+    store::Database db(location_);
+    auto audit = db.Prepare("SELECT procedure_key FROM launch_audit ORDER BY id");
+    std::vector<std::string> keys;
+    while (audit.Step())
+        keys.push_back(audit.Text(0));
+    EXPECT_EQ(keys, (std::vector<std::string>{"XAUS.exe", "XAUS.exe"}));
 }
 
 } // namespace
