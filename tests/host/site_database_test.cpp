@@ -95,14 +95,18 @@ TEST_F(SiteDatabase, TheDocumentedSiteSetupGivesEachRoleWhatItNeeds) {
     store::Database(location_).Execute(blocks[1]);
 
     location_ = server.ConnectionString("kevo", "kevo_user");
+    WriteFile(dir_ / "launch.script", "press ?BUTTON7\naccept Ausentismo\nwait-launch\n");
+    const auto launch = Host({"run-script", (dir_ / "launch.script").string()});
+    EXPECT_EQ(launch.exit_code, 0) << launch.out << launch.err;
     const auto menu = Host({"print-menu"});
     EXPECT_EQ(menu.exit_code, 0) << menu.err;
     EXPECT_EQ(Lines(menu.out), 142u);
     {
         store::Store workstation(location_, User(), store::SchemaUse::Require);
         EXPECT_NO_THROW(workstation.LogDriverCommand("VSY", "ALTER SESSION"));
-        EXPECT_NO_THROW(workstation.RecordLaunch({"2026-01-02 03:04:05", "ana", "ana", "XAUS.exe",
-                                                  "Ausentismo", "executable", 7, "started", ""}));
+        const auto launches = workstation.Launches("", "");
+        ASSERT_EQ(launches.size(), 1u);
+        EXPECT_EQ(launches[0].key, "XAUS.exe");
     }
     const auto upgrade = Host({"init-db"});
     EXPECT_EQ(upgrade.exit_code, 0) << upgrade.err;
