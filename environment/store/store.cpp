@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "common/echoed_text.h"
 #include "platform/fixed_text.h"
 #include "store/store_error.h"
 
@@ -74,8 +75,14 @@ std::optional<UserRecord> Store::User(std::string_view name) {
         query.Bind(name);
         if (!query.Step())
             return std::nullopt;
+        // A right is one byte (ZEG:A_ADI and the others); a larger value is never cut to fit.
         const auto flag = [&](int column) {
-            return static_cast<std::uint8_t>(query.Integer(column));
+            const std::int64_t value = query.Integer(column);
+            if (value < 0 || value > 255)
+                throw StoreError("users." + query.ColumnName(column) + " of " +
+                                 common::Echoed(name) + " is " + std::to_string(value) +
+                                 ", but a right holds 0 to 255");
+            return static_cast<std::uint8_t>(value);
         };
         return UserRecord{query.Text(0),
                           query.Text(1),

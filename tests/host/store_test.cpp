@@ -268,6 +268,28 @@ TEST_P(StoreSuite, ValuesLongerThanTheirGlobalsAreRefused) {
 
 // An older database keeps a row that does not fit; only new and changed rows are checked, and the
 // host refuses to sign such a user in.
+// A right is handed on as one byte: a larger or negative value is refused, never cut to fit.
+TEST_P(StoreSuite, RightsOutsideAByteAreRefusedWhenRead) {
+    auto opened = Open();
+    for (const std::int64_t value : {256, 257, -1, 255, 0}) {
+        SCOPED_TRACE(value);
+        Sql("UPDATE users SET a_mod = " + std::to_string(value) + " WHERE name = 'ana'");
+        std::string refusal;
+        try {
+            EXPECT_EQ(opened->User("ana")->a_mod, value);
+        } catch (const store::StoreError& e) {
+            refusal = e.what();
+        }
+        if (value >= 0 && value <= 255)
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find("users.a_mod of ana is " + std::to_string(value) +
+                                   ", but a right holds 0 to 255"),
+                      std::string::npos)
+                << refusal;
+    }
+}
+
 TEST_P(StoreSuite, AnUpgradeKeepsRowsThatDoNotFit) {
     const std::string long_name(41, 'n');
     {
