@@ -12,11 +12,25 @@ NotificationBoard& NotificationBoard::Instance() {
 void NotificationBoard::Post(const control::Notification& notification) {
     if (notification.to < kHostThread || notification.to > LastThreadNumber())
         return;
+    std::function<void()> listener;
     {
         std::lock_guard lock(mutex_);
         inboxes_[notification.to].push_back(notification);
+        const auto found = listeners_.find(notification.to);
+        if (found != listeners_.end())
+            listener = found->second;
     }
     arrived_.notify_all();
+    if (listener)
+        listener();
+}
+
+void NotificationBoard::SetListener(ThreadNumber thread, std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    if (listener)
+        listeners_[thread] = std::move(listener);
+    else
+        listeners_.erase(thread);
 }
 
 // Inboxes are looked up afresh after every wake-up: TakeAll may have removed one meanwhile.

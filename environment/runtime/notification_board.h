@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,11 +23,13 @@ class NotificationBoard {
     std::optional<control::Notification> Wait(ThreadNumber thread,
                                               std::chrono::milliseconds timeout);
     std::vector<control::Notification> TakeAll(ThreadNumber thread);
+    void SetListener(ThreadNumber thread, std::function<void()> listener);
 
   private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::map<ThreadNumber, std::deque<control::Notification>> inboxes_;
+    std::map<ThreadNumber, std::function<void()>> listeners_;
 };
 
 } // namespace winrt::detail

@@ -96,6 +96,10 @@ std::vector<Notification> TakeNotifications(ThreadNumber thread) {
     return detail::NotificationBoard::Instance().TakeAll(thread);
 }
 
+void SetNotificationListener(ThreadNumber thread, std::function<void()> listener) {
+    detail::NotificationBoard::Instance().SetListener(thread, std::move(listener));
+}
+
 bool PostUserEvent(WindowId window, std::int32_t code) {
     const auto queue = detail::WindowRegistry::Instance().Queue(window);
     if (!queue)

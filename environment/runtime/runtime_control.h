@@ -58,6 +58,9 @@ std::optional<Notification> WaitNotification(std::chrono::milliseconds timeout,
                                              ThreadNumber thread = kHostThread);
 // Takes every notification that reached a thread, oldest first, without waiting.
 std::vector<Notification> TakeNotifications(ThreadNumber thread = kHostThread);
+// Called on the notifying thread each time a notification for thread is queued, so an event loop
+// can wake up and take it instead of waiting; must not block. nullptr removes it.
+void SetNotificationListener(ThreadNumber thread, std::function<void()> listener);
 
 // Posts a user event (such as 99999 or 1024) to a window from any thread; false when the window
 // does not exist.
