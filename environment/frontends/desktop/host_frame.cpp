@@ -1,0 +1,248 @@
+#include "frontends/desktop/host_frame.h"
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace desktop {
+namespace {
+
+// Docking bits of the runtime: left 1, top 2, floating 16.
+constexpr int kDockLeft = 1;
+constexpr int kDockTop = 2;
+constexpr int kDockFloating = 16;
+
+// A procedure's window in the central area: closing it asks its window to close, which then
+// ends and disappears when its procedure has taken the request.
+class RuntimeSubWindow : public QMdiSubWindow {
+  public:
+    explicit RuntimeSubWindow(winrt::WindowId window) : window_(window) {}
+    void Release() { released_ = true; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (released_)
+            return QMdiSubWindow::closeEvent(event);
+        event->ignore();
+        winrt::SendInput(window_, winrt::Input::CloseWindow());
+    }
+
+  private:
+    winrt::WindowId window_;
+    bool released_ = false;
+};
+
+Qt::DockWidgetAreas AreasOf(int positions) {
+    Qt::DockWidgetAreas areas = Qt::NoDockWidgetArea;
+    if (positions & kDockLeft)
+        areas |= Qt::LeftDockWidgetArea;
+    if (positions & kDockTop)
+        areas |= Qt::TopDockWidgetArea;
+    return areas == Qt::NoDockWidgetArea ? Qt::LeftDockWidgetArea : areas;
+}
+
+} // namespace
+
+struct HostFrame::Shown {
+    WindowWidget* widget = nullptr;
+    RuntimeSubWindow* sub = nullptr; // nullptr for the panel
+    int docking_state = -1;          // as last applied to the panel
+    int docking_positions = -1;
+    bool active = false;
+};
+
+HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions)
+    : look_(std::move(look)), actions_(std::move(actions)) {
+    setWindowTitle(title);
+    area_ = new QMdiArea(this);
+    setCentralWidget(area_);
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Quit"), QKeySequence::Quit, this, [this] { actions_.quit(); });
+    window_menu_ = menuBar()->addMenu(tr("&Window"));
+    connect(window_menu_, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
+    FillWindowMenu();
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Keys"), this,
+                    [this] { QMessageBox::information(this, tr("Keys"), actions_.keys_help); });
+    status_ = new QLabel(this);
+    path_ = new QLabel(this);
+    statusBar()->addWidget(status_, 1);
+    statusBar()->addPermanentWidget(path_);
+}
+
+HostFrame::~HostFrame() = default;
+
+void HostFrame::FillWindowMenu() {
+    window_menu_->clear();
+    window_menu_->addAction(tr("Show the &menu"), QKeySequence(Qt::Key_F2), this,
+                            [this] { actions_.show_menu(); });
+    window_menu_->addSeparator();
+    for (const auto& [id, shown] : windows_) {
+        const QString title = shown->widget->Shown().title.empty()
+                                  ? tr("(untitled)")
+                                  : QString::fromStdString(shown->widget->Shown().title);
+        window_menu_->addAction(title, this, [this, id = id] {
+            const auto found = windows_.find(id);
+            if (found == windows_.end())
+                return;
+            if (found->second->sub)
+                area_->setActiveSubWindow(found->second->sub);
+            else if (panel_)
+                panel_->raise();
+            found->second->widget->setFocus();
+        });
+    }
+}
+
+HostFrame::Shown& HostFrame::Add(const winrt::WindowSnapshot& snapshot) {
+    auto shown = std::make_unique<Shown>();
+    shown->widget = new WindowWidget(snapshot, look_);
+    shown->widget->SetStatusListener(
+        [this](const QString& message, const QString& path) { ShowStatus(message, path); });
+    if (snapshot.thread == panel_thread_) {
+        if (!panel_) {
+            panel_ = new QDockWidget(this);
+            panel_->setObjectName("menu panel");
+            addDockWidget(Qt::LeftDockWidgetArea, panel_);
+        }
+        panel_->setWidget(shown->widget);
+    } else {
+        shown->sub = new RuntimeSubWindow(snapshot.id);
+        shown->sub->setWidget(shown->widget);
+        shown->sub->setAttribute(Qt::WA_DeleteOnClose);
+        area_->addSubWindow(shown->sub);
+    }
+    return *windows_.emplace(snapshot.id, std::move(shown)).first->second;
+}
+
+void HostFrame::Show(const winrt::WindowSnapshot& snapshot) {
+    if (!snapshot.definition)
+        return;
+    const auto found = windows_.find(snapshot.id);
+    if (found == windows_.end() && !snapshot.opened)
+        return; // not shown before its window opens it
+    Shown& shown = found != windows_.end() ? *found->second : Add(snapshot);
+    shown.widget->Show(snapshot);
+    if (shown.sub)
+        ShowSubWindow(shown, snapshot);
+    else
+        ShowPanel(shown, snapshot);
+    shown.active = snapshot.active;
+}
+
+void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
+    panel_->setWindowTitle(QString::fromStdString(snapshot.title));
+    if (snapshot.docking_positions != shown.docking_positions) {
+        shown.docking_positions = snapshot.docking_positions;
+        const int positions = snapshot.docking_positions;
+        panel_->setAllowedAreas(AreasOf(positions));
+        QDockWidget::DockWidgetFeatures features = QDockWidget::NoDockWidgetFeatures;
+        if (positions & kDockFloating)
+            features |= QDockWidget::DockWidgetFloatable;
+        if (positions != 0)
+            features |= QDockWidget::DockWidgetMovable;
+        panel_->setFeatures(features);
+        // A fixed panel has no title bar to drag it by.
+        if (positions == 0 && !panel_->titleBarWidget())
+            panel_->setTitleBarWidget(new QWidget(panel_));
+        else if (positions != 0 && panel_->titleBarWidget()) {
+            delete panel_->titleBarWidget();
+            panel_->setTitleBarWidget(nullptr);
+        }
+    }
+    if (snapshot.docking_state != shown.docking_state) {
+        shown.docking_state = snapshot.docking_state;
+        const int state = snapshot.docking_state;
+        if (state & (kDockLeft | kDockTop)) {
+            panel_->setFloating(false);
+            addDockWidget(state & kDockLeft ? Qt::LeftDockWidgetArea : Qt::TopDockWidgetArea,
+                          panel_);
+        } else if (state & kDockFloating) {
+            panel_->setFloating(true);
+        }
+    }
+    panel_->setVisible(!snapshot.hidden);
+    if (snapshot.active && !shown.active && !snapshot.hidden) {
+        panel_->raise();
+        if (panel_->isFloating())
+            panel_->activateWindow();
+    }
+}
+
+void HostFrame::ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapshot) {
+    shown.sub->setWindowTitle(QString::fromStdString(snapshot.title));
+    if (snapshot.hidden != shown.sub->isHidden())
+        shown.sub->setVisible(!snapshot.hidden);
+    if (snapshot.active && !shown.active && !snapshot.hidden)
+        area_->setActiveSubWindow(shown.sub);
+}
+
+void HostFrame::Remove(winrt::WindowId window) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end())
+        return;
+    std::unique_ptr<Shown> shown = std::move(found->second);
+    windows_.erase(found);
+    if (shown->sub) {
+        shown->sub->Release();
+        shown->sub->close();
+    } else {
+        panel_->setWidget(nullptr);
+        delete shown->widget;
+        panel_->hide();
+    }
+    ShowStatus({}, {});
+}
+
+void HostFrame::ShowNotice(const QString& notice) {
+    status_->setText(notice);
+}
+
+void HostFrame::ShowStatus(const QString& message, const QString& path) {
+    if (!message.isEmpty())
+        status_->setText(message);
+    path_->setText(path);
+}
+
+WindowWidget* HostFrame::WidgetOf(winrt::WindowId window) const {
+    const auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : found->second->widget;
+}
+
+WindowWidget* HostFrame::WidgetOfThread(winrt::ThreadNumber thread) const {
+    for (const auto& [id, shown] : windows_)
+        if (shown->widget->Shown().thread == thread)
+            return shown->widget;
+    return nullptr;
+}
+
+std::vector<QMdiSubWindow*> HostFrame::SubWindows() const {
+    std::vector<QMdiSubWindow*> subs;
+    for (const auto& [id, shown] : windows_)
+        if (shown->sub)
+            subs.push_back(shown->sub);
+    return subs;
+}
+
+QString HostFrame::StatusText() const {
+    return status_->text();
+}
+
+QString HostFrame::PathText() const {
+    return path_->text();
+}
+
+void HostFrame::closeEvent(QCloseEvent* event) {
+    if (closing_allowed_)
+        return QMainWindow::closeEvent(event);
+    // The host ends the windows first, as quitting does, and then lets the frame close.
+    event->ignore();
+    actions_.quit();
+}
+
+} // namespace desktop

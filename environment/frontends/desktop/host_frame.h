@@ -1,0 +1,72 @@
+// The host's main window: a menu bar (File, Window, Help), a status bar, a central area where the
+// windows of started procedures open, and the menu window as a panel at its left, fixed or
+// docking as the menu's docking attributes say. Runs on the GUI thread only.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+#include "frontends/desktop/window_widget.h"
+
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace desktop {
+
+struct FrameActions {
+    std::function<void()> quit;      // File → Quit and closing the frame
+    std::function<void()> show_menu; // Window → Show the menu
+    QString keys_help;               // Help → Keys
+};
+
+class HostFrame : public QMainWindow {
+  public:
+    HostFrame(const QString& title, WindowLook look, FrameActions actions);
+    ~HostFrame() override;
+
+    // The windows of this thread form the menu panel; the others open in the central area.
+    void SetPanelThread(winrt::ThreadNumber thread) { panel_thread_ = thread; }
+
+    void Show(const winrt::WindowSnapshot& snapshot);
+    void Remove(winrt::WindowId window);
+    // A notice from the host, shown on the status bar until the focus moves.
+    void ShowNotice(const QString& notice);
+    // Lets the frame close: the host has ended every window.
+    void AllowClose() { closing_allowed_ = true; }
+
+    WindowWidget* WidgetOf(winrt::WindowId window) const;
+    WindowWidget* WidgetOfThread(winrt::ThreadNumber thread) const;
+    QDockWidget* Panel() const { return panel_; }
+    QMdiArea* Area() const { return area_; }
+    // The procedure windows in the central area.
+    std::vector<QMdiSubWindow*> SubWindows() const;
+    QString StatusText() const;
+    QString PathText() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    struct Shown;
+    Shown& Add(const winrt::WindowSnapshot& snapshot);
+    void ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot);
+    void ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapshot);
+    void FillWindowMenu();
+    void ShowStatus(const QString& message, const QString& path);
+
+    WindowLook look_;
+    FrameActions actions_;
+    winrt::ThreadNumber panel_thread_ = 0;
+    QMdiArea* area_ = nullptr;
+    QDockWidget* panel_ = nullptr;
+    QMenu* window_menu_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* path_ = nullptr;
+    std::map<winrt::WindowId, std::unique_ptr<Shown>> windows_;
+    bool closing_allowed_ = false;
+};
+
+} // namespace desktop

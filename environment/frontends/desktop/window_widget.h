@@ -1,0 +1,82 @@
+// The client area of one runtime window, built once from its definition: every control a Qt
+// widget at its dialog-unit place, in the window's fonts, colours, images and cursor. It shows the
+// snapshots the window publishes and sends what the person does back as the window's input; it
+// never changes the window's state itself.
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "frontends/desktop/dialog_units.h"
+#include "frontends/desktop/warn.h"
+#include "runtime/front_end.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QShortcut;
+class QTabWidget;
+class QTreeView;
+
+namespace desktop {
+
+class TreeRowsModel;
+
+struct WindowLook {
+    std::filesystem::path images; // the folder of the module's icon and cursor files
+    Warn warn;
+};
+
+class WindowWidget : public QWidget {
+  public:
+    // snapshot.definition must be set; Show shows it.
+    WindowWidget(const winrt::WindowSnapshot& snapshot, const WindowLook& look,
+                 QWidget* parent = nullptr);
+    ~WindowWidget() override;
+
+    void Show(const winrt::WindowSnapshot& snapshot);
+    const winrt::WindowSnapshot& Shown() const { return shown_; }
+    winrt::WindowId Id() const { return shown_.id; }
+    const BaseUnits& Units() const { return units_; }
+
+    // The widget of a control number; nullptr when there is none.
+    QWidget* ControlWidget(int number) const;
+    TreeRowsModel* TreeModel(int number) const;
+
+    // What the focused control's status message or tip says, and the path of the tree's selected
+    // row; called whenever either changes.
+    void SetStatusListener(std::function<void(const QString& message, const QString& path)> l);
+    QString StatusMessage() const;
+    QString SelectedPath() const;
+
+  private:
+    struct Tree;
+    void Build(const WindowLook& look);
+    QWidget* BuildControl(const winrt::ControlDefinition& control, const WindowLook& look);
+    QWidget* BuildTree(const winrt::ControlDefinition& control, const WindowLook& look);
+    QWidget* BuildDropList(const winrt::ControlDefinition& control);
+    void ConnectInput(const winrt::ControlDefinition& control, QWidget* widget);
+    void ShowControl(const winrt::ControlSnapshot& control);
+    void ShowTree(Tree& tree, const winrt::ControlSnapshot& control);
+    void ShowHotKeys(const winrt::WindowSnapshot& snapshot);
+    void Send(winrt::Input input);
+    void NotifyStatus();
+
+    const winrt::WindowDefinition& definition_;
+    winrt::WindowSnapshot shown_;
+    BaseUnits units_;
+    std::map<int, QWidget*> widgets_;
+    std::map<int, std::unique_ptr<Tree>> trees_;
+    std::map<int, QShortcut*> hot_keys_;
+    int adopted_focus_ = -1;
+    std::map<int, std::string> adopted_texts_; // entries: the text the window last published
+    bool showing_ = false; // while a snapshot is applied, widgets' signals are not input
+    std::function<void(const QString&, const QString&)> status_listener_;
+    QMetaObject::Connection focus_watch_;
+};
+
+} // namespace desktop

@@ -1,0 +1,182 @@
+// The host's frame: procedure windows in its central area, the menu panel hiding for them and
+// coming back, the docking panel, the status bar's path, and closing the frame.
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeView>
+
+#include "environment/host/menu_thread.h"
+#include "environment/host/notices.h"
+#include "environment/host/standin_windows.h"
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/support/temp_directory.h"
+
+namespace desktoptest {
+namespace {
+
+using kevo::kList1;
+
+class HostFrameTest : public DesktopFixture {
+  protected:
+    int PositionOf(std::string_view text) {
+        for (const auto& row : MenuShown().Control(kevo::kList2)->choices)
+            if (row.text == text)
+                return row.position;
+        return 0;
+    }
+};
+
+TEST_F(HostFrameTest, ProcedureWindowOpensInTheFrameAndTheHiddenMenuComesBackWhenItCloses) {
+    ZEG::OCULTAARBOL.Set("1");
+    testsupport::TempDirectory folder;
+    host::HostLog log(folder / "host.log");
+    host::Notices notices(log);
+    std::unique_ptr<desktop::DesktopFrontEnd>* front_end = &desktop_;
+    // What the host does when a procedure ends: show the menu again.
+    host::StandInWindows standins(notices, [this, front_end] {
+        (*front_end)->Post([this] {
+            winrt::control::PostUserEvent(*window, host::kShowMenuEvent);
+        });
+    });
+    ASSERT_TRUE(OpenOnDesktop());
+    ASSERT_TRUE(Act([&] {
+        winrt::SendInput(*window,
+                         winrt::Input::Choose(kevo::kList2, PositionOf("Historia Ocupacional")));
+    }));
+    auto* view = ControlOf<QTreeView>(kList1);
+    const QPoint at = RowRect(PositionOf("Historia Ocupacional")).center();
+    DoubleClick(view->viewport(), at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().size() == 1; }));
+    QMdiSubWindow* procedure = Frame().SubWindows().front();
+    EXPECT_EQ(procedure->mdiArea(), Frame().Area());
+    EXPECT_TRUE(procedure->windowTitle().contains("HOC:BRWEMPF"))
+        << procedure->windowTitle().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MenuShown().hidden; }));
+    EXPECT_FALSE(Frame().Panel()->isVisible());
+
+    // Its own Close button ends it; the frame closes its window and the menu is back.
+    auto* close = procedure->widget()->findChild<QPushButton*>();
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MenuShown().hidden; }));
+    EXPECT_TRUE(Frame().Panel()->isVisible());
+}
+
+TEST_F(HostFrameTest, ClosingAProcedureWindowByTheFrameAsksItsWindowToClose) {
+    testsupport::TempDirectory folder;
+    host::HostLog log(folder / "host.log");
+    host::Notices notices(log);
+    host::StandInWindows standins(notices);
+    ASSERT_TRUE(OpenOnDesktop());
+    ASSERT_TRUE(Act([&] {
+        winrt::SendInput(*window,
+                         winrt::Input::Choose(kevo::kList2, PositionOf("Historia Ocupacional")));
+    }));
+    winrt::SendInput(*window,
+                     winrt::Input::AcceptRowOf(kList1, PositionOf("Historia Ocupacional")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().size() == 1; }));
+    Frame().SubWindows().front()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standins.Running() == 0; }));
+}
+
+TEST_F(HostFrameTest, MenuIsAFixedPanelAtTheLeftUnlessItDocks) {
+    ASSERT_TRUE(OpenOnDesktop());
+    QDockWidget* panel = Frame().Panel();
+    EXPECT_EQ(Frame().dockWidgetArea(panel), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(panel->isFloating());
+    EXPECT_EQ(panel->features(), QDockWidget::NoDockWidgetFeatures);
+    EXPECT_EQ(panel->widget(), Menu());
+}
+
+TEST_F(HostFrameTest, DockingMenuFloatsRestrictedToLeftAndTopAndComesBackDockedLeftThenFloating) {
+    GLO::BOTON.Set("S");
+    ASSERT_TRUE(OpenOnDesktop());
+    QDockWidget* panel = Frame().Panel();
+    EXPECT_TRUE(panel->isFloating());
+    EXPECT_EQ(panel->allowedAreas(), Qt::LeftDockWidgetArea | Qt::TopDockWidgetArea);
+    EXPECT_TRUE(panel->features().testFlag(QDockWidget::DockWidgetFloatable));
+    EXPECT_TRUE(panel->features().testFlag(QDockWidget::DockWidgetMovable));
+    EXPECT_FALSE(panel->features().testFlag(QDockWidget::DockWidgetClosable));
+
+    // Hidden, then brought back by the host's "bring the menu back": the panel signal and event
+    // 1024 pass it docked at the left and leave it floating again.
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::Press(kevo::kButton4)); }));
+    EXPECT_FALSE(panel->isVisible());
+    std::vector<bool> floating;
+    QObject::connect(panel, &QDockWidget::topLevelChanged,
+                     [&](bool top) { floating.push_back(top); });
+    GLO::GLO_QVARIA.SetInt32(bdcom::kPanelSignalOffset, 1);
+    ASSERT_TRUE(Act([&] { winrt::control::PostUserEvent(*window, host::kPanelSignalEvent); }));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->isFloating());
+    EXPECT_EQ(MenuShown().docking_state, 16);
+    EXPECT_EQ(MenuShown().docking_positions, 19);
+}
+
+TEST_F(HostFrameTest, StatusBarShowsThePathOfTheSelectedRow) {
+    ASSERT_TRUE(OpenOnDesktop());
+    const int row = PositionOf("Historia Ocupacional");
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::Choose(kevo::kList2, row)); }));
+    EXPECT_EQ(Frame().PathText().toStdString(),
+              "Salud Ocupacional › Medicina Preventiva y del Trabajo › Historia Clinica "
+              "Ocupacional › Transacciones › Historia Ocupacional");
+}
+
+TEST_F(HostFrameTest, ClosingTheFrameAsksTheHostToQuitAndWaitsForIt) {
+    ASSERT_TRUE(OpenOnDesktop());
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(Frame().isVisible());
+    Frame().AllowClose();
+    EXPECT_TRUE(Frame().close());
+}
+
+// A selection that moves without the rows changing repaints the two rows involved; new rows
+// rebuild the model.
+TEST_F(HostFrameTest, SelectionOnlyPublicationChangesTwoRowsWithoutRebuildingTheModel) {
+    ASSERT_TRUE(OpenOnDesktop());
+    desktop::TreeRowsModel* model = Menu()->TreeModel(kList1);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    const auto& rows = MenuShown().Control(kList1)->rows;
+    const int first = rows[0].position, second = rows[1].position;
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::Select(kList1, first)); }));
+    const int before = changes.count();
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::Select(kList1, second)); }));
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count() - before, 2);
+    EXPECT_EQ(model->PositionOf(changes[before][0].value<QModelIndex>()), first);
+    EXPECT_EQ(model->PositionOf(changes[before + 1][0].value<QModelIndex>()), second);
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::Press(kevo::kButton7)); }));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model->Rows().size(), MenuShown().Control(kevo::kList2)->choices.size());
+}
+
+// A row's own colours, read in 0x00BBGGRR order, and -1 for the list's own.
+TEST(TreeRowsModelColours, NormalAndSelectedColoursOfARow) {
+    desktop::TreeRowsModel model;
+    std::vector<winrt::TreeRow> rows(2);
+    rows[0] = {1, 1, winrt::NodeMark::Open, "Grupo", 0x000000FF, 0x00FF0000, 0x0000FF00, -1, 0};
+    rows[1] = {2, 2, winrt::NodeMark::Leaf, "Hoja", 0, -1, 0xFFFFFF, 0x2FAAFB, 7};
+    model.Show(rows, 2);
+    const QModelIndex group = model.index(0, 0), leaf = model.index(0, 0, group);
+    EXPECT_EQ(model.rowCount(group), 1);
+    EXPECT_EQ(group.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(group.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(leaf.data(Qt::BackgroundRole).value<QColor>(), QColor(0xFB, 0xAA, 0x2F));
+    EXPECT_TRUE(leaf.data(desktop::TreeRowsModel::kOwnSelectionRole).toBool());
+    EXPECT_FALSE(leaf.data(Qt::DecorationRole).isNull());
+    model.Show(rows, 1);
+    EXPECT_EQ(group.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 0));
+    EXPECT_FALSE(group.data(Qt::BackgroundRole).isValid()); // -1: the view's highlight
+    EXPECT_FALSE(group.data(desktop::TreeRowsModel::kOwnSelectionRole).toBool());
+    EXPECT_FALSE(leaf.data(Qt::BackgroundRole).isValid()); // -1: the list's white
+    EXPECT_TRUE(group.data(Qt::DecorationRole).isNull());
+}
+
+} // namespace
+} // namespace desktoptest
