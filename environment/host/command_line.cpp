@@ -20,7 +20,9 @@ struct CommandSpec {
 };
 
 constexpr std::array kCommands = {
-    CommandSpec{"", Command::Run, "", "open the menu in this terminal (the default)"},
+    CommandSpec{"", Command::Run, "",
+                "open the menu: in a desktop window where there is a display, else in this "
+                "terminal (the default)"},
     CommandSpec{"print-menu", Command::PrintMenu, "",
                 "print the menu the user gets, row by row: order, level, text, stored key, "
                 "process, branch"},
@@ -46,6 +48,10 @@ constexpr std::array kCommands = {
                 "everyone's)"},
     CommandSpec{"check", Command::Check, "",
                 "load the module and its siblings, initialise and terminate them, and exit"},
+    CommandSpec{"screenshot", Command::Screenshot, "FILE.png",
+                "draw the desktop window with the menu off screen (no display needed) and write "
+                "it as a PNG picture; with --expand and --select TEXT",
+                1, 1},
 };
 
 struct FlagSpec {
@@ -101,6 +107,16 @@ std::optional<std::string> ApplySince(CommandLine& line, const std::string& valu
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyFrontEnd(CommandLine& line, const std::string& value) {
+    if (value == "desktop")
+        line.front_end = FrontEndChoice::Desktop;
+    else if (value == "terminal")
+        line.front_end = FrontEndChoice::Terminal;
+    else
+        return "--front-end takes desktop or terminal, not " + Quoted(value);
+    return std::nullopt;
+}
+
 const std::vector<FlagSpec>& Flags() {
     static const std::vector<FlagSpec> flags = {
         {"--ini", "FILE", "the INI file (default ~/.config/kevo/kevo.ini)",
@@ -131,6 +147,14 @@ const std::vector<FlagSpec>& Flags() {
          ApplySince},
         {"--password-stdin", "", "read the password from standard input instead of the terminal",
          Taking([](CommandLine& c, const std::string&) { c.password_from_stdin = true; })},
+        {"--front-end", "desktop|terminal",
+         "show the menu in a desktop window or in this terminal (default: desktop when DISPLAY "
+         "or WAYLAND_DISPLAY is set)",
+         ApplyFrontEnd},
+        {"--expand", "", "screenshot: open every node of the tree first",
+         Taking([](CommandLine& c, const std::string&) { c.expand = true; })},
+        {"--select", "TEXT", "screenshot: select the row of the tree with this text first",
+         Taking([](CommandLine& c, const std::string& v) { c.select = v; })},
         {"--help", "", "show this help and exit",
          Taking([](CommandLine& c, const std::string&) { c.command = Command::Help; })},
     };
@@ -212,6 +236,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.script = line.operands.front();
     if (command && command->command == Command::SetPassword)
         line.password_user = line.operands.front();
+    if (command && command->command == Command::Screenshot)
+        line.picture = line.operands.front();
     line.command = help ? Command::Help : command ? command->command : Command::Run;
     // set-password names its user itself and signs nobody in; a --user beside it would leave
     // unclear whose password changes.
@@ -247,7 +273,8 @@ std::string HelpText() {
             "  [globals]  application=KEVO  hide_tree=1  version=1.0  flags=\n"
             "             (ZEG:APLICACION, ZEG:OCULTAARBOL, ZEG:CNFOPCION, GLO:BOTON)\n"
             "\nkeys in the terminal: F2 shows the hidden menu, F10 quits; the help line lists the "
-            "rest.\n";
+            "rest.\nin the desktop window: F2 (Window menu) brings the menu back, Ctrl+Q quits; "
+            "Help lists the rest.\n";
     return text;
 }
 

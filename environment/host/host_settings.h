@@ -27,13 +27,21 @@ enum class Command {
     CompareMenus,
     Audit,
     Check,
+    Screenshot,
     Help
 };
+
+// Which front end shows the menu: the desktop one where there is a display, else the terminal.
+enum class FrontEndChoice { Automatic, Desktop, Terminal };
 
 // What the command line said.
 struct CommandLine {
     Command command = Command::Run;
-    std::filesystem::path script;      // run-script FILE
+    std::filesystem::path script; // run-script FILE
+    FrontEndChoice front_end = FrontEndChoice::Automatic;
+    std::filesystem::path picture;     // screenshot FILE.png
+    bool expand = false;               // screenshot: every node opened
+    std::string select;                // screenshot: the row selected, by its text
     std::string user;                  // --user; empty: the OS user
     std::string password_user;         // set-password USER
     std::vector<std::string> operands; // the command's, as given

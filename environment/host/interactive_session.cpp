@@ -10,6 +10,7 @@
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
 #include "environment/host/stderr_to_log.h"
+#include "environment/host/window_shutdown.h"
 #include "frontends/terminal/terminal_front_end.h"
 
 namespace host {
@@ -18,11 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPoll = 50ms;
-
-void CloseEveryWindow() {
-    for (const auto window : winrt::control::Windows())
-        winrt::SendInput(window, winrt::Input::CloseWindow());
-}
 
 } // namespace
 
@@ -55,16 +51,7 @@ int RunInteractive(ModuleLifetime& module, Notices& notices,
                 notices.Tell("menu shown again");
         }
         notices.Tell("closing every window");
-        while (!menu.Finished()) {
-            CloseEveryWindow();
-            std::this_thread::sleep_for(kPoll);
-        }
-        menu.Join();
-        while (!winrt::control::Windows().empty()) {
-            CloseEveryWindow();
-            std::this_thread::sleep_for(kPoll);
-        }
-        winrt::control::JoinStartedThreads();
+        EndEveryWindow(menu);
     }
     module.Terminate();
     notices.SetStatusLine(nullptr);

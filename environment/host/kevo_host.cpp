@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/echoed_text.h"
@@ -38,6 +39,9 @@
 #include "executables/run_log.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "runtime/runtime_control.h"
+#ifdef KEVO_HAS_DESKTOP
+#include "environment/host/desktop_session.h"
+#endif
 
 namespace {
 
@@ -84,15 +88,41 @@ int OutputWritten(int status, host::OutputChannel& channel) {
     return Fail(std::string("cannot write to standard output: ") + std::strerror(error));
 }
 
+// Why the desktop window cannot be opened here, if it cannot.
+std::optional<std::string> DesktopProblem() {
+#ifdef KEVO_HAS_DESKTOP
+    return host::DesktopUnusable();
+#else
+    return "cannot open the desktop window: this kevo-host was built without Qt 6";
+#endif
+}
+
+// Whether the menu opens in a desktop window: forced by --front-end, else where there is a
+// display. A desktop window forced where there can be none is a usage error.
+std::variant<bool, std::string> ChooseDesktop(host::FrontEndChoice choice) {
+    const auto problem = DesktopProblem();
+    if (choice == host::FrontEndChoice::Desktop && problem)
+        return *problem;
+    return choice == host::FrontEndChoice::Desktop ||
+           (choice == host::FrontEndChoice::Automatic && !problem);
+}
+
+#ifdef KEVO_HAS_DESKTOP
+host::DesktopOptions DesktopOptionsOf(const host::Settings& settings, host::HostLog& log) {
+    return {settings.application, host::LibraryDirectory().parent_path() / "resources",
+            [&log](const std::string& line) { log.Write(line); }};
+}
+#endif
+
 // Signs the person in, fills the globals, installs the store and runs the menu's command.
 int RunMenuCommand(const host::Settings& settings, const std::string& os_user, ErrorClass& errors,
-                   INIClass& ini, host::HostLog& log, host::Notices& notices) {
+                   INIClass& ini, host::HostLog& log, host::Notices& notices, bool desktop) {
     const auto command = settings.command_line.command;
     const auto& operands = settings.command_line.operands;
     const auto script = command == host::Command::RunScript
                             ? LoadScript(settings.command_line.script)
                             : std::vector<host::ScriptAction>{};
-    if (command == host::Command::Run)
+    if (command == host::Command::Run && !desktop)
         if (const auto problem = terminal::TerminalFrontEnd::Unusable())
             return Fail(*problem + " (print-menu and run-script need none)");
     auto store = host::OpenStore(settings, os_user, notices);
@@ -143,6 +173,14 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     if (command == host::Command::CompareMenus)
         return OutputWritten(host::CompareMenus(module, settings, *store, user.record, out),
                              channel);
+#ifdef KEVO_HAS_DESKTOP
+    if (command == host::Command::Screenshot)
+        return host::TakeScreenshot(module, notices, DesktopOptionsOf(settings, log),
+                                    {settings.command_line.picture, settings.command_line.expand,
+                                     settings.command_line.select});
+    if (desktop)
+        return host::RunDesktop(module, notices, DesktopOptionsOf(settings, log));
+#endif
     return host::RunInteractive(module, notices, log.Path());
 }
 
@@ -160,7 +198,9 @@ int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log
     host::LogErrorClass errors(log);
     errors.Init(&status);
     if (settings.command_line.command != host::Command::Check)
-        return RunMenuCommand(settings, *os_user, errors, ini, log, notices);
+        return RunMenuCommand(settings, *os_user, errors, ini, log, notices,
+                              settings.command_line.command == host::Command::Run &&
+                                  std::get<bool>(ChooseDesktop(settings.command_line.front_end)));
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.Terminate();
     return 0;
@@ -181,6 +221,18 @@ int main(int argc, char** argv) {
         std::fputs(host::HelpText().c_str(), stdout);
         return 0;
     }
+    const auto desktop = ChooseDesktop(parsed.command_line.front_end);
+    if (const auto* problem = std::get_if<std::string>(&desktop);
+        problem && parsed.command_line.command == host::Command::Run) {
+        std::fprintf(stderr, "kevo-host: %s\n", problem->c_str());
+        return kUsageError;
+    }
+#ifndef KEVO_HAS_DESKTOP
+    if (parsed.command_line.command == host::Command::Screenshot) {
+        std::fprintf(stderr, "kevo-host: %s\n", DesktopProblem()->c_str());
+        return kUsageError;
+    }
+#endif
     try {
         CheckIniFile(parsed.command_line.ini_file);
         INIClass ini;

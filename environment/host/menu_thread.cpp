@@ -5,10 +5,12 @@
 
 namespace host {
 
-MenuThread::MenuThread(ModuleLifetime& module)
-    : thread_(winrt::control::Run([this, &module] {
+MenuThread::MenuThread(ModuleLifetime& module, std::function<void()> finished)
+    : thread_(winrt::control::Run([this, &module, finished] {
           module.RunTreeApp();
           finished_ = true;
+          if (finished)
+              finished();
       })) {
     if (!thread_.Started())
         throw std::runtime_error("cannot start the menu's thread");

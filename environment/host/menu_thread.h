@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,13 +21,16 @@ inline constexpr std::int32_t kPanelSignalEvent = 1024;
 
 class MenuThread {
   public:
-    explicit MenuThread(ModuleLifetime& module);
+    // finished, when given, is called on the menu's thread once Kevo:TreeApp has returned, so an
+    // event loop can notice; it must not block.
+    explicit MenuThread(ModuleLifetime& module, std::function<void()> finished = nullptr);
     ~MenuThread(); // joins
     MenuThread(const MenuThread&) = delete;
     MenuThread& operator=(const MenuThread&) = delete;
 
     bool Finished() const { return finished_; }
     void Join() { thread_.Join(); }
+    winrt::ThreadNumber Number() const { return thread_.Number(); }
     // The menu's window, while it exists.
     std::optional<winrt::WindowId> Window() const;
 

@@ -10,8 +10,8 @@
 
 namespace host {
 
-StandInWindows::StandInWindows(Notices& notices) {
-    standin::SetProcedureHook([this, &notices](const standin::Call& call) {
+StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended) {
+    standin::SetProcedureHook([this, &notices, ended](const standin::Call& call) {
         {
             std::lock_guard lock(mutex_);
             ++running_;
@@ -28,9 +28,13 @@ StandInWindows::StandInWindows(Notices& notices) {
         auto window = winrt::control::Run([call] { RunStandInWindow(call); });
         window.Join();
         notices.Tell(call.key + " on thread " + std::to_string(call.thread) + " ended");
-        std::lock_guard lock(mutex_);
-        --running_;
-        ended_.push_back(call.thread);
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+            ended_.push_back(call.thread);
+        }
+        if (ended)
+            ended();
     });
 }
 

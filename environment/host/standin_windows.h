@@ -2,6 +2,7 @@
 // thread until the person closes it; the host learns which procedure threads have ended.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace host {
 
 class StandInWindows {
   public:
-    explicit StandInWindows(Notices& notices);
+    // ended, when given, is called on the procedure's thread each time one has ended, so an event
+    // loop can take TakeEnded() then; it must not block.
+    explicit StandInWindows(Notices& notices, std::function<void()> ended = nullptr);
     ~StandInWindows(); // removes the hook
     StandInWindows(const StandInWindows&) = delete;
     StandInWindows& operator=(const StandInWindows&) = delete;

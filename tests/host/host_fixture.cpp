@@ -17,6 +17,9 @@ ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
     const std::string home = (dir_ / "home").string();
     return RunChild(command,
                     {{"HOME", home},
+                     // No display: the menu's front end is chosen as on a machine without one.
+                     {"DISPLAY", ""},
+                     {"WAYLAND_DISPLAY", ""},
                      {"XDG_DATA_HOME", home + "/data"},
                      {"XDG_STATE_HOME", home + "/state"},
                      {"XDG_CONFIG_HOME", home + "/config"},

@@ -691,6 +691,46 @@ TEST_F(BadInput, TerminalIsRequiredForTheMenu) {
     EXPECT_NE(run.err.find("cannot start the terminal"), std::string::npos) << run.err;
 }
 
+using DesktopWindow = HostFixture;
+
+TEST_F(DesktopWindow, ForcedWithoutADisplayOrMisnamedIsAUsageError) {
+    const auto forced = Host({"--front-end", "desktop"});
+    EXPECT_EQ(forced.exit_code, 2);
+    EXPECT_NE(forced.err.find("cannot open the desktop window: no display"), std::string::npos)
+        << forced.err;
+    EXPECT_FALSE(std::filesystem::exists(Database())) << "nothing was opened";
+    const auto misnamed = Host({"--front-end", "gui"});
+    EXPECT_EQ(misnamed.exit_code, 2);
+    EXPECT_NE(misnamed.err.find("--front-end takes desktop or terminal, not"), std::string::npos)
+        << misnamed.err;
+    // The terminal, forced or chosen for want of a display, still needs a terminal.
+    const auto terminal = Host({"--front-end", "terminal"});
+    EXPECT_EQ(terminal.exit_code, 1);
+    EXPECT_NE(terminal.err.find("cannot start the terminal"), std::string::npos) << terminal.err;
+}
+
+#ifdef KEVO_HAS_DESKTOP
+TEST_F(DesktopWindow, ScreenshotWritesAPictureWithoutADisplay) {
+    const auto picture = dir_ / "menu.png";
+    const auto run =
+        Host({"screenshot", picture.string(), "--expand", "--select", "Historia Ocupacional"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string png = ReadFile(picture);
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_NE(ReadFile(Log()).find("menu open"), std::string::npos);
+
+    const auto unknown = Host({"screenshot", picture.string(), "--select", "No Such Row"});
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_NE(unknown.err.find("cannot select No Such Row: no row of the menu's tree shows it"),
+              std::string::npos)
+        << unknown.err;
+    const auto unwritable = Host({"screenshot", (dir_ / "none" / "menu.png").string()});
+    EXPECT_EQ(unwritable.exit_code, 1);
+    EXPECT_NE(unwritable.err.find("cannot write the picture"), std::string::npos) << unwritable.err;
+}
+#endif
+
 using MissingLibrary = InstalledCopy;
 
 TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {

@@ -1,0 +1,287 @@
+// Thread 1 runs Qt's event loop; everything that reaches it from other threads (snapshots, message
+// boxes, notifications, ended procedures, the menu's return) wakes that loop through the desktop
+// front end's queue.
+#include "environment/host/desktop_session.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "environment/host/menu_thread.h"
+#include "environment/host/standin_windows.h"
+#include "environment/host/window_shutdown.h"
+#include "frontends/desktop/desktop_front_end.h"
+#include "runtime/runtime_control.h"
+
+namespace host {
+namespace {
+
+constexpr auto kKeysHelp =
+    "Tab, Shift+Tab: next or previous control\n"
+    "Up, Down, Page Up, Page Down: move in the tree\n"
+    "Enter: confirm the search, open the selected entry\n"
+    "Double-click: open an entry; a click on a node's mark opens or closes it\n"
+    "Alt+letter: the button whose text has that letter underlined\n"
+    "Alt+F11: hand the window to the security service\n"
+    "Alt+F12: the security definition of the menu (asks first)\n"
+    "F2: bring the menu back\n"
+    "Ctrl+Q: close every window and quit";
+
+constexpr int kScreenshotWidth = 760;
+constexpr int kScreenshotHeight = 660;
+constexpr int kScreenshotTimeoutMs = 20000;
+
+std::atomic<Notices*> session_notices{nullptr};
+// Qt's warnings go to the host's log only; set while a session runs.
+std::function<void(const std::string&)> options_log;
+
+// Qt reports a display connection that broke and then ends the process on its own; end it here
+// instead, with a clear message. Nothing is written to the database after this point.
+void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    const std::string text = message.toStdString();
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    const bool lost = text.find("connection broke") != std::string::npos;
+    if (type == QtFatalMsg || lost) {
+        const std::string reason =
+            lost ? "lost the connection to the display (" + text + "); every window is gone"
+                 : "cannot open the desktop window: " + text;
+        if (Notices* notices = session_notices.load())
+            notices->Tell(reason);
+        std::fprintf(stderr, "kevo-host: %s\n", reason.c_str());
+        _exit(1);
+    }
+    if (options_log)
+        options_log("Qt: " + text);
+}
+
+// The application object's arguments: the program's name only. Qt keeps a reference to them.
+int argument_count = 1;
+char program_name[] = "kevo-host";
+char* arguments[] = {program_name, nullptr};
+
+// One desktop session: the frame, the stand-in windows and the menu on its thread.
+class Session {
+  public:
+    Session(ModuleLifetime& module, Notices& notices, const DesktopOptions& options)
+        : notices_(notices),
+          front_end_(QString::fromStdString(options.title),
+                     {options.images, [&notices](const std::string& w) { notices.Tell(w); }},
+                     {[] { QApplication::quit(); }, [this] { BringMenuBack(); }, kKeysHelp}),
+          standins_(notices, [this] { front_end_.Post([this] { TakeEnded(); }); }),
+          menu_(module, [this] { front_end_.Post([] { QApplication::quit(); }); }) {
+        front_end_.Frame().SetPanelThread(menu_.Number());
+        winrt::control::SetNotificationListener(
+            winrt::kHostThread, [this] { front_end_.Post([this] { TakeNotifications(); }); });
+        notices_.SetStatusLine([this](std::string text) {
+            front_end_.Post([this, text = std::move(text)] {
+                front_end_.Frame().ShowNotice(QString::fromStdString(text));
+            });
+        });
+        front_end_.Post([this] { TakeNotifications(); }); // those sent before the listener
+    }
+
+    ~Session() { End(); }
+
+    desktop::DesktopFrontEnd& FrontEnd() { return front_end_; }
+    MenuThread& Menu() { return menu_; }
+    bool MenuSeen() const { return menu_seen_; }
+
+    // Ends every window the way quitting does and joins the procedures' threads.
+    void End() {
+        if (std::exchange(ended_, true))
+            return;
+        winrt::control::SetNotificationListener(winrt::kHostThread, nullptr);
+        notices_.SetStatusLine(nullptr);
+        front_end_.Stop();
+        notices_.Tell("closing every window");
+        EndEveryWindow(menu_);
+    }
+
+  private:
+    void TakeNotifications() {
+        for (const auto& notification : winrt::control::TakeNotifications()) {
+            menu_seen_ = menu_seen_ || notification.code == kMenuOpen;
+            notices_.Tell(menu_.Take(notification));
+        }
+    }
+
+    void TakeEnded() {
+        for (const auto thread : standins_.TakeEnded())
+            if (menu_.ThreadEnded(thread) && menu_.ShowAgain())
+                notices_.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
+    }
+
+    void BringMenuBack() {
+        if (menu_.BringBackPanel())
+            notices_.Tell("menu brought back");
+    }
+
+    Notices& notices_;
+    desktop::DesktopFrontEnd front_end_;
+    StandInWindows standins_;
+    MenuThread menu_;
+    bool menu_seen_ = false;
+    bool ended_ = false;
+};
+
+int Refused() {
+    std::fprintf(stderr, "kevo-host: the security service refused the menu to this user\n");
+    return 1;
+}
+
+// Walks the menu to what the picture shows, one input at a time, then writes the picture.
+class Photographer {
+  public:
+    Photographer(Session& session, const ScreenshotRequest& request)
+        : session_(session), request_(request) {}
+
+    // Called each time the frame has shown new snapshots.
+    void Step() {
+        if (done_)
+            return;
+        const desktop::WindowWidget* menu =
+            session_.FrontEnd().Frame().WidgetOfThread(session_.Menu().Number());
+        if (!menu)
+            return;
+        const winrt::WindowSnapshot& shown = menu->Shown();
+        if (!shown.opened || shown.hidden || !shown.waiting_for_input ||
+            shown.inputs_taken < ticket_)
+            return;
+        const winrt::ControlSnapshot* tree = TreeOf(shown);
+        if (request_.expand && tree && Expand(shown, *tree))
+            return;
+        if (!request_.select.empty() && !selected_ && tree)
+            return Select(shown, *tree);
+        Finish(Write());
+    }
+
+    void Fail(const std::string& reason) {
+        if (done_)
+            return;
+        std::fprintf(stderr, "kevo-host: %s\n", reason.c_str());
+        Finish(1);
+    }
+
+    int Status() const { return status_; }
+
+  private:
+    static const winrt::ControlSnapshot* TreeOf(const winrt::WindowSnapshot& shown) {
+        for (const auto& control : shown.controls)
+            if (control.kind == winrt::ControlKind::TreeList)
+                return &control;
+        return nullptr;
+    }
+
+    // Opens the closed nodes in view; false when none is left.
+    bool Expand(const winrt::WindowSnapshot& shown, const winrt::ControlSnapshot& tree) {
+        bool any = false;
+        for (const auto& row : tree.rows)
+            if (row.mark == winrt::NodeMark::Closed) {
+                ticket_ =
+                    winrt::SendInput(shown.id, winrt::Input::Toggle(tree.number, row.position));
+                any = true;
+            }
+        return any;
+    }
+
+    void Select(const winrt::WindowSnapshot& shown, const winrt::ControlSnapshot& tree) {
+        selected_ = true;
+        for (const auto& row : tree.rows)
+            if (row.text == request_.select) {
+                ticket_ =
+                    winrt::SendInput(shown.id, winrt::Input::Select(tree.number, row.position));
+                return;
+            }
+        Fail("cannot select " + request_.select + ": no row of the menu's tree shows it" +
+             (request_.expand ? "" : " (closed branches need --expand)"));
+    }
+
+    int Write() {
+        QApplication::processEvents();
+        const QString file = QString::fromStdString(request_.picture.string());
+        if (!session_.FrontEnd().Frame().grab().save(file, "PNG")) {
+            std::fprintf(stderr, "kevo-host: cannot write the picture %s\n",
+                         request_.picture.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    void Finish(int status) {
+        done_ = true;
+        status_ = status;
+        QApplication::quit();
+    }
+
+    Session& session_;
+    const ScreenshotRequest& request_;
+    std::uint64_t ticket_ = 0;
+    bool selected_ = false;
+    bool done_ = false;
+    int status_ = 1;
+};
+
+} // namespace
+
+std::optional<std::string> DesktopUnusable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland))
+        return std::nullopt;
+    return "cannot open the desktop window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+}
+
+int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& options) {
+    session_notices = &notices;
+    options_log = options.log;
+    qInstallMessageHandler(OnQtMessage);
+    QApplication application(argument_count, arguments);
+    bool seen = false;
+    {
+        Session session(module, notices, options);
+        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().show();
+        application.exec();
+        session.End();
+        seen = session.MenuSeen();
+    }
+    module.Terminate();
+    session_notices = nullptr;
+    return seen ? 0 : Refused();
+}
+
+int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOptions& options,
+                   const ScreenshotRequest& request) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    session_notices = &notices;
+    options_log = options.log;
+    qInstallMessageHandler(OnQtMessage);
+    QApplication application(argument_count, arguments);
+    int status = 1;
+    {
+        Session session(module, notices, options);
+        Photographer photographer(session, request);
+        session.FrontEnd().SetShownListener([&] { photographer.Step(); });
+        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().show();
+        QTimer::singleShot(kScreenshotTimeoutMs, [&] {
+            photographer.Fail("cannot draw the menu: it did not open in time");
+        });
+        application.exec();
+        status = photographer.Status();
+        const bool refused = status != 0 && !session.MenuSeen();
+        session.End();
+        if (refused)
+            status = Refused();
+    }
+    module.Terminate();
+    session_notices = nullptr;
+    return status;
+}
+
+} // namespace host
