@@ -162,7 +162,8 @@ TEST(TreeRowsModelColours, NormalAndSelectedColoursOfARow) {
     std::vector<winrt::TreeRow> rows(2);
     rows[0] = {1, 1, winrt::NodeMark::Open, "Grupo", 0x000000FF, 0x00FF0000, 0x0000FF00, -1, 0};
     rows[1] = {2, 2, winrt::NodeMark::Leaf, "Hoja", 0, -1, 0xFFFFFF, 0x2FAAFB, 7};
-    model.Show(rows, 2);
+    const winrt::SharedRows<winrt::TreeRow> shared(rows, 1);
+    model.Show(shared, 2);
     const QModelIndex group = model.index(0, 0), leaf = model.index(0, 0, group);
     EXPECT_EQ(model.rowCount(group), 1);
     EXPECT_EQ(group.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
@@ -170,7 +171,7 @@ TEST(TreeRowsModelColours, NormalAndSelectedColoursOfARow) {
     EXPECT_EQ(leaf.data(Qt::BackgroundRole).value<QColor>(), QColor(0xFB, 0xAA, 0x2F));
     EXPECT_TRUE(leaf.data(desktop::TreeRowsModel::kOwnSelectionRole).toBool());
     EXPECT_FALSE(leaf.data(Qt::DecorationRole).isNull());
-    model.Show(rows, 1);
+    model.Show(shared, 1);
     EXPECT_EQ(group.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 0));
     EXPECT_FALSE(group.data(Qt::BackgroundRole).isValid()); // -1: the view's highlight
     EXPECT_FALSE(group.data(desktop::TreeRowsModel::kOwnSelectionRole).toBool());

@@ -44,25 +44,26 @@ void DesktopFrontEnd::Stop() {
     queue_.Close();
 }
 
-void DesktopFrontEnd::Publish(const winrt::WindowSnapshot& snapshot) {
+void DesktopFrontEnd::Publish(std::shared_ptr<const winrt::WindowSnapshot> snapshot) {
     std::lock_guard lock(mutex_);
     if (stopped_)
         return;
-    waiting_[snapshot.id] = snapshot;
+    const winrt::WindowId id = snapshot->id;
+    waiting_[id] = std::move(snapshot);
     if (std::exchange(show_posted_, true))
         return;
     queue_.Post([this] { ShowSnapshots(); });
 }
 
 void DesktopFrontEnd::ShowSnapshots() {
-    std::map<winrt::WindowId, winrt::WindowSnapshot> shown;
+    std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>> shown;
     {
         std::lock_guard lock(mutex_);
         shown.swap(waiting_);
         show_posted_ = false;
     }
     for (const auto& [id, snapshot] : shown)
-        frame_->Show(snapshot);
+        frame_->Show(*snapshot);
     if (shown_listener_)
         shown_listener_();
 }

@@ -36,7 +36,7 @@ class DesktopFrontEnd : public winrt::FrontEnd {
     // Called on the GUI thread each time it has shown the snapshots that were waiting.
     void SetShownListener(std::function<void()> listener) { shown_listener_ = std::move(listener); }
 
-    void Publish(const winrt::WindowSnapshot& snapshot) override;
+    void Publish(std::shared_ptr<const winrt::WindowSnapshot> snapshot) override;
     void WindowClosed(winrt::WindowId window) override;
     winrt::Button AskMessage(const winrt::MessageBoxRequest& request) override;
 
@@ -51,7 +51,7 @@ class DesktopFrontEnd : public winrt::FrontEnd {
     GuiQueue queue_;
     std::mutex mutex_;
     std::condition_variable answered_;
-    std::map<winrt::WindowId, winrt::WindowSnapshot> waiting_; // newest per window
+    std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>> waiting_; // newest
     bool show_posted_ = false;
     std::deque<std::shared_ptr<Question>> questions_; // asked and not answered
     bool stopped_ = false;

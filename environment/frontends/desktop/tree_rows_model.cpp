@@ -5,23 +5,9 @@
 #include "frontends/desktop/platform_colour.h"
 
 namespace desktop {
-namespace {
 
-bool SameRow(const winrt::TreeRow& a, const winrt::TreeRow& b) {
-    return a.position == b.position && a.depth == b.depth && a.mark == b.mark &&
-           a.normal_fg == b.normal_fg && a.normal_bg == b.normal_bg &&
-           a.selected_fg == b.selected_fg && a.selected_bg == b.selected_bg && a.icon == b.icon &&
-           a.text == b.text;
-}
-
-bool SameRows(const std::vector<winrt::TreeRow>& a, const std::vector<winrt::TreeRow>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRow);
-}
-
-} // namespace
-
-bool TreeRowsModel::Show(const std::vector<winrt::TreeRow>& rows, int selected_position) {
-    const bool rebuilt = !SameRows(rows, rows_);
+bool TreeRowsModel::Show(const winrt::SharedRows<winrt::TreeRow>& rows, int selected_position) {
+    const bool rebuilt = !built_ || rows.Generation() != rows_.Generation();
     if (rebuilt) {
         beginResetModel();
         Rebuild(rows);
@@ -39,8 +25,9 @@ bool TreeRowsModel::Show(const std::vector<winrt::TreeRow>& rows, int selected_p
     return rebuilt;
 }
 
-void TreeRowsModel::Rebuild(const std::vector<winrt::TreeRow>& rows) {
+void TreeRowsModel::Rebuild(const winrt::SharedRows<winrt::TreeRow>& rows) {
     rows_ = rows;
+    built_ = true;
     const std::size_t count = rows.size();
     texts_.clear();
     texts_.reserve(count);

@@ -1,7 +1,7 @@
 // The rows a tree list's snapshot shows, as a Qt item model: the hierarchy from each row's depth,
 // a closed node reporting children it does not list yet, the rows' own colours with the selected
-// row in its selected colours. A publication whose rows are those already shown only moves the
-// selection: the two rows involved change, the model is not rebuilt.
+// row in its selected colours. A publication whose rows are those already shown (the same
+// generation) only moves the selection: the two rows involved change, the model is not rebuilt.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -23,12 +23,12 @@ class TreeRowsModel : public QAbstractItemModel {
 
     // Shows a snapshot's rows and selected source position (0: none); true when the rows changed
     // and the model was rebuilt.
-    bool Show(const std::vector<winrt::TreeRow>& rows, int selected_position);
+    bool Show(const winrt::SharedRows<winrt::TreeRow>& rows, int selected_position);
 
     QModelIndex IndexOfPosition(int position) const; // invalid when not shown
     int PositionOf(const QModelIndex& index) const;  // 0 for an invalid index
     const winrt::TreeRow* RowOf(const QModelIndex& index) const;
-    const std::vector<winrt::TreeRow>& Rows() const { return rows_; }
+    const winrt::SharedRows<winrt::TreeRow>& Rows() const { return rows_; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -38,12 +38,13 @@ class TreeRowsModel : public QAbstractItemModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
-    void Rebuild(const std::vector<winrt::TreeRow>& rows);
+    void Rebuild(const winrt::SharedRows<winrt::TreeRow>& rows);
     const std::vector<int>& ChildrenOf(const QModelIndex& parent) const;
     QModelIndex IndexOfRow(int row) const;
     QVariant Colour(const winrt::TreeRow& row, bool selected, bool foreground) const;
 
-    std::vector<winrt::TreeRow> rows_;
+    winrt::SharedRows<winrt::TreeRow> rows_;
+    bool built_ = false; // rows_ shown at least once
     std::vector<QString> texts_;
     std::vector<int> parent_; // index of each row's parent, -1 at the top
     std::vector<int> place_;  // each row's place among its parent's children

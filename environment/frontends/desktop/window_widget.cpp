@@ -58,7 +58,7 @@ void Paint(QWidget* widget, QPalette::ColorRole role, std::int32_t colour) {
 // The tree rows as a list source, so that a row's path is found as the runtime finds it.
 class ShownRows : public winrt::ListSource {
   public:
-    explicit ShownRows(const std::vector<winrt::TreeRow>& rows) : rows_(rows) {}
+    explicit ShownRows(const winrt::SharedRows<winrt::TreeRow>& rows) : rows_(rows) {}
     int Count() const override { return static_cast<int>(rows_.size()); }
     winrt::ListRow Row(int index) const override {
         const winrt::TreeRow& row = rows_[static_cast<std::size_t>(index - 1)];
@@ -70,7 +70,7 @@ class ShownRows : public winrt::ListSource {
     void SetLevel(int, std::int32_t) override {}
 
   private:
-    const std::vector<winrt::TreeRow>& rows_;
+    const winrt::SharedRows<winrt::TreeRow>& rows_;
 };
 
 } // namespace
@@ -304,13 +304,9 @@ void WindowWidget::ShowControl(const winrt::ControlSnapshot& control) {
         }
     }
     if (auto* drop = qobject_cast<QComboBox*>(widget)) {
-        bool same = drop->count() == static_cast<int>(control.choices.size());
-        for (int i = 0; same && i < drop->count(); ++i)
-            same = drop->itemData(i).toInt() ==
-                       control.choices[static_cast<std::size_t>(i)].position &&
-                   drop->itemText(i).toStdString() ==
-                       control.choices[static_cast<std::size_t>(i)].text;
-        if (!same) {
+        std::uint64_t& drawn = drawn_choices_[control.number];
+        if (drawn != control.choices.Generation() || drop->count() == 0) {
+            drawn = control.choices.Generation();
             drop->clear();
             for (const winrt::DropRow& row : control.choices)
                 drop->addItem(QString::fromStdString(row.text), row.position);

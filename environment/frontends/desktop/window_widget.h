@@ -73,7 +73,8 @@ class WindowWidget : public QWidget {
     std::map<int, std::unique_ptr<Tree>> trees_;
     std::map<int, QShortcut*> hot_keys_;
     int adopted_focus_ = -1;
-    std::map<int, std::string> adopted_texts_; // entries: the text the window last published
+    std::map<int, std::string> adopted_texts_;   // entries: the text the window last published
+    std::map<int, std::uint64_t> drawn_choices_; // drop-down lists: the generation shown
     bool showing_ = false; // while a snapshot is applied, widgets' signals are not input
     std::function<void(const QString&, const QString&)> status_listener_;
     QMetaObject::Connection focus_watch_;
