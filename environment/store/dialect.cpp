@@ -8,7 +8,6 @@ namespace store {
 namespace {
 
 constexpr Dialect kSqlite{
-    .name = "SQLite",
     .bootstrap = "",
     .schema_state = "SELECT 1, count(*) FROM sqlite_master",
     .read_version = "PRAGMA user_version",
@@ -20,11 +19,11 @@ constexpr Dialect kSqlite{
 };
 
 constexpr Dialect kPostgresql{
-    .name = "PostgreSQL",
-    .bootstrap = "CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2',"
-                 " deterministic = false);"
-                 "CREATE TABLE schema_version (version INTEGER NOT NULL);"
-                 "INSERT INTO schema_version (version) VALUES (0);",
+    .bootstrap =
+        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2',"
+        " deterministic = false);"
+        "CREATE TABLE schema_version (version INTEGER NOT NULL);"
+        "INSERT INTO schema_version (version) VALUES (0);",
     .schema_state = "SELECT count(*) FILTER (WHERE c.relname = 'schema_version' AND"
                     " c.relkind = 'r'), count(*) FROM pg_catalog.pg_class c"
                     " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"

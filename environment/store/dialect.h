@@ -10,7 +10,6 @@
 namespace store {
 
 struct Dialect {
-    std::string_view name;
     // Runs before version 1 on an empty database, in the same transaction.
     std::string_view bootstrap;
     // One row, two integers: not 0 when the database records a schema version, and how many
