@@ -3,6 +3,12 @@
 // The server is the program's own, started as the tests start theirs; the host signs in to it with
 // a password (SCRAM), or as a role the server trusts, which shows the store's own cost apart from
 // password authentication's. Target: a ratio of at most 2.
+//
+// Out of reach on a loaded machine, and why: what the server run adds is the client library
+// (loading libpq and the twenty libraries it needs, about 4 ms in a process of its own), a new
+// server process per connection with its catalogue caches to fill (3 to 5 ms, and the first
+// statement about 1.5 ms more), and with a password the SCRAM exchange (about 6 ms more). The
+// store's own part, four statements of one round trip each, is under 1 ms of that.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pwd.h>
