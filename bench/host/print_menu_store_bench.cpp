@@ -8,7 +8,7 @@
 // (loading libpq and the twenty libraries it needs, about 4 ms in a process of its own), a new
 // server process per connection with its catalogue caches to fill (3 to 5 ms, and the first
 // statement about 1.5 ms more), and with a password the SCRAM exchange (about 6 ms more). The
-// store's own part, four statements of one round trip each, is under 1 ms of that.
+// store's own part, the three statements after the first, one round trip each, is about 2 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pwd.h>
