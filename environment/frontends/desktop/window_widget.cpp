@@ -311,7 +311,8 @@ void WindowWidget::ShowControl(const winrt::ControlSnapshot& control) {
             for (const winrt::DropRow& row : control.choices)
                 drop->addItem(QString::fromStdString(row.text), row.position);
         }
-        drop->setCurrentIndex(drop->findData(control.chosen_row));
+        if (drop->currentData().toInt() != control.chosen_row || drop->currentIndex() < 0)
+            drop->setCurrentIndex(drop->findData(control.chosen_row));
     }
 }
 
@@ -322,14 +323,14 @@ void WindowWidget::ShowTree(Tree& tree, const winrt::ControlSnapshot& control) {
             if (row.mark == winrt::NodeMark::Open)
                 tree.view->expand(tree.model->IndexOfPosition(row.position));
     const QModelIndex selected = tree.model->IndexOfPosition(control.selected_row);
-    if (selected != tree.view->currentIndex()) {
-        if (selected.isValid())
-            tree.view->setCurrentIndex(selected);
-        else
-            tree.view->selectionModel()->clearCurrentIndex();
-    }
-    if (selected.isValid())
+    if (selected == tree.view->currentIndex())
+        return;
+    if (selected.isValid()) {
+        tree.view->setCurrentIndex(selected);
         tree.view->scrollTo(selected);
+    } else {
+        tree.view->selectionModel()->clearCurrentIndex();
+    }
 }
 
 void WindowWidget::ShowHotKeys(const winrt::WindowSnapshot& snapshot) {

@@ -1,0 +1,123 @@
+// A publication of the tree window's 141 rows, all expanded, until the tree view has laid them
+// out and repainted what changed; and a publication that only moves the selection, which must not
+// rebuild the model.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeView>
+
+#include "frontends/desktop/tree_rows_model.h"
+#include "frontends/desktop/window_widget.h"
+#include "window/window_definition.h"
+
+namespace {
+
+constexpr int kRows = 141;
+
+// The catalogue's shape: groups of three levels, each leaf group of a few entries.
+std::vector<winrt::TreeRow> ExpandedRows(const std::string& prefix) {
+    std::vector<winrt::TreeRow> rows;
+    for (int position = 1; position <= kRows; ++position) {
+        const int cycle = (position - 1) % 8;
+        winrt::TreeRow row;
+        row.position = position;
+        row.depth = cycle == 0 ? 1 : cycle == 1 ? 2 : 3;
+        row.text = prefix + " " + std::to_string(position);
+        row.selected_fg = 0xFFFFFF;
+        row.selected_bg = 0x2FAAFB;
+        rows.push_back(row);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].mark = i + 1 < rows.size() && rows[i + 1].depth > rows[i].depth
+                           ? winrt::NodeMark::Open
+                           : winrt::NodeMark::Leaf;
+    return rows;
+}
+
+std::shared_ptr<winrt::WindowSnapshot> Snapshot(const winrt::SharedRows<winrt::TreeRow>& rows,
+                                                int selected) {
+    auto snapshot = std::make_shared<winrt::WindowSnapshot>();
+    snapshot->id = 1;
+    snapshot->definition = &kevo::TreeWindowDefinition();
+    snapshot->opened = true;
+    snapshot->hidden = false;
+    std::vector<winrt::DropRow> choices;
+    for (const auto& row : rows)
+        choices.push_back({row.position, row.text});
+    static const winrt::SharedRows<winrt::DropRow> shared_choices(choices, 1);
+    for (const auto& control : kevo::TreeWindowDefinition().controls) {
+        winrt::ControlSnapshot shown;
+        shown.number = control.number;
+        shown.kind = control.kind;
+        if (control.number == kevo::kList1) {
+            shown.rows = rows;
+            shown.selected_row = selected;
+        }
+        if (control.number == kevo::kList2)
+            shown.choices = shared_choices;
+        snapshot->controls.push_back(shown);
+    }
+    return snapshot;
+}
+
+struct Shown {
+    desktop::WindowWidget widget;
+    QTreeView* view;
+    explicit Shown(const winrt::WindowSnapshot& first)
+        : widget(first, {KEVO_IMAGE_DIR, [](const std::string&) {}}),
+          view(dynamic_cast<QTreeView*>(widget.ControlWidget(kevo::kList1))) {
+        widget.show();
+        widget.Show(first);
+        QApplication::processEvents();
+    }
+    // The publication taken into the widgets and their models; with paint, also what it left
+    // for Qt to lay out and repaint.
+    void Show(const winrt::WindowSnapshot& snapshot, bool paint) {
+        widget.Show(snapshot);
+        if (!paint)
+            return;
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+};
+
+void PublishExpandedRows(benchmark::State& state) {
+    const winrt::SharedRows<winrt::TreeRow> one(ExpandedRows("Entrada"), 1),
+        other(ExpandedRows("Registro"), 2);
+    const auto first = Snapshot(one, 1), second = Snapshot(other, 1);
+    Shown shown(*first);
+    bool flip = false;
+    for (auto _ : state) {
+        shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
+    }
+    state.counters["rows"] =
+        static_cast<double>(shown.widget.TreeModel(kevo::kList1)->Rows().size());
+}
+BENCHMARK(PublishExpandedRows)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void PublishSelectionOnly(benchmark::State& state) {
+    const winrt::SharedRows<winrt::TreeRow> rows(ExpandedRows("Entrada"), 1);
+    const auto first = Snapshot(rows, 5), second = Snapshot(rows, 6);
+    Shown shown(*first);
+    int resets = 0;
+    QObject::connect(shown.widget.TreeModel(kevo::kList1), &QAbstractItemModel::modelReset,
+                     [&resets] { ++resets; });
+    bool flip = false;
+    for (auto _ : state) {
+        shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
+    }
+    if (resets != 0)
+        state.SkipWithError("a selection-only publication rebuilt the model");
+}
+BENCHMARK(PublishSelectionOnly)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
