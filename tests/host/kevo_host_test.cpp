@@ -729,6 +729,36 @@ TEST_F(DesktopWindow, ScreenshotWritesAPictureWithoutADisplay) {
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_NE(unwritable.err.find("cannot write the picture"), std::string::npos) << unwritable.err;
 }
+
+// A real display that goes away under the open menu: Xvfb on a free display number, killed once
+// the menu is open.
+TEST_F(DesktopWindow, LostDisplayEndsTheHostWithAMessageAndLeavesTheDatabaseSound) {
+    CreateDatabase();
+    const auto script = dir_ / "lose-display.sh";
+    WriteFile(script, R"(set -u
+dir=$1; shift
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
+xvfb=$!
+for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+DISPLAY=:$(cat "$dir/display") WAYLAND_DISPLAY= "$@" 2>"$dir/err" &
+host=$!
+for i in $(seq 200); do grep -q "menu open" "$dir/host.log" 2>/dev/null && break; sleep 0.1; done
+kill $xvfb
+wait $host
+echo "exit $?"
+)");
+    const auto run = RunChild({"/bin/sh", script.string(), dir_.Path().string(), KEVO_HOST, "--db",
+                               Database().string(), "--log", Log().string(), "--ini",
+                               (dir_ / "kevo.ini").string()},
+                              {{"HOME", (dir_ / "home").string()}});
+    EXPECT_NE(run.out.find("exit 1"), std::string::npos) << run.out << run.err;
+    const std::string err = ReadFile(dir_ / "err");
+    EXPECT_NE(err.find("kevo-host: lost the connection to the display"), std::string::npos) << err;
+    EXPECT_NE(ReadFile(Log()).find("menu open"), std::string::npos);
+    // Nothing was left half written: the database opens and gives the whole menu.
+    EXPECT_FALSE(std::filesystem::exists(Database().string() + "-journal"));
+    EXPECT_EQ(MenuTexts().size(), 141u);
+}
 #endif
 
 using MissingLibrary = InstalledCopy;
