@@ -1,11 +1,12 @@
-// A publication of the tree window's 141 rows, all expanded, until the tree view has laid them
-// out and repainted what changed; and a publication that only moves the selection, which must not
-// rebuild the model.
+// A publication of the tree window's 141 rows, all expanded, taken into the widgets (painted 0)
+// and also laid out and repainted by Qt (painted 1), beside copying those rows by value; and a
+// publication that only moves the selection, which must not rebuild the model.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTreeView>
 
+#include "bench/support/anchored.h"
 #include "frontends/desktop/tree_rows_model.h"
 #include "frontends/desktop/window_widget.h"
 #include "window/window_definition.h"
@@ -81,20 +82,39 @@ struct Shown {
     }
 };
 
+// Copying the 141 rows of a publication by value, the anchor of both figures.
+double CopyRows(const winrt::SharedRows<winrt::TreeRow>& rows) {
+    constexpr std::size_t kBatch = 16;
+    return bench::PerCall(kBatch, [&] {
+        std::vector<winrt::TreeRow> copy(rows.begin(), rows.end());
+        benchmark::DoNotOptimize(copy.data());
+    });
+}
+
+// Each iteration shows the other of two publications of 141 different expanded rows.
 void PublishExpandedRows(benchmark::State& state) {
     const winrt::SharedRows<winrt::TreeRow> one(ExpandedRows("Entrada"), 1),
         other(ExpandedRows("Registro"), 2);
     const auto first = Snapshot(one, 1), second = Snapshot(other, 1);
     Shown shown(*first);
     bool flip = false;
-    for (auto _ : state) {
-        shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
-    }
-    state.counters["rows"] =
-        static_cast<double>(shown.widget.TreeModel(kevo::kList1)->Rows().size());
+    bench::RunAnchored(
+        state, "copying the 141 rows by value",
+        [&] {
+            const bench::Clock::time_point start = bench::Clock::now();
+            shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
+            return bench::SecondsBetween(start, bench::Clock::now());
+        },
+        [&] { return CopyRows(one); });
 }
-BENCHMARK(PublishExpandedRows)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PublishExpandedRows)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
+// Each iteration moves the selection between two rows of the same publication's rows.
 void PublishSelectionOnly(benchmark::State& state) {
     const winrt::SharedRows<winrt::TreeRow> rows(ExpandedRows("Entrada"), 1);
     const auto first = Snapshot(rows, 5), second = Snapshot(rows, 6);
@@ -103,13 +123,23 @@ void PublishSelectionOnly(benchmark::State& state) {
     QObject::connect(shown.widget.TreeModel(kevo::kList1), &QAbstractItemModel::modelReset,
                      [&resets] { ++resets; });
     bool flip = false;
-    for (auto _ : state) {
-        shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
-    }
+    bench::RunAnchored(
+        state, "copying the 141 rows by value",
+        [&] {
+            const bench::Clock::time_point start = bench::Clock::now();
+            shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
+            return bench::SecondsBetween(start, bench::Clock::now());
+        },
+        [&] { return CopyRows(rows); });
     if (resets != 0)
         state.SkipWithError("a selection-only publication rebuilt the model");
 }
-BENCHMARK(PublishSelectionOnly)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PublishSelectionOnly)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

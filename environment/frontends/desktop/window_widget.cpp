@@ -8,7 +8,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTreeView>
