@@ -310,8 +310,11 @@ void WindowWidget::ShowControl(const winrt::ControlSnapshot& control) {
             for (const winrt::DropRow& row : control.choices)
                 drop->addItem(QString::fromStdString(row.text), row.position);
         }
-        if (drop->currentData().toInt() != control.chosen_row || drop->currentIndex() < 0)
-            drop->setCurrentIndex(drop->findData(control.chosen_row));
+        const int chosen = control.chosen_row;
+        const bool shows =
+            chosen == 0 ? drop->currentIndex() < 0 : drop->currentData().toInt() == chosen;
+        if (!shows)
+            drop->setCurrentIndex(chosen == 0 ? -1 : drop->findData(chosen));
     }
 }
 
