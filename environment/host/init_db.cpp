@@ -1,8 +1,9 @@
-// Lists the migrations applied, one line each.
+// Lists the migrations applied, one line each, and removes the launches past their retention.
 #include "environment/host/init_db.h"
 
 #include <cstdio>
 
+#include "environment/host/launch_audit.h"
 #include "environment/host/store_hookup.h"
 #include "store/migrations.h"
 
@@ -10,6 +11,7 @@ namespace host {
 
 int InitDatabase(const Settings& settings, const std::string& os_user, Notices& notices) {
     const auto store = OpenStore(settings, os_user, notices, store::SchemaUse::Prepare);
+    RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
     const auto& schema = store->Schema();
     const std::string& database = store->Description();
     if (!schema.Changed()) {

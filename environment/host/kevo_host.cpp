@@ -144,13 +144,15 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
                              command == host::Command::Run || command == host::Command::RunScript);
     host::OutputChannel channel(STDOUT_FILENO);
     std::ostream out(&channel);
-    if (command == host::Command::Audit)
+    if (command == host::Command::Audit) {
+        if (user.record.administrator)
+            host::RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
         return OutputWritten(host::PrintAudit(*store, settings, user.record, out), channel);
+    }
     // Only sessions a person or a script drives launch anything of their own.
     std::optional<host::LaunchAudit> audit;
     if (command == host::Command::Run || command == host::Command::RunScript)
-        audit.emplace(store, notices, host::AuditedUsers{os_user, user.record.name},
-                      settings.audit_retention_days);
+        audit.emplace(store, notices, host::AuditedUsers{os_user, user.record.name});
     host::ProgramRunNotices program_runs(notices, [&audit](const winrt::control::ProgramRun& run) {
         if (audit)
             audit->ProgramRan(run);

@@ -44,15 +44,17 @@ std::string AuditTimeNow() {
     return TimeText(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
 }
 
-LaunchAudit::LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users,
-                         int retention_days)
-    : store_(std::move(store)), notices_(notices), users_(std::move(users)) {
+void RemoveExpiredLaunches(store::Store& store, int retention_days, Notices& notices) {
     const auto oldest = std::chrono::system_clock::now() - std::chrono::days(retention_days);
     try {
-        store_->RemoveLaunchesBefore(TimeText(std::chrono::system_clock::to_time_t(oldest)));
+        store.RemoveLaunchesBefore(TimeText(std::chrono::system_clock::to_time_t(oldest)));
     } catch (const std::exception& e) {
-        notices_.Tell(e.what());
+        notices.Tell(e.what());
     }
+}
+
+LaunchAudit::LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users)
+    : store_(std::move(store)), notices_(notices), users_(std::move(users)) {
     winrt::control::ObserveThreadStarts([this](const winrt::control::ThreadStart& start) {
         const bool started = start.number != 0;
         Write({"", "", "", KeyOf(start), "", "procedure", start.number,

@@ -22,9 +22,7 @@ struct AuditedUsers {
 
 class LaunchAudit {
   public:
-    // Removes the launches older than retention_days first.
-    LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users,
-                int retention_days);
+    LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users);
     ~LaunchAudit();
     LaunchAudit(const LaunchAudit&) = delete;
     LaunchAudit& operator=(const LaunchAudit&) = delete;
@@ -42,5 +40,9 @@ class LaunchAudit {
 
 // The time now in the audit's form: UTC, "YYYY-MM-DD HH:MM:SS".
 std::string AuditTimeNow();
+
+// Removes the launches older than retention_days. Only an administrator's commands do this: a
+// workstation's database role may add to the audit but never take from it. A failure is told.
+void RemoveExpiredLaunches(store::Store& store, int retention_days, Notices& notices);
 
 } // namespace host

@@ -22,11 +22,15 @@ SignedInUser Authenticate(store::Store& store, std::string_view user, std::strin
     const auto record = store.User(user);
     const bool known = hash && record;
     const bool current = known && store::IsCurrentHashForm(*hash);
+    // One hash of the current cost whatever the user, so the time taken tells nothing.
     const bool matches =
         store::PasswordMatches(password, current ? *hash : store::UnmatchableHash());
+    // Only someone who knows the password learns that its stored form is too old.
+    const bool old_form_matches =
+        known && !current && store::PasswordMatchesOldForm(password, *hash);
     if (!known || !current || !matches)
         explicit_bzero(password.data(), password.size());
-    if (known && !current)
+    if (old_form_matches)
         throw Refusal(user, "the stored password is of an old, weak form that is no longer "
                             "accepted; an administrator must set it again with kevo-host "
                             "set-password " +

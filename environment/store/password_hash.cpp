@@ -35,6 +35,18 @@ std::string Crypt(std::string_view password, const char* setting) {
     return result;
 }
 
+// True when the password produces the stored hash, compared in constant time.
+bool ProducesHash(std::string_view password, std::string_view stored_hash) {
+    const std::string stored(stored_hash);
+    const std::string hash = Crypt(password, stored.c_str());
+    if (hash.empty() || hash.size() != stored.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < hash.size(); ++i)
+        difference |= static_cast<unsigned char>(hash[i] ^ stored[i]);
+    return difference == 0;
+}
+
 } // namespace
 
 std::string HashPassword(std::string_view password) {
@@ -57,16 +69,11 @@ std::string_view UnmatchableHash() {
 }
 
 bool PasswordMatches(std::string_view password, std::string_view stored_hash) {
-    if (!IsCurrentHashForm(stored_hash))
-        return false;
-    const std::string stored(stored_hash);
-    const std::string hash = Crypt(password, stored.c_str());
-    if (hash.empty() || hash.size() != stored.size())
-        return false;
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < hash.size(); ++i)
-        difference |= static_cast<unsigned char>(hash[i] ^ stored[i]);
-    return difference == 0;
+    return IsCurrentHashForm(stored_hash) && ProducesHash(password, stored_hash);
+}
+
+bool PasswordMatchesOldForm(std::string_view password, std::string_view stored_hash) {
+    return !IsCurrentHashForm(stored_hash) && ProducesHash(password, stored_hash);
 }
 
 } // namespace store

@@ -92,15 +92,22 @@ TEST_F(LaunchAudit, UsersSeeTheirOwnLaunchesAndOldOnesGoAfterTheRetention) {
         " ('2001-01-01 00:00:00', 'x', 'ana', 'K', 'R', 'procedure', 2, 'started', ''),"
         " ('2999-01-01 00:00:00', 'x', '" +
         User() + "', 'K', 'R', 'procedure', 3, 'started', '')");
+    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=100000\n");
     EXPECT_EQ(Rows(Host({"audit"}).out).size(), 2u);
     Sql("UPDATE users SET administrator = 0");
     const auto own = Rows(Host({"audit"}).out);
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0][2], User());
 
+    // A session and a user without the right leave old launches alone; an administrator's audit
+    // removes them.
     WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=30\n");
     EXPECT_EQ(Script("close menu\n").exit_code, 0);
+    EXPECT_EQ(Rows(Host({"audit"}).out).size(), 1u);
     Sql("UPDATE users SET administrator = 1");
+    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=100000\n");
+    EXPECT_EQ(Rows(Host({"audit"}).out).size(), 2u);
+    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=30\n");
     EXPECT_EQ(Rows(Host({"audit"}).out).size(), 1u);
 
     WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=soon\n");

@@ -1,6 +1,7 @@
 // kevo-host against real SQLite files in a temporary folder: what the printed menu holds after
 // the security rules and settings, the ORACLE statement, signing in as another user, and the bad
 // input it must refuse without losing data or showing a password.
+#include <crypt.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,6 +265,13 @@ TEST_F(SignIn, WrongPasswordOrUnknownUserGetsNoMenu) {
     }
 }
 
+// A hash of an older form, as an administrator might have copied one in from another system.
+std::string OldFormHash(const std::string& password, const char* setting) {
+    crypt_data data{};
+    const char* hash = crypt_rn(password.c_str(), setting, &data, sizeof data);
+    return hash ? hash : "";
+}
+
 struct RefusedSignInCase {
     const char* name;
     std::string sql;                // run on a store made by an earlier version, without checks
@@ -306,13 +314,20 @@ TEST_F(SignIn, ValuesThatDoNotFitTheirGlobalsOrOldHashesRefuseTheSignIn) {
          "UPDATE users SET password_hash = '" + hash_of_long + "' WHERE name = 'luis'", as_luis,
          long_password, "the password is 41 bytes long, but GLO:PASSWORD holds 40"},
         {"DES hash written by hand",
-         "UPDATE users SET password_hash = 'abzF.wIS1BPQQ' WHERE name = 'luis'", as_luis, kPassword,
+         "UPDATE users SET password_hash = '" + OldFormHash(kPassword, "ab") +
+             "' WHERE name = 'luis'",
+         as_luis, kPassword,
          "old, weak form that is no longer accepted; an administrator must set it "
          "again with kevo-host set-password luis"},
         {"MD5 hash written by hand",
-         "UPDATE users SET password_hash = '$1$kevosalt$xQlgItU2BRyPYQQnU3iCw1' WHERE name = "
-         "'luis'",
+         "UPDATE users SET password_hash = '" + OldFormHash(kPassword, "$1$kevosalt$") +
+             "' WHERE name = 'luis'",
          as_luis, kPassword, "old, weak form that is no longer accepted"},
+        // Without the password, an old hash tells nothing about the user.
+        {"MD5 hash and a wrong password",
+         "UPDATE users SET password_hash = '" + OldFormHash(kPassword, "$1$kevosalt$") +
+             "' WHERE name = 'luis'",
+         as_luis, "not the password", "wrong user name or password"},
     };
     for (const RefusedSignInCase& c : cases) {
         SCOPED_TRACE(c.name);
