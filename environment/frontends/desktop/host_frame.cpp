@@ -75,7 +75,12 @@ HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions
     statusBar()->addPermanentWidget(path_);
 }
 
-HostFrame::~HostFrame() = default;
+// The windows' widgets go with the frame's children, after this body: what their focus does then
+// must not reach the frame.
+HostFrame::~HostFrame() {
+    for (const auto& [id, shown] : windows_)
+        shown->widget->SetStatusListener(nullptr);
+}
 
 void HostFrame::FillWindowMenu() {
     window_menu_->clear();
