@@ -6,8 +6,9 @@
 
 namespace host {
 
-// The text in double quotes, with control bytes, the quote and the backslash written as escapes
-// (\x1b, \", \\), so that no name can move the cursor or forge a line of the message.
+// The text in double quotes, echoed as every repeated input is (control bytes and bytes that are
+// not UTF-8 escaped, a long text shortened) and with the quote escaped too, so that no name can
+// move the cursor, forge a line of the message or end its quotes early.
 std::string Quoted(std::string_view text);
 
 } // namespace host

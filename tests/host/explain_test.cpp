@@ -243,7 +243,7 @@ TEST_F(CompareMenus, NeedsAnAdministratorAndKnownUsers) {
                   "",
                   {"ana", "nadie\n"},
                   1,
-                  "cannot compare menus: the database has no user \"nadie\\x0a\""},
+                  "cannot compare menus: the database has no user \"nadie\\n\""},
              Case{"one user", "", {"ana"}, 2, "compare-menus needs USER1 USER2"},
              Case{"not an administrator",
                   "UPDATE users SET administrator = 0",

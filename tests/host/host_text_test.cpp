@@ -14,7 +14,7 @@ TEST(HostText, ControlBytesQuotesAndBackslashesAreEscapedAndUtf8IsKept) {
     for (const Case& c : {
              Case{"ana", "\"ana\"", "\"ana\""},
              Case{"a\"b\\c", "\"a\\\"b\\\\c\"", "\"a\\\"b\\\\c\""},
-             Case{"x\x1b[2J\n\t\x7f", "\"x\\x1b[2J\\x0a\\x09\\x7f\"",
+             Case{"x\x1b[2J\n\t\x7f", "\"x\\x1b[2J\\n\\t\\x7f\"",
                   "\"x\\u001b[2J\\u000a\\u0009\x7f\""},
              Case{"Dotación › Ayuda", "\"Dotación › Ayuda\"", "\"Dotación › Ayuda\""},
          }) {
