@@ -32,10 +32,26 @@ class SearchPattern {
         // A pattern longer than the text can match it neither way.
         if (length_ == 0 || length_ > folded.size())
             return false;
-        return exact_ ? folded == pattern : folded.find(pattern) != std::string_view::npos;
+        if (exact_)
+            return folded == pattern;
+        for (auto at = folded.find(pattern); at != std::string_view::npos;
+             at = folded.find(pattern, at + 1))
+            if (!InsideLetter(folded, at) && !InsideLetter(folded, at + length_))
+                return true;
+        return false;
     }
 
   private:
+    // At the second byte of a two-byte Latin-1 letter of a folded text: a match begins and ends
+    // between characters, never inside one.
+    static bool InsideLetter(std::string_view folded, std::size_t at) {
+        const auto byte = [&folded](std::size_t i) {
+            return static_cast<unsigned char>(folded[i]);
+        };
+        return at > 0 && at < folded.size() && byte(at - 1) == 0xC3 && byte(at) >= 0x80 &&
+               byte(at) <= 0xBF;
+    }
+
     std::array<char, kMaxBytes> folded_;
     std::size_t length_ = 0;
     bool exact_;

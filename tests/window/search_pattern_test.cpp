@@ -92,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"a", false, "       a", true}, MatchCase{"zz", false, "xxxxxxxxzz", true},
         MatchCase{"aere", false, "1234567aéreo", true},
         MatchCase{"nandu", false, "1º € ñandú", true}, MatchCase{"ÆB", false, "xæb", true},
-        MatchCase{"ab", false, "a", false}, MatchCase{"ab", false, "xxxxxxxa", false}));
+        MatchCase{"ab", false, "a", false}, MatchCase{"ab", false, "xxxxxxxa", false},
+        // A stray byte matches a stray byte, never a byte of a letter.
+        MatchCase{"\x86", false, "x\x86", true}, MatchCase{"\x86", false, "xÆ", false},
+        MatchCase{"\xA8\x9F", false, "1234567è\x9F", false},
+        MatchCase{"Tr\xC3", false, "TrÆs", false}, MatchCase{"Tr\xC3", false, "Tr\xC3s", true}));
 
 TEST(SearchPattern, BlankTextIsEmpty) {
     EXPECT_TRUE(SearchPattern("", false).Empty());
