@@ -1,7 +1,7 @@
 // The parser of run-script: any text either parses into actions or names the first line that is
-// not one. Actions keep their lines in order, each as written without comment and blanks, with
-// the operands its action needs; the lines of the actions, written out again, parse into the
-// same actions.
+// not one. Messages and the actions' lines, as shown, hold no control byte and stay short;
+// actions keep their lines in order with the operands their action needs, and written out again
+// from their operands they parse into the same actions.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +27,61 @@ int LineCount(const std::string& script) {
     return lines;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+// Escaped and shortened for messages: 80 characters of at most four bytes each, and "...".
+constexpr std::size_t kLongestShown = 80 * 4 + 3;
+
+bool Shown(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+const char* NameOf(host::ActionKind kind) {
+    using K = host::ActionKind;
+    switch (kind) {
+    case K::Type:
+        return "type";
+    case K::Select:
+        return "select";
+    case K::Accept:
+        return "accept";
+    case K::Choose:
+        return "choose";
+    case K::Press:
+        return "press";
+    case K::Check:
+        return "check";
+    case K::Expand:
+        return "expand";
+    case K::Collapse:
+        return "collapse";
+    case K::HotKey:
+        return "hotkey";
+    case K::Answer:
+        return "answer";
+    case K::Event:
+        return "event";
+    case K::WaitLaunch:
+        return "wait-launch";
+    case K::Close:
+        return "close";
+    case K::BringBack:
+        return "bring-back";
+    }
+    return "";
+}
+
+std::string WrittenOut(const host::ScriptAction& action) {
+    std::string line = NameOf(action.kind);
+    for (const std::string* operand : {&action.target, &action.text})
+        if (!operand->empty())
+            line += " " + *operand;
+    return line;
 }
 
 bool Same(const host::ScriptAction& a, const host::ScriptAction& b) {
-    return a.source == b.source && a.kind == b.kind && a.target == b.target && a.text == b.text;
+    return a.kind == b.kind && a.target == b.target && a.text == b.text;
 }
 
 } // namespace
@@ -46,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::sscanf(message.c_str(), "line %d: ", &line) != 1 || line < 1 ||
             line > LineCount(script))
             Fail("an error names no line of the script", message);
+        if (!Shown(message))
+            Fail("an error repeats a control byte", message);
         return 0;
     }
     const auto& actions = std::get<std::vector<host::ScriptAction>>(parsed);
@@ -55,12 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (action.line <= previous || action.line > LineCount(script))
             Fail("an action's line is out of order", action.source);
         previous = action.line;
-        if (action.source.empty() || action.source.find_first_of("#\n") != std::string::npos ||
-            IsBlank(action.source.front()) || IsBlank(action.source.back()))
-            Fail("an action's line is not as written without comment and blanks", action.source);
+        if (action.source.empty() || !Shown(action.source) || action.source.size() > kLongestShown)
+            Fail("an action's line is not shown escaped and short", action.source);
         if (action.kind == host::ActionKind::Type && (action.target.empty() || action.text.empty()))
             Fail("type lacks its control or its text", action.source);
-        written += action.source + "\n";
+        written += WrittenOut(action) + "\n";
     }
     const auto again = host::ParseScript(written);
     const auto* reparsed = std::get_if<std::vector<host::ScriptAction>>(&again);
