@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reference_text.h"
 #include "window/search_pattern.h"
 
 namespace {
@@ -64,16 +65,6 @@ bool ReferenceMatches(std::string_view pattern, bool exact, std::string_view can
     return std::search(held.begin(), held.end(), wanted.begin(), wanted.end()) != held.end();
 }
 
-std::string Hex(std::string_view bytes) {
-    std::string out;
-    char byte[4];
-    for (const char c : bytes) {
-        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-        out += byte;
-    }
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool matches = kevo::SearchPattern(pattern, exact).Matches(candidate);
     if (matches != ReferenceMatches(pattern, exact, candidate)) {
         std::fprintf(stderr, "pattern [%s] %s candidate [%s]: the matcher says %s\n",
-                     Hex(pattern).c_str(), exact ? "exactly" : "within", Hex(candidate).c_str(),
-                     matches ? "found" : "not found");
+                     fuzz::Hex(pattern).c_str(), exact ? "exactly" : "within",
+                     fuzz::Hex(candidate).c_str(), matches ? "found" : "not found");
         std::abort();
     }
     return 0;

@@ -15,6 +15,7 @@
 #include "environment/zeglib/security_policy.h"
 #include "menu/entry_queue.h"
 #include "platform/shared_data.h"
+#include "reference_text.h"
 #include "runtime/window.h"
 #include "state/tree_app_state.h"
 #include "store/security_answer.h"
@@ -26,26 +27,12 @@ namespace {
 
 enum class Shown { Normally, Disabled, Hidden };
 
-// The code points of well-formed UTF-8, or nothing when the bytes are not.
+// The code points of well-formed UTF-8, or false when the bytes are not.
 bool Decode(std::string_view s, std::vector<char32_t>& code_points) {
     for (std::size_t at = 0; at < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[at]);
-        std::size_t length = lead < 0x80             ? 1
-                             : (lead & 0xE0) == 0xC0 ? 2
-                             : (lead & 0xF0) == 0xE0 ? 3
-                             : (lead & 0xF8) == 0xF0 ? 4
-                                                     : 0;
-        if (length == 0 || s.size() - at < length)
-            return false;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto trail = static_cast<unsigned char>(s[at + i]);
-            if ((trail & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (trail & 0x3F);
-        }
-        constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        char32_t code = 0;
+        const std::size_t length = fuzz::DecodeUtf8At(s, at, code);
+        if (length == 0)
             return false;
         code_points.push_back(code);
         at += length;

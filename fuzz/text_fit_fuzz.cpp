@@ -13,65 +13,27 @@
 
 #include "frontends/terminal/text_fit.h"
 #include "platform/fixed_text.h"
+#include "reference_text.h"
 
 namespace {
-
-// The length of the well-formed sequence at s[at], 0 when there is none: decoded, then checked
-// against the shortest form, the surrogates and the last code point.
-std::size_t WellFormedAt(std::string_view s, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(s[at]);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    char32_t code = 0;
-    if ((lead & 0xE0) == 0xC0)
-        length = 2, code = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        length = 3, code = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        length = 4, code = lead & 0x07;
-    else
-        return 0;
-    if (s.size() - at < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto trail = static_cast<unsigned char>(s[at + i]);
-        if ((trail & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (trail & 0x3F);
-    }
-    constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
-}
 
 // The byte offsets where the characters begin, and the text's size after the last one.
 std::vector<std::size_t> Boundaries(std::string_view s) {
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < s.size();) {
         at.push_back(i);
-        const std::size_t length = WellFormedAt(s, i);
+        char32_t code = 0;
+        const std::size_t length = fuzz::DecodeUtf8At(s, i, code);
         i += length == 0 ? 1 : length;
     }
     at.push_back(s.size());
     return at;
 }
 
-std::string Hex(std::string_view bytes) {
-    std::string out;
-    char byte[4];
-    for (const char c : bytes) {
-        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-        out += byte;
-    }
-    return out;
-}
-
 void Require(bool holds, const char* rule, std::string_view text, long width) {
     if (holds)
         return;
-    std::fprintf(stderr, "%s fails for [%s] at width %ld\n", rule, Hex(text).c_str(), width);
+    std::fprintf(stderr, "%s fails for [%s] at width %ld\n", rule, fuzz::Hex(text).c_str(), width);
     std::abort();
 }
 
