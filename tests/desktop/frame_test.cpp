@@ -78,6 +78,9 @@ TEST_F(HostFrameTest, ClosingAProcedureWindowByTheFrameAsksItsWindowToClose) {
     winrt::SendInput(*window,
                      winrt::Input::AcceptRowOf(kList1, PositionOf("Historia Ocupacional")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().size() == 1; }));
+    // The status bar keeps the path of the menu's entry, not the procedure window's.
+    EXPECT_TRUE(Frame().PathText().endsWith("› Historia Ocupacional"))
+        << Frame().PathText().toStdString();
     Frame().SubWindows().front()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return standins.Running() == 0; }));

@@ -107,8 +107,11 @@ void HostFrame::FillWindowMenu() {
 HostFrame::Shown& HostFrame::Add(const winrt::WindowSnapshot& snapshot) {
     auto shown = std::make_unique<Shown>();
     shown->widget = new WindowWidget(snapshot, look_);
-    shown->widget->SetStatusListener(
-        [this](const QString& message, const QString& path) { ShowStatus(message, path); });
+    // The path on the status bar is the menu's selected entry's, whichever window has the focus.
+    const bool panel = snapshot.thread == panel_thread_;
+    shown->widget->SetStatusListener([this, panel](const QString& message, const QString& path) {
+        ShowStatus(message, panel ? std::optional<QString>(path) : std::nullopt);
+    });
     if (snapshot.thread == panel_thread_) {
         if (!panel_) {
             panel_ = new QDockWidget(this);
@@ -201,17 +204,19 @@ void HostFrame::Remove(winrt::WindowId window) {
         delete shown->widget;
         panel_->hide();
     }
-    ShowStatus({}, {});
+    if (!shown->sub)
+        ShowStatus({}, QString());
 }
 
 void HostFrame::ShowNotice(const QString& notice) {
     status_->setText(notice);
 }
 
-void HostFrame::ShowStatus(const QString& message, const QString& path) {
+void HostFrame::ShowStatus(const QString& message, const std::optional<QString>& path) {
     if (!message.isEmpty())
         status_->setText(message);
-    path_->setText(path);
+    if (path)
+        path_->setText(*path);
 }
 
 WindowWidget* HostFrame::WidgetOf(winrt::WindowId window) const {

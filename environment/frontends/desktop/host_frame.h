@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "frontends/desktop/window_widget.h"
 
@@ -55,7 +56,8 @@ class HostFrame : public QMainWindow {
     void ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot);
     void ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapshot);
     void FillWindowMenu();
-    void ShowStatus(const QString& message, const QString& path);
+    // The path, when given, replaces the one shown.
+    void ShowStatus(const QString& message, const std::optional<QString>& path);
 
     WindowLook look_;
     FrameActions actions_;
