@@ -140,6 +140,23 @@ TEST_F(TreeWindowLook, ColoursOfTheWindowTheListAndTheSelectedRow) {
               QColor(255, 255, 255));
 }
 
+TEST_F(TreeWindowLook, RestrictedControlsAreShownDisabledOrNotAtAll) {
+    policy->AnswerProcessControl("Kevo:TreeApp", "1");
+    policy->AnswerControlSecurity("Kevo:TreeApp", "?Button7", "1D");
+    policy->AnswerControlSecurity("Kevo:TreeApp", "?Button4", "1 ");
+    ASSERT_TRUE(OpenOnDesktop());
+    auto* expand = ControlOf<QPushButton>(kevo::kButton7);
+    EXPECT_TRUE(expand->isVisible());
+    EXPECT_FALSE(expand->isEnabled());
+    EXPECT_FALSE(ControlOf<QPushButton>(kevo::kButton4)->isVisible());
+    EXPECT_TRUE(ControlOf<QPushButton>(kevo::kButton8)->isEnabled());
+    // Alt+E does not reach a disabled button.
+    const std::uint64_t before = MenuShown().version;
+    QTest::keyClick(Menu(), Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(MenuShown().version, before);
+}
+
 TEST(MissingFiles, FontAndImagesFallBackToThePlatformsDefaultWithAWarning) {
     std::vector<std::string> warnings;
     const desktop::Warn warn = [&](const std::string& w) { warnings.push_back(w); };
