@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -19,5 +21,40 @@ template <class Entry> void Append(std::vector<Entry>& record, Entry entry) {
                      record.begin() + static_cast<std::ptrdiff_t>(kKeptEntries / 2));
     record.push_back(std::move(entry));
 }
+
+// A kept record that also tells one observer of each entry, on the thread that records it.
+template <class Entry> class ObservedRecord {
+  public:
+    using Observer = std::function<void(const Entry&)>;
+
+    // Keeps the entry, then tells the observer, if one is installed.
+    void Record(const Entry& entry) {
+        {
+            std::lock_guard lock(entries_mutex_);
+            Append(entries_, entry);
+        }
+        std::lock_guard lock(observer_mutex_);
+        if (observer_)
+            observer_(entry);
+    }
+
+    // Oldest first: at least the newest kKeptEntries / 2.
+    std::vector<Entry> Entries() const {
+        std::lock_guard lock(entries_mutex_);
+        return entries_;
+    }
+
+    // Waits for a call into the previous observer to return; an empty one tells nobody.
+    void Observe(Observer observer) {
+        std::lock_guard lock(observer_mutex_);
+        observer_ = std::move(observer);
+    }
+
+  private:
+    mutable std::mutex entries_mutex_;
+    std::vector<Entry> entries_;
+    std::mutex observer_mutex_; // held while the observer runs, so replacing it waits
+    Observer observer_;
+};
 
 } // namespace kept

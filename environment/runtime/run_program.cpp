@@ -157,7 +157,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
 // nothing, and the parameter text, which holds the user's password, is kept nowhere.
 bool RunProgram(std::string_view program, std::string_view parameter_text) {
     const ProgramRun run = Attempt(program, parameter_text);
-    detail::ProgramRunLog::Instance().Record(run);
+    detail::ProgramRunLog().Record(run);
     return run.outcome == ProgramOutcome::Started;
 }
 

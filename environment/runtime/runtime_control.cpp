@@ -124,7 +124,7 @@ void FailThreadStarts(bool fail) {
 }
 
 void ObserveThreadStarts(ThreadStartObserver observer) {
-    detail::StartLog::Instance().Observe(std::move(observer));
+    detail::StartLog::Instance().Starts().Observe(std::move(observer));
 }
 
 std::string SelectedTreeRowText() {
@@ -140,7 +140,7 @@ std::string SelectedTreeRowText() {
 }
 
 std::vector<ThreadStart> ThreadStarts() {
-    return detail::StartLog::Instance().Starts();
+    return detail::StartLog::Instance().Starts().Entries();
 }
 
 void JoinStartedThreads() {

@@ -1,27 +1,10 @@
 #include "runtime/start_log.h"
 
-#include "environment/common/kept_records.h"
-
 namespace winrt::detail {
 
 StartLog& StartLog::Instance() {
     static StartLog log;
     return log;
-}
-
-void StartLog::Record(const control::ThreadStart& start) {
-    {
-        std::lock_guard lock(mutex_);
-        kept::Append(starts_, start);
-    }
-    std::lock_guard lock(observer_mutex_);
-    if (observer_)
-        observer_(start);
-}
-
-void StartLog::Observe(control::ThreadStartObserver observer) {
-    std::lock_guard lock(observer_mutex_);
-    observer_ = std::move(observer);
 }
 
 void StartLog::KeepForJoin(pthread_t handle) {
@@ -34,11 +17,6 @@ void StartLog::KeepForJoin(pthread_t handle) {
 std::size_t StartLog::Unjoined() const {
     std::lock_guard lock(mutex_);
     return unjoined_.size();
-}
-
-std::vector<control::ThreadStart> StartLog::Starts() const {
-    std::lock_guard lock(mutex_);
-    return starts_;
 }
 
 void StartLog::JoinAll() {

@@ -21,7 +21,7 @@ ThreadNumber Start(control::ThreadStart start, std::function<void()> body) {
         if (started.number != 0)
             log.KeepForJoin(started.handle);
     }
-    log.Record(start);
+    log.Starts().Record(start);
     return start.number;
 }
 
