@@ -27,6 +27,15 @@ void Drain(int& fd, std::string& into) {
 
 } // namespace
 
+void ExecuteInChild(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const auto& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    std::_Exit(127);
+}
+
 ChildResult RunChild(const std::vector<std::string>& command,
                      const std::map<std::string, std::string>& environment,
                      const std::string& input) {
@@ -47,12 +56,7 @@ ChildResult RunChild(const std::vector<std::string>& command,
             ::close(fd);
         for (const auto& [name, value] : environment)
             ::setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        for (const auto& argument : command)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        std::_Exit(127);
+        ExecuteInChild(command);
     }
     ::close(in[0]);
     ::close(out[1]);

@@ -19,6 +19,9 @@ ChildResult RunChild(const std::vector<std::string>& command,
                      const std::map<std::string, std::string>& environment = {},
                      const std::string& input = {});
 
+// In a forked child: executes the command (argv[0] a path); exits 127 when it cannot.
+[[noreturn]] void ExecuteInChild(const std::vector<std::string>& command);
+
 // The lines of a text that start with prefix, without it.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/database.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_directory.h"
 
 namespace testsupport {
@@ -32,12 +33,7 @@ int RunAs(uid_t uid, gid_t gid, const std::vector<std::string>& command, int inp
         }
         if (::geteuid() == 0 && (::setgid(gid) != 0 || ::setuid(uid) != 0))
             std::_Exit(126);
-        std::vector<char*> argv;
-        for (const auto& argument : command)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        std::_Exit(127);
+        ExecuteInChild(command);
     }
     if (started)
         *started = child;
