@@ -228,14 +228,6 @@ class Photographer {
 
 } // namespace
 
-std::optional<std::string> DesktopUnusable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland))
-        return std::nullopt;
-    return "cannot open the desktop window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-}
-
 int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& options) {
     session_notices = &notices;
     options_log = options.log;

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "environment/host/module_lifetime.h"
@@ -24,10 +23,6 @@ struct ScreenshotRequest {
     bool expand = false;           // every node opened first
     std::string select;            // the tree row with this text selected first; empty: none
 };
-
-// Why this process cannot open a desktop window ("cannot open the desktop window: ..."), if it
-// cannot.
-std::optional<std::string> DesktopUnusable();
 
 // The exit status: 0 when the person quit, 1 when the menu was refused or the display was lost.
 int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& options);

@@ -17,6 +17,7 @@
 #include "common/echoed_text.h"
 #include "environment/host/audit_command.h"
 #include "environment/host/command_line.h"
+#include "environment/host/desktop_program.h"
 #include "environment/host/explain_command.h"
 #include "environment/host/host_log.h"
 #include "environment/host/init_db.h"
@@ -88,19 +89,10 @@ int OutputWritten(int status, host::OutputChannel& channel) {
     return Fail(std::string("cannot write to standard output: ") + std::strerror(error));
 }
 
-// Why the desktop window cannot be opened here, if it cannot.
-std::optional<std::string> DesktopProblem() {
-#ifdef KEVO_HAS_DESKTOP
-    return host::DesktopUnusable();
-#else
-    return "cannot open the desktop window: this kevo-host was built without Qt 6";
-#endif
-}
-
 // Whether the menu opens in a desktop window: forced by --front-end, else where there is a
 // display. A desktop window forced where there can be none is a usage error.
 std::variant<bool, std::string> ChooseDesktop(host::FrontEndChoice choice) {
-    const auto problem = DesktopProblem();
+    const auto problem = host::DisplayProblem();
     if (choice == host::FrontEndChoice::Desktop && problem)
         return *problem;
     return choice == host::FrontEndChoice::Desktop ||
@@ -230,8 +222,9 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 #ifndef KEVO_HAS_DESKTOP
-    if (parsed.command_line.command == host::Command::Screenshot) {
-        std::fprintf(stderr, "kevo-host: %s\n", DesktopProblem()->c_str());
+    if (parsed.command_line.command == host::Command::Screenshot ||
+        (parsed.command_line.command == host::Command::Run && std::get<bool>(desktop))) {
+        std::fprintf(stderr, "kevo-host: %s\n", host::RunDesktopProgram(argv).c_str());
         return kUsageError;
     }
 #endif
