@@ -12,12 +12,35 @@ class INIClass;
 #define KEVO_SIBLING_API __attribute__((visibility("default")))
 
 // The 26 siblings in the order of initialisation and termination.
-#define KEVO_SIBLING_MODULES(X)                                                                    \
-    X(XACC)                                                                                        \
-    X(EXAMN)                                                                                       \
-    X(OPERA) X(XGEN) X(APOYO) X(XINC) X(XPRS) X(HISTOC) X(QSTAT) X(XCRN) X(VARSIS) X(GRUPS)        \
-        X(XRSG) X(QUIMAU) X(XCND) X(BDCOM) X(MANTO) X(XDOT) X(XIMP) X(ANEXO) X(XAUS) X(XEQP)       \
-            X(VARIO) X(SOPOR) X(DOCTEC) X(LOTES)
+// clang-format off
+#define KEVO_SIBLING_MODULES(X) \
+    X(XACC) \
+    X(EXAMN) \
+    X(OPERA) \
+    X(XGEN) \
+    X(APOYO) \
+    X(XINC) \
+    X(XPRS) \
+    X(HISTOC) \
+    X(QSTAT) \
+    X(XCRN) \
+    X(VARSIS) \
+    X(GRUPS) \
+    X(XRSG) \
+    X(QUIMAU) \
+    X(XCND) \
+    X(BDCOM) \
+    X(MANTO) \
+    X(XDOT) \
+    X(XIMP) \
+    X(ANEXO) \
+    X(XAUS) \
+    X(XEQP) \
+    X(VARIO) \
+    X(SOPOR) \
+    X(DOCTEC) \
+    X(LOTES)
+// clang-format on
 
 namespace siblings {
 
