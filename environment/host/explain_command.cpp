@@ -21,17 +21,9 @@ namespace {
 
 // Grants every procedure and puts every key under control security, so that every row is built
 // and every group is asked about.
-class EverythingAsked : public zeglib::SecurityPolicy {
+class EverythingAsked : public zeglib::GrantEverything {
   public:
-    bool MayUse(std::string_view, std::string_view, std::string_view) override { return true; }
     std::string ProcessControl(std::string_view, std::string_view) override { return "1"; }
-    std::string ControlSecurity(std::string_view, std::string_view, std::string_view,
-                                std::string_view) override {
-        return {};
-    }
-    void HandWindow(std::string_view, std::string_view, std::string_view,
-                    std::string_view) override {}
-    void DefineSecurity(ZEGLIB::ControlQueue&, ZEGLIB::FieldQueue&) override {}
 };
 
 // The policy, the variable source and the flags in force when it was made, put back when it goes.

@@ -7,19 +7,6 @@
 namespace zeglib {
 namespace {
 
-class GrantEverything : public SecurityPolicy {
-  public:
-    bool MayUse(std::string_view, std::string_view, std::string_view) override { return true; }
-    std::string ProcessControl(std::string_view, std::string_view) override { return {}; }
-    std::string ControlSecurity(std::string_view, std::string_view, std::string_view,
-                                std::string_view) override {
-        return {};
-    }
-    void HandWindow(std::string_view, std::string_view, std::string_view,
-                    std::string_view) override {}
-    void DefineSecurity(ZEGLIB::ControlQueue&, ZEGLIB::FieldQueue&) override {}
-};
-
 environment::InstalledService<SecurityPolicy>& TheInstalled() {
     static environment::InstalledService<SecurityPolicy> installed;
     return installed;

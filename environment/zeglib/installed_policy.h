@@ -5,6 +5,20 @@
 
 namespace zeglib {
 
+// The default policy: grants every procedure and puts nothing under control security.
+class GrantEverything : public SecurityPolicy {
+  public:
+    bool MayUse(std::string_view, std::string_view, std::string_view) override { return true; }
+    std::string ProcessControl(std::string_view, std::string_view) override { return {}; }
+    std::string ControlSecurity(std::string_view, std::string_view, std::string_view,
+                                std::string_view) override {
+        return {};
+    }
+    void HandWindow(std::string_view, std::string_view, std::string_view,
+                    std::string_view) override {}
+    void DefineSecurity(ZEGLIB::ControlQueue&, ZEGLIB::FieldQueue&) override {}
+};
+
 // The installed policy, or the default one; never null.
 std::shared_ptr<SecurityPolicy> InstalledPolicy();
 
