@@ -91,21 +91,29 @@ double CopyRows(const winrt::SharedRows<winrt::TreeRow>& rows) {
     });
 }
 
+// Each iteration shows the other of the two snapshots (painted too when the argument says so),
+// timed beside copying the rows by value.
+void ShowInTurn(benchmark::State& state, Shown& shown, const winrt::WindowSnapshot& first,
+                const winrt::WindowSnapshot& second,
+                const winrt::SharedRows<winrt::TreeRow>& rows) {
+    bool flip = false;
+    bench::RunAnchored(
+        state, "copying the 141 rows by value",
+        [&] {
+            const bench::Clock::time_point start = bench::Clock::now();
+            shown.Show((flip = !flip) ? second : first, state.range(0) != 0);
+            return bench::SecondsBetween(start, bench::Clock::now());
+        },
+        [&] { return CopyRows(rows); });
+}
+
 // Each iteration shows the other of two publications of 141 different expanded rows.
 void PublishExpandedRows(benchmark::State& state) {
     const winrt::SharedRows<winrt::TreeRow> one(ExpandedRows("Entrada"), 1),
         other(ExpandedRows("Registro"), 2);
     const auto first = Snapshot(one, 1), second = Snapshot(other, 1);
     Shown shown(*first);
-    bool flip = false;
-    bench::RunAnchored(
-        state, "copying the 141 rows by value",
-        [&] {
-            const bench::Clock::time_point start = bench::Clock::now();
-            shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
-            return bench::SecondsBetween(start, bench::Clock::now());
-        },
-        [&] { return CopyRows(one); });
+    ShowInTurn(state, shown, *first, *second, one);
 }
 BENCHMARK(PublishExpandedRows)
     ->ArgName("painted")
@@ -122,15 +130,7 @@ void PublishSelectionOnly(benchmark::State& state) {
     int resets = 0;
     QObject::connect(shown.widget.TreeModel(kevo::kList1), &QAbstractItemModel::modelReset,
                      [&resets] { ++resets; });
-    bool flip = false;
-    bench::RunAnchored(
-        state, "copying the 141 rows by value",
-        [&] {
-            const bench::Clock::time_point start = bench::Clock::now();
-            shown.Show(*((flip = !flip) ? second : first), state.range(0) != 0);
-            return bench::SecondsBetween(start, bench::Clock::now());
-        },
-        [&] { return CopyRows(rows); });
+    ShowInTurn(state, shown, *first, *second, rows);
     if (resets != 0)
         state.SkipWithError("a selection-only publication rebuilt the model");
 }

@@ -10,43 +10,23 @@
 // statement about 1.5 ms more), and with a password the SCRAM exchange (about 6 ms more). The
 // store's own part, the three statements after the first, one round trip each, is about 2 ms.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "bench/support/anchored.h"
+#include "bench/support/run_to_exit.h"
 #include "store/store.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/temp_directory.h"
-
-extern char** environ;
 
 namespace {
 
 // Seconds from starting print-menu to its exit, its output thrown away; 0 when it failed.
 double PrintMenu(const std::string& database, const std::string& log) {
-    std::vector<std::string> arguments = {KEVO_HOST, "print-menu", "--db", database, "--log", log};
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const bench::Clock::time_point start = bench::Clock::now();
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    if (failed != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return 0;
-    return bench::SecondsBetween(start, bench::Clock::now());
+    return bench::RunToExit({KEVO_HOST, "print-menu", "--db", database, "--log", log});
 }
 
 void BM_PrintMenuOnServer(benchmark::State& state, std::string_view role) {

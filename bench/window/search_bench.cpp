@@ -75,20 +75,13 @@ void BM_SearchExactNotFound(benchmark::State& bench) {
     SearchNothingFound(bench, "historia", true);
 }
 
-BENCHMARK(BM_SearchSubstringNotFound)
-    ->ArgName("rows")
-    ->Arg(141)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1000);
-BENCHMARK(BM_SearchLongestTextNotFound)
-    ->ArgName("rows")
-    ->Arg(141)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1000);
+// The menu's own size and two far larger trees, to see how the time per row grows.
+void AtEverySize(benchmark::internal::Benchmark* b) {
+    b->ArgName("rows")->Arg(141)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1000);
+}
+
+BENCHMARK(BM_SearchSubstringNotFound)->Apply(AtEverySize);
+BENCHMARK(BM_SearchLongestTextNotFound)->Apply(AtEverySize);
 BENCHMARK(BM_SearchAccentedSubstringNotFound)
     ->ArgName("rows")
     ->Arg(141)
