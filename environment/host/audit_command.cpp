@@ -16,18 +16,21 @@ void WriteTsv(const std::vector<store::LaunchRecord>& launches, std::ostream& ou
 }
 
 void WriteJson(const std::vector<store::LaunchRecord>& launches, std::ostream& out) {
-    out << "[";
-    for (std::size_t i = 0; i < launches.size(); ++i) {
-        const auto& l = launches[i];
-        out << (i == 0 ? "\n" : ",\n") << "  {\"time\": " << JsonString(l.launched_at)
-            << ", \"os_user\": " << JsonString(l.os_user) << ", \"user\": " << JsonString(l.user)
-            << ", \"key\": " << JsonString(l.key) << ", \"row\": " << JsonString(l.row_text)
-            << ", \"kind\": " << JsonString(l.kind)
-            << ", \"thread_or_process\": " << l.thread_or_process
-            << ", \"outcome\": " << JsonString(l.outcome)
-            << ", \"reason\": " << JsonString(l.reason) << "}";
-    }
-    out << (launches.empty() ? "]\n" : "\n]\n");
+    WriteJsonObjects(
+        launches.size(),
+        [&launches](std::size_t i) -> std::vector<JsonField> {
+            const auto& l = launches[i];
+            return {{"time", l.launched_at},
+                    {"os_user", l.os_user},
+                    {"user", l.user},
+                    {"key", l.key},
+                    {"row", l.row_text},
+                    {"kind", l.kind},
+                    {"thread_or_process", l.thread_or_process},
+                    {"outcome", l.outcome},
+                    {"reason", l.reason}};
+        },
+        out);
 }
 
 } // namespace

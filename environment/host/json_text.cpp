@@ -22,4 +22,24 @@ std::string JsonString(std::string_view text) {
     return json + "\"";
 }
 
+void WriteJsonObjects(std::size_t count,
+                      const std::function<std::vector<JsonField>(std::size_t)>& fields,
+                      std::ostream& out) {
+    out << "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "  {";
+        const char* separator = "";
+        for (const auto& [name, value] : fields(i)) {
+            out << separator << JsonString(name) << ": ";
+            if (const auto* text = std::get_if<std::string_view>(&value))
+                out << JsonString(*text);
+            else
+                out << std::get<std::int64_t>(value);
+            separator = ", ";
+        }
+        out << "}";
+    }
+    out << (count == 0 ? "]\n" : "\n]\n");
+}
+
 } // namespace host

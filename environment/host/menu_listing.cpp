@@ -30,17 +30,16 @@ class RowsSource : public winrt::ListSource {
 };
 
 void WriteJson(const std::vector<ListedRow>& rows, std::ostream& out) {
-    out << "[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ListedRow& row = rows[i];
-        out << (i == 0 ? "\n" : ",\n") << "  {\"order\": " << JsonString(row.order)
-            << ", \"level\": " << row.level << ", \"stored_level\": " << row.stored_level
-            << ", \"text\": " << JsonString(row.text) << ", \"key\": " << JsonString(row.key)
-            << ", \"process\": " << JsonString(row.process)
-            << ", \"branch\": " << JsonString(row.branch) << ", \"path\": " << JsonString(row.path)
-            << "}";
-    }
-    out << (rows.empty() ? "]\n" : "\n]\n");
+    WriteJsonObjects(
+        rows.size(),
+        [&rows](std::size_t i) -> std::vector<JsonField> {
+            const ListedRow& row = rows[i];
+            return {
+                {"order", row.order},   {"level", row.level}, {"stored_level", row.stored_level},
+                {"text", row.text},     {"key", row.key},     {"process", row.process},
+                {"branch", row.branch}, {"path", row.path}};
+        },
+        out);
 }
 
 } // namespace
