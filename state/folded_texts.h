@@ -14,6 +14,7 @@ struct FoldedTexts {
     std::uint64_t generation = 0;          // of the queue they were folded from; 0: none yet
     std::string bytes;                     // every row's folded text, one after the other
     std::vector<std::uint32_t> ends = {0}; // ends[i]: where the text of row i ends in bytes
+    std::uint32_t longest = 0;             // bytes of the longest text: a longer pattern finds none
 
     // The folded text of the row at a position (from 1) that the texts hold.
     std::string_view At(int position) const {

@@ -23,6 +23,8 @@ class SearchPattern {
     SearchPattern(std::string_view text, bool exact);
 
     bool Empty() const { return length_ == 0; }
+    // Bytes of the folded pattern: no text shorter than that can match it.
+    std::size_t Length() const { return length_; }
     // Leading blanks count on both sides; trailing blanks of the candidate are ignored. Only the
     // first kMaxBytes bytes of the candidate are compared.
     bool Matches(std::string_view candidate) const;

@@ -1,5 +1,6 @@
 #include "window/search_texts.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "window/search_pattern.h"
@@ -14,10 +15,14 @@ const FoldedTexts& SearchTexts(TreeAppState& state) {
     texts.bytes.resize(static_cast<std::size_t>(queue.Count()) *
                        decltype(QPRCRecord::TEXTO)::kWidth);
     texts.ends.assign(1, 0);
+    texts.longest = 0;
     std::size_t end = 0;
     for (const QPRCRecord& row : queue.Records()) {
-        end += FoldForSearch(row.TEXTO.Trimmed(), {texts.bytes.data() + end, row.TEXTO.kWidth});
+        const std::size_t length =
+            FoldForSearch(row.TEXTO.Trimmed(), {texts.bytes.data() + end, row.TEXTO.kWidth});
+        end += length;
         texts.ends.push_back(static_cast<std::uint32_t>(end));
+        texts.longest = std::max(texts.longest, static_cast<std::uint32_t>(length));
     }
     texts.bytes.resize(end);
     texts.generation = queue.Generation();

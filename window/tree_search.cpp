@@ -36,8 +36,10 @@ int FindEntry(TreeAppState& state, int first_row) {
     const SearchPattern pattern(state.loc.find.View(), state.loc.exact != 0);
     const FoldedTexts& texts = SearchTexts(state);
     const int count = state.QPRC.Count();
-    // Only the row the search stops at is loaded.
-    for (int row = std::max(first_row, 1); row <= count; ++row) {
+    // Only the row the search stops at is loaded; no row is looked at when every text is shorter
+    // than the pattern.
+    const int last = pattern.Length() <= texts.longest ? count : 0;
+    for (int row = std::max(first_row, 1); row <= last; ++row) {
         if (pattern.MatchesFolded(texts.At(row))) {
             state.QPRC.Get(row, state.Entry);
             return row;

@@ -1,6 +1,7 @@
 // The tree search for texts that match no entry, so that every row is examined, beside
 // std::string_view::find over the same folded texts; over the catalogue and over larger queues
-// made of its rows repeated.
+// made of its rows repeated. A pattern longer than every text is the exception: the search knows
+// the longest text and looks at no row, while the anchor still walks them all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -165,13 +165,16 @@ const std::vector<std::string> kFourRows{"Alfa", "Beta", "Gamma", "Beta Dos"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryBufferAfterSearch,
-    testing::Values(BufferCase{"found_first", kFourRows, "beta", false, 1, 2, "Beta"},
-                    BufferCase{"found_below_start", kFourRows, "beta", false, 3, 4, "Beta Dos"},
-                    BufferCase{"start_row_itself", kFourRows, "gamma", true, 3, 3, "Gamma"},
-                    BufferCase{"none_below", kFourRows, "alfa", false, 2, 0, "Beta Dos"},
-                    BufferCase{"exact_none", kFourRows, "beta d", true, 1, 0, "Beta Dos"},
-                    BufferCase{"no_row_examined", kFourRows, "alfa", false, 5, 0, "Antes"},
-                    BufferCase{"empty_queue", {}, "alfa", false, 1, 0, "Antes"}),
+    testing::Values(
+        BufferCase{"found_first", kFourRows, "beta", false, 1, 2, "Beta"},
+        BufferCase{"found_below_start", kFourRows, "beta", false, 3, 4, "Beta Dos"},
+        BufferCase{"start_row_itself", kFourRows, "gamma", true, 3, 3, "Gamma"},
+        BufferCase{"none_below", kFourRows, "alfa", false, 2, 0, "Beta Dos"},
+        BufferCase{"exact_none", kFourRows, "beta d", true, 1, 0, "Beta Dos"},
+        BufferCase{"as_long_as_the_longest", kFourRows, "beta dos", false, 1, 4, "Beta Dos"},
+        BufferCase{"longer_than_every_text", kFourRows, "beta doss", false, 1, 0, "Beta Dos"},
+        BufferCase{"no_row_examined", kFourRows, "alfa", false, 5, 0, "Antes"},
+        BufferCase{"empty_queue", {}, "alfa", false, 1, 0, "Antes"}),
     [](const testing::TestParamInfo<BufferCase>& info) { return info.param.what; });
 
 // The texts are folded once, and again after the queue changes, whichever way it changes.
