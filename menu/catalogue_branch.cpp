@@ -1,8 +1,6 @@
-// The walker of the catalogue tables: writes each row into the entry buffer, adds it and applies
+// The walker of the catalogue tables: adds each row as the entry buffer would hold it and applies
 // the group and link rules.
 #include "menu/catalogue_branch.h"
-
-#include <algorithm>
 
 #include "menu/access_check.h"
 #include "menu/entry_queue.h"
@@ -20,32 +18,65 @@ bool BranchOffered(const TreeAppState& state, const CatalogueBranch& branch) {
     return branch.access_key.empty() || UserMayUse(branch.access_key);
 }
 
-// The group row's branch and key go into the buffer before the control-security question.
+// The group's key is asked about before its row is written.
 void AskGroupCheck(TreeAppState& state, const CatalogueRow& group_row) {
-    state.Entry.MODULO = group_row.branch;
-    state.Entry.PROCESO = group_row.process;
     state.loc.GroupCheck =
-        ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), text::TrimRight(group_row.process));
+        ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), group_row.entry.PROCESO.Trimmed());
 }
 
-// Writes a catalogue text into a field: blanking the whole width at once and then copying is
-// cheaper than padding the tail, and a catalogue text never lies inside the buffer it is copied to.
-// Returns the number of bytes written.
-template <std::size_t N> std::size_t WriteField(text::FixedText<N>& field, std::string_view value) {
-    const std::string_view fitted = text::FitUtf8(value, N);
-    field.Clear();
-    std::copy_n(fitted.data(), fitted.size(), field.Bytes().data());
-    return fitted.size();
+// The row written into the entry buffer: the fields no builder writes keep what the buffer holds.
+void KeepBufferFields(QPRCRecord& entry, const QPRCRecord& buffer) {
+    entry.NORMALFG = buffer.NORMALFG;
+    entry.NORMALBG = buffer.NORMALBG;
+    entry.SELECTEDFG = buffer.SELECTEDFG;
+    entry.SELECTEDBG = buffer.SELECTEDBG;
+    entry.ICONO = buffer.ICONO;
+    entry.BOTON = buffer.BOTON;
+    entry.ORDEN = buffer.ORDEN;
 }
 
-void WriteRow(QPRCRecord& entry, const CatalogueRow& row) {
-    entry.LEVEL = row.level;
-    WriteField(entry.TEXTO, row.text);
-    // Keys are stored upper-cased; only the key's own bytes need it, the padding is blank.
-    const std::size_t key_size = WriteField(entry.PROCEDIMIENTO, row.key);
-    text::UpperInPlace(entry.PROCEDIMIENTO.Bytes().first(key_size));
-    WriteField(entry.PROCESO, row.process);
-    WriteField(entry.MODULO, row.branch);
+// AddEntry or AddGroup of the row as if it had been written into the entry buffer, but the row is
+// copied once, straight into the queue, and the buffer is left as it was. Whether it was appended.
+bool AddRow(TreeAppState& state, const CatalogueRow& row) {
+    const QPRCRecord& entry = row.entry;
+    GroupShown shown = GroupShown::Normally;
+    if (row.add == AddKind::Entry) {
+        if (!EntryGranted(state, entry.PROCEDIMIENTO.View()))
+            return false;
+    } else {
+        shown = AnswerForGroup(state, entry.PROCESO.View(), entry.PROCEDIMIENTO.View());
+        if (shown == GroupShown::Hidden)
+            return false;
+    }
+    QPRCRecord& added = state.QPRC.Add(entry);
+    KeepBufferFields(added, state.Entry);
+    if (shown == GroupShown::WithoutKey)
+        added.PROCEDIMIENTO.Clear();
+    return true;
+}
+
+// Adds the rows in order until a group row is not appended; false when one was not. The entry
+// buffer ends up holding the last row written, as when each row is written into it in turn.
+bool AddRows(TreeAppState& state, std::span<const CatalogueRow> rows) {
+    bool appended = true;
+    std::size_t written = 0;
+    while (written < rows.size()) {
+        const CatalogueRow& row = rows[written++];
+        appended = AddRow(state, row);
+        if (!appended && row.add == AddKind::Group)
+            break;
+    }
+    if (written == 0)
+        return true;
+    if (appended) {
+        state.QPRC.Get(state.QPRC.Count(), state.Entry);
+        return true;
+    }
+    const CatalogueRow& last = rows[written - 1];
+    QPRCRecord refused = last.entry;
+    KeepBufferFields(refused, state.Entry);
+    state.Entry = refused;
+    return last.add == AddKind::Entry;
 }
 
 } // namespace
@@ -55,16 +86,8 @@ void BuildBranch(TreeAppState& state, const CatalogueBranch& branch) {
         return;
     if (branch.kind == BranchKind::Group && !branch.rows.empty())
         AskGroupCheck(state, branch.rows.front());
-    for (const CatalogueRow& row : branch.rows) {
-        WriteRow(state.Entry, row);
-        if (row.add == AddKind::Entry) {
-            AddEntry(state);
-            continue;
-        }
-        AddGroup(state);
-        if (state.loc.GroupAdded == 0)
-            return;
-    }
+    if (!AddRows(state, branch.rows))
+        return;
     for (const Builder build : branch.sub_builders)
         build(state);
 }

@@ -12,13 +12,23 @@ namespace kevo {
 
 enum class AddKind : std::uint8_t { Entry, Group };
 
-// One catalogue row: the entry buffer's values when it is added, the key as written.
+// One catalogue row: the entry as a builder writes it into the entry buffer before it adds the
+// row, made once when the table is compiled. Texts are cut to their fields' widths without
+// splitting a letter, and the key is upper-cased as it is stored.
 struct CatalogueRow {
-    std::int32_t level;
-    std::string_view text;
-    std::string_view key;
-    std::string_view process;
-    std::string_view branch;
+    constexpr CatalogueRow(std::int32_t level, std::string_view text, std::string_view key,
+                           std::string_view process, std::string_view branch, AddKind add_kind)
+        : add(add_kind) {
+        entry.LEVEL = level;
+        entry.TEXTO = text;
+        entry.PROCEDIMIENTO = key;
+        entry.PROCEDIMIENTO.UpperInPlace();
+        entry.PROCESO = process;
+        entry.MODULO = branch;
+    }
+
+    // Its colours, icon, flag and order are not the row's: the buffer keeps them from before.
+    QPRCRecord entry;
     AddKind add;
 };
 

@@ -45,28 +45,41 @@ std::int32_t DepthAt(const QPRCQueue& queue, int position) {
 
 } // namespace
 
-void AddEntry(TreeAppState& state) {
-    if (state.loc.EntryCheck == "1" && !UserMayUse(state.Entry.PROCEDIMIENTO.Trimmed()))
-        return;
-    state.QPRC.Add(state.Entry);
+bool EntryGranted(const TreeAppState& state, std::string_view key) {
+    return state.loc.EntryCheck != "1" || UserMayUse(text::TrimRight(key));
 }
 
-void AddGroup(TreeAppState& state) {
+GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::string_view key) {
     state.loc.GroupAdded = 0;
+    GroupShown shown = GroupShown::Normally;
     if (state.loc.GroupCheck == "1") {
-        const std::string answer =
-            ZEGLIB::LEERSCC(ZEG::APLICACION.Get(), state.Entry.PROCESO.Trimmed(),
-                            state.Entry.PROCEDIMIENTO.Trimmed(), ZEG::GRUPO.Get());
+        const std::string answer = ZEGLIB::LEERSCC(ZEG::APLICACION.Get(), text::TrimRight(process),
+                                                   text::TrimRight(key), ZEG::GRUPO.Get());
         StoreSccAnswer(state.loc.SccAnswer, answer);
         if (state.loc.SccAnswer.SCCNOEJEC == "1") {
             // Restricted: shown disabled keeps the node without a key, anything else hides it.
             if (!text::EqualIgnoringCase(state.loc.SccAnswer.SCCVER.View(), "D"))
-                return;
-            state.Entry.PROCEDIMIENTO.Clear();
+                return GroupShown::Hidden;
+            shown = GroupShown::WithoutKey;
         }
     }
-    state.QPRC.Add(state.Entry);
     state.loc.GroupAdded = 1;
+    return shown;
+}
+
+void AddEntry(TreeAppState& state) {
+    if (EntryGranted(state, state.Entry.PROCEDIMIENTO.View()))
+        state.QPRC.Add(state.Entry);
+}
+
+void AddGroup(TreeAppState& state) {
+    const GroupShown shown =
+        AnswerForGroup(state, state.Entry.PROCESO.View(), state.Entry.PROCEDIMIENTO.View());
+    if (shown == GroupShown::Hidden)
+        return;
+    if (shown == GroupShown::WithoutKey)
+        state.Entry.PROCEDIMIENTO.Clear();
+    state.QPRC.Add(state.Entry);
 }
 
 void ColourEntry(TreeAppState& state) {

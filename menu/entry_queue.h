@@ -1,6 +1,9 @@
 // The operations that fill and reshape the tree window's menu queue through its entry buffer.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "state/tree_app_state.h"
 
 namespace kevo {
@@ -10,6 +13,15 @@ void AddEntry(TreeAppState& state);
 // Appends the entry buffer as a group node unless the control-security answer hides it; a group
 // shown disabled loses its key. loc.GroupAdded says whether it was appended.
 void AddGroup(TreeAppState& state);
+// The two decisions taken on an entry or group about to be appended, given its key (upper-cased)
+// and process as fields hold them, for rows that are written straight into the queue.
+// Whether AddEntry appends an entry with this key.
+bool EntryGranted(const TreeAppState& state, std::string_view key);
+enum class GroupShown : std::uint8_t { Hidden, Normally, WithoutKey };
+// How AddGroup appends a group with this process and key; sets loc.GroupAdded and, when it asks,
+// loc.SccAnswer.
+GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::string_view key);
+
 // Numbers every row, gives a depth of 2 to rows without one and colours them.
 void FinishEntries(TreeAppState& state);
 // Sets the entry buffer's four colours.

@@ -75,7 +75,7 @@ constexpr std::string_view FitUtf8(std::string_view s, std::size_t max_bytes) {
 
 // Upper-cases ASCII letters and the accented Latin letters (U+00E0 to U+00FE, but not U+00F7)
 // written in UTF-8; every other byte is copied as it is.
-inline void UpperInPlace(std::span<char> s) {
+constexpr void UpperInPlace(std::span<char> s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 'a' && c <= 'z') {
@@ -145,7 +145,7 @@ template <std::size_t N> class FixedText {
             bytes_[position - 1] = c;
     }
 
-    void UpperInPlace() { text::UpperInPlace(bytes_); }
+    constexpr void UpperInPlace() { text::UpperInPlace(bytes_); }
 
     std::span<char, N> Bytes() { return bytes_; }
 

@@ -10,9 +10,10 @@ namespace platform {
 // Positions count from 1. Get and Put on a position outside the queue do nothing and say so.
 template <class Record> class Queue {
   public:
-    void Add(const Record& r) {
-        records_.push_back(r);
+    // Appends a copy of the record and gives the copy where it lies, for fields to be set in place.
+    Record& Add(const Record& r) {
         ++generation_;
+        return records_.emplace_back(r);
     }
     int Count() const { return static_cast<int>(records_.size()); }
     void Free() {

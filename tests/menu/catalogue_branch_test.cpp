@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "menu_fixture.h"
 
@@ -103,6 +105,63 @@ TEST_F(CatalogueBranchTest, AGroupRowThatIsNotAddedEndsItsBranch) {
         EXPECT_EQ(state.QPRC.Count(), c.rows);
         EXPECT_EQ(sub_builder_calls, c.sub_builders);
         EXPECT_EQ(policy->CallsOf("LEERSPR").size(), c.asks_process_control ? 1u : 0u);
+    }
+}
+
+struct BufferCase {
+    std::size_t rows;
+    std::string_view control_security; // for the group row
+    bool child_refused;
+    int appended;
+    std::string_view buffer_text;
+    std::string_view buffer_key;
+};
+
+// The rows are written straight into the queue; what they keep of the entry buffer and what the
+// buffer holds afterwards must be as if each row had been written into the buffer and added.
+TEST_F(CatalogueBranchTest, RowsKeepTheBufferFieldsNoRowWritesAndTheBufferEndsAsTheLastRow) {
+    const CatalogueRow rows[] = {
+        {3, "Prueba", "Mo:Prueba", "Mo:Prueba", "Salud Ocupacional", AddKind::Group},
+        {4, "Hija", "Hoc:Hija", "MO", "Salud Ocupacional", AddKind::Entry},
+    };
+    const BufferCase cases[] = {
+        {2, "", false, 2, "Hija", "HOC:HIJA"},
+        {2, "", true, 1, "Hija", "HOC:HIJA"},
+        {2, "1O", false, 0, "Prueba", "MO:PRUEBA"},
+        {1, "1D", false, 1, "Prueba", ""},
+    };
+    policy->Refuse("HOC:HIJA");
+    for (const BufferCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, answer '" << c.control_security
+                                        << "', child refused " << c.child_refused);
+        policy->AnswerControlSecurity("Mo:Prueba", "MO:PRUEBA", c.control_security);
+        state.QPRC.Free();
+        state.loc.GroupCheck = "1";
+        state.loc.EntryCheck = c.child_refused ? "1" : " ";
+        state.Entry = QPRCRecord{};
+        state.Entry.NORMALFG = 5;
+        state.Entry.SELECTEDBG = 6;
+        state.Entry.ICONO = 7;
+        state.Entry.BOTON = 8;
+        state.Entry.ORDEN = "042";
+
+        BuildBranch(state, {.rows = std::span(rows).first(c.rows)});
+
+        ASSERT_EQ(state.QPRC.Count(), c.appended);
+        std::vector<const QPRCRecord*> seen = {&state.Entry};
+        for (int position = 1; position <= c.appended; ++position)
+            seen.push_back(&state.QPRC[position]);
+        for (const QPRCRecord* entry : seen) {
+            EXPECT_EQ(entry->NORMALFG, 5);
+            EXPECT_EQ(entry->NORMALBG, 0);
+            EXPECT_EQ(entry->SELECTEDBG, 6);
+            EXPECT_EQ(entry->ICONO, 7);
+            EXPECT_EQ(entry->BOTON, 8);
+            EXPECT_EQ(entry->ORDEN, "042");
+        }
+        EXPECT_EQ(state.Entry.TEXTO, c.buffer_text);
+        EXPECT_EQ(state.Entry.PROCEDIMIENTO, c.buffer_key);
+        EXPECT_EQ(state.Entry.MODULO, "Salud Ocupacional");
     }
 }
 
