@@ -46,7 +46,9 @@ void WriteJson(const std::vector<ListedRow>& rows, std::ostream& out) {
 
 std::vector<ListedRow> ListedRows(const std::vector<QPRCRecord>& rows) {
     const RowsSource source(rows);
+    std::vector<std::string> paths = winrt::detail::JoinedPaths(source);
     std::vector<ListedRow> listed;
+    listed.reserve(rows.size());
     for (int position = 1; position <= source.Count(); ++position) {
         const QPRCRecord& row = rows[static_cast<std::size_t>(position - 1)];
         const int depth = std::abs(row.LEVEL);
@@ -55,7 +57,7 @@ std::vector<ListedRow> ListedRows(const std::vector<QPRCRecord>& rows) {
                           std::string(row.TEXTO.Trimmed()),
                           std::string(row.PROCEDIMIENTO.Trimmed()),
                           std::string(row.PROCESO.Trimmed()), std::string(row.MODULO.Trimmed()),
-                          winrt::detail::JoinedPath(winrt::detail::RowPath(source, position))});
+                          std::move(paths[static_cast<std::size_t>(position - 1)])});
     }
     return listed;
 }

@@ -1,8 +1,10 @@
 #include "runtime/tree_rows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace winrt::detail {
 
@@ -11,6 +13,8 @@ namespace {
 int DepthOf(const ListRow& row) {
     return std::abs(row.level);
 }
+
+constexpr std::string_view kPathSeparator = " › ";
 
 std::string_view TrimmedText(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
@@ -68,11 +72,32 @@ std::vector<std::string> RowPath(const ListSource& source, int position) {
     return {path.rbegin(), path.rend()};
 }
 
+std::vector<std::string> JoinedPaths(const ListSource& source) {
+    std::vector<std::string> joined;
+    joined.reserve(static_cast<std::size_t>(std::max(source.Count(), 0)));
+    // The previous row's path; the depths increase from the root down.
+    std::vector<std::pair<int, std::string>> ancestors;
+    for (int position = 1; position <= source.Count(); ++position) {
+        const ListRow row = source.Row(position);
+        const int depth = DepthOf(row);
+        while (!ancestors.empty() && ancestors.back().first >= depth)
+            ancestors.pop_back();
+        ancestors.emplace_back(depth, TrimmedText(row.text));
+        std::string& path = joined.emplace_back();
+        for (const auto& [ancestor_depth, text] : ancestors) {
+            if (!path.empty())
+                path += kPathSeparator;
+            path += text;
+        }
+    }
+    return joined;
+}
+
 std::string JoinedPath(const std::vector<std::string>& path) {
     std::string joined;
     for (const std::string& text : path) {
         if (!joined.empty())
-            joined += " › ";
+            joined += kPathSeparator;
         joined += text;
     }
     return joined;

@@ -25,4 +25,8 @@ std::vector<std::string> RowPath(const ListSource& source, int position);
 // The path's texts joined with " › ", as administrators and the status lines show it.
 std::string JoinedPath(const std::vector<std::string>& path);
 
+// JoinedPath(RowPath(source, position)) of every position from 1 to Count(), in one pass over the
+// rows.
+std::vector<std::string> JoinedPaths(const ListSource& source);
+
 } // namespace winrt::detail

@@ -115,6 +115,23 @@ TEST(TreeRowPath, NamesEachAncestorFromTheRootWhateverTheirState) {
     EXPECT_EQ(winrt::detail::JoinedPath(RowPath(list, 4)), "Salud › Medicina › Historia");
 }
 
+TEST(TreeRowPath, AllPathsInOnePassAreEachRowsPath) {
+    const std::vector<std::vector<std::int32_t>> shapes{{},
+                                                        {1},
+                                                        {1, 2, 3, 3, 2, 3, 1},
+                                                        {-1, -2, 3, -2, 4, 5, 1, 2},
+                                                        {3, 1, 2},
+                                                        {1, 3, 2, 3, 0, 2},
+                                                        {2, 2, 1, 1}};
+    for (const auto& levels : shapes) {
+        const TestList list = ListOf(levels);
+        std::vector<std::string> each;
+        for (int position = 1; position <= list.Count(); ++position)
+            each.push_back(winrt::detail::JoinedPath(winrt::detail::RowPath(list, position)));
+        EXPECT_EQ(winrt::detail::JoinedPaths(list), each) << testing::PrintToString(levels);
+    }
+}
+
 // A flat list whose test sets its texts and the generation it reports.
 class FlatList : public winrt::ListSource {
   public:
