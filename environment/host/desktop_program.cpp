@@ -1,11 +1,8 @@
 #include "environment/host/desktop_program.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
+
+#include "environment/host/program_handover.h"
 
 namespace host {
 
@@ -18,15 +15,10 @@ std::optional<std::string> DisplayProblem() {
 }
 
 std::string RunDesktopProgram(char** argv) {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return "cannot find the running program: " + error.message();
-    const auto desktop = program.parent_path() / "kevo-host-desktop";
-    ::execv(desktop.c_str(), argv);
-    if (errno == ENOENT)
+    const HandOverFailure failure = HandOver("kevo-host-desktop", argv);
+    if (failure.missing)
         return "cannot open the desktop window: this kevo-host was built without Qt 6";
-    return "cannot start " + desktop.string() + ": " + std::strerror(errno);
+    return failure.reason;
 }
 
 } // namespace host

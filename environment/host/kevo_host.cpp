@@ -1,6 +1,7 @@
 // kevo-host: the host program. It reads its settings, signs the person in, loads the module with
 // its error and INI-file managers and runs the chosen command: the menu in the terminal, a
-// printed menu, a scripted session, a password change or a load check.
+// printed menu, a scripted session, a password change or a load check. Built as kevo-host, and
+// with its front ends as kevo-host-terminal and kevo-host-desktop (program_handover.h).
 #include <unistd.h>
 
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <exception>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,7 +24,6 @@
 #include "environment/host/host_log.h"
 #include "environment/host/init_db.h"
 #include "environment/host/input_file.h"
-#include "environment/host/interactive_session.h"
 #include "environment/host/launch_audit.h"
 #include "environment/host/log_error_class.h"
 #include "environment/host/module_lifetime.h"
@@ -30,6 +31,7 @@
 #include "environment/host/os_user.h"
 #include "environment/host/output_channel.h"
 #include "environment/host/print_menu.h"
+#include "environment/host/program_handover.h"
 #include "environment/host/program_run_notices.h"
 #include "environment/host/script_parser.h"
 #include "environment/host/script_session.h"
@@ -38,10 +40,13 @@
 #include "environment/host/sign_in.h"
 #include "environment/host/store_hookup.h"
 #include "executables/run_log.h"
-#include "frontends/terminal/terminal_front_end.h"
 #include "runtime/runtime_control.h"
 #ifdef KEVO_HAS_DESKTOP
 #include "environment/host/desktop_session.h"
+#endif
+#ifdef KEVO_HAS_TERMINAL
+#include "environment/host/interactive_session.h"
+#include "frontends/terminal/terminal_front_end.h"
 #endif
 
 namespace {
@@ -108,15 +113,18 @@ host::DesktopOptions DesktopOptionsOf(const host::Settings& settings, host::Host
 
 // Signs the person in, fills the globals, installs the store and runs the menu's command.
 int RunMenuCommand(const host::Settings& settings, const std::string& os_user, ErrorClass& errors,
-                   INIClass& ini, host::HostLog& log, host::Notices& notices, bool desktop) {
+                   INIClass& ini, host::HostLog& log, host::Notices& notices,
+                   [[maybe_unused]] bool desktop) {
     const auto command = settings.command_line.command;
     const auto& operands = settings.command_line.operands;
     const auto script = command == host::Command::RunScript
                             ? LoadScript(settings.command_line.script)
                             : std::vector<host::ScriptAction>{};
+#ifdef KEVO_HAS_TERMINAL
     if (command == host::Command::Run && !desktop)
         if (const auto problem = terminal::TerminalFrontEnd::Unusable())
             return Fail(*problem + " (print-menu and run-script need none)");
+#endif
     auto store = host::OpenStore(settings, os_user, notices);
     host::SignedInUser user;
     try {
@@ -175,7 +183,12 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     if (desktop)
         return host::RunDesktop(module, notices, DesktopOptionsOf(settings, log));
 #endif
+#ifdef KEVO_HAS_TERMINAL
     return host::RunInteractive(module, notices, log.Path());
+#else
+    // main hands the menu in the terminal over to kevo-host-terminal before anything is read.
+    throw std::logic_error("this program shows the menu in no terminal");
+#endif
 }
 
 int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log) {
@@ -203,7 +216,11 @@ int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log
 } // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
+    // The person's character set (the terminal, the text fitting) and the language of the
+    // system's messages; no number, date or sort the host makes depends on the other categories,
+    // which stay "C" and so are not read from disk at every start.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     winrt::control::BecomeHostThread();
     const auto parsed = host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {
@@ -227,6 +244,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kevo-host: %s\n", host::RunDesktopProgram(argv).c_str());
         return kUsageError;
     }
+#endif
+#ifndef KEVO_HAS_TERMINAL
+    if (parsed.command_line.command == host::Command::Run && !std::get<bool>(desktop))
+        return Fail(host::HandOver("kevo-host-terminal", argv).reason);
 #endif
     try {
         CheckIniFile(parsed.command_line.ini_file);
