@@ -1,23 +1,16 @@
 #include "runtime/shown_rows.h"
 
-#include <algorithm>
-#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/window_runtime.h"
+#include "runtime/held_rows.h"
 #include "runtime/tree_rows.h"
 
 namespace winrt::detail {
 
 namespace {
-
-std::atomic<std::uint64_t> last_generation{0};
-
-std::uint64_t NewGeneration() {
-    return ++last_generation;
-}
 
 // Whether the source still holds what shown was read from; a source that cannot tell never does.
 bool Current(const ShownRows& shown, const ListSource& source) {
@@ -41,9 +34,8 @@ bool SameTexts(const SharedRows<DropRow>& shown, const ListSource& source) {
 const SharedRows<TreeRow>& ShownTreeRows(ShownRows& shown, const ListSource& source) {
     if (Current(shown, source))
         return shown.tree;
-    std::vector<TreeRow> rows = VisibleTreeRows(source);
-    if (!std::equal(rows.begin(), rows.end(), shown.tree.begin(), shown.tree.end()))
-        shown.tree = SharedRows<TreeRow>(std::move(rows), NewGeneration());
+    // Rows equal to those shown before come back as the same vector and generation.
+    shown.tree = HoldRows(VisibleTreeRows(source));
     shown.source_generation = source.Generation();
     return shown.tree;
 }
@@ -56,7 +48,7 @@ const SharedRows<DropRow>& ShownChoices(ShownRows& shown, const ListSource& sour
         rows.reserve(static_cast<std::size_t>(source.Count()));
         for (int position = 1; position <= source.Count(); ++position)
             rows.push_back({position, std::string(source.Row(position).text)});
-        shown.choices = SharedRows<DropRow>(std::move(rows), NewGeneration());
+        shown.choices = HoldRows(std::move(rows));
     }
     shown.source_generation = source.Generation();
     return shown.choices;

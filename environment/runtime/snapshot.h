@@ -6,9 +6,11 @@
 //   the snapshot; nothing in it changes afterwards, so it may be read on any thread without a lock.
 // - The rows of lists are the expensive part. They are shared: a publication that does not change
 //   a list's rows carries the very same row vector as the one before, with the same generation
-//   number. Compare ControlSnapshot::rows.Generation() (or choices.Generation()) with the one you
-//   drew last: equal means the rows are unchanged and only scalars (selection, scroll position,
-//   texts, states) may differ, so there is nothing to rebuild; different means the rows changed.
+//   number, and lists that show equal rows at the same time (windows of the same menu) share one
+//   vector and its generation. Compare ControlSnapshot::rows.Generation() (or
+//   choices.Generation()) with the one you drew last: equal means the rows are unchanged and only
+//   scalars (selection, scroll position, texts, states) may differ, so there is nothing to
+//   rebuild; different means the rows changed.
 // - Copying a WindowSnapshot or a SharedRows copies pointers to the rows, never the rows.
 #pragma once
 
@@ -60,9 +62,11 @@ template <class Row> class SharedRows {
     SharedRows(std::vector<Row> rows, std::uint64_t generation)
         : rows_(std::make_shared<const std::vector<Row>>(std::move(rows))),
           generation_(generation) {}
+    SharedRows(std::shared_ptr<const std::vector<Row>> rows, std::uint64_t generation)
+        : rows_(std::move(rows)), generation_(generation) {}
 
-    // Different for every distinct set of rows a list published in this process; 0 for a list
-    // that never had any.
+    // Equal only for equal rows: the same for a list whose rows did not change, and for lists that
+    // show equal rows at the same time; 0 for a list that never had any.
     std::uint64_t Generation() const { return generation_; }
 
     bool empty() const { return size() == 0; }

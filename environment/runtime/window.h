@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <span>
@@ -61,7 +61,8 @@ class Window {
     std::vector<std::int32_t> hot_keys;
     std::vector<std::int32_t> active_hot_keys;
     std::vector<std::int32_t> pressed_keys; // the newest kKeptPressedKeys, oldest first
-    std::deque<Event> pending; // events one input produced, returned before the queue is read
+    // Events one input produced, returned before the queue is read; empty, it holds no memory.
+    std::list<Event> pending;
     std::uint64_t inputs_taken = 0;
     std::uint64_t version = 0;
     bool changed = true;

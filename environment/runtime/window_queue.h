@@ -4,7 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <variant>
 
@@ -30,7 +30,9 @@ class WindowQueue {
   private:
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
-    std::deque<QueuedItem> items_;
+    // A list holds nothing while it is empty, as a window's queue is while it waits; a deque would
+    // keep a block of its own for every open window.
+    std::list<QueuedItem> items_;
     std::uint64_t last_ticket_ = 0;
 };
 

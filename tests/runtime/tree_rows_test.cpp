@@ -191,4 +191,35 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"SourceThatCannotTellKeepsSameRows", 0, false, true}),
     [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
+// Lists of different windows that show equal rows share one vector, and only while one shows it.
+TEST(ShownRowsSharing, EqualRowsShownAtOnceAreHeldOnce) {
+    FlatList first, second, other;
+    first.texts = second.texts = {"Salud Ocupacional", "Medicina Preventiva y del Trabajo"};
+    other.texts = {"Salud Ocupacional", "Ayuda"};
+    first.generation = second.generation = other.generation = 1;
+    std::uint64_t first_generation = 0;
+    {
+        winrt::detail::ShownRows shown_first, shown_second, shown_other;
+        const auto tree = winrt::detail::ShownTreeRows(shown_first, first);
+        const auto choices = winrt::detail::ShownChoices(shown_first, first);
+        first_generation = tree.Generation();
+        EXPECT_EQ(winrt::detail::ShownTreeRows(shown_second, second).begin(), tree.begin());
+        EXPECT_EQ(winrt::detail::ShownChoices(shown_second, second).begin(), choices.begin());
+        EXPECT_EQ(shown_second.tree.Generation(), tree.Generation());
+        EXPECT_EQ(shown_second.choices.Generation(), choices.Generation());
+        const auto other_tree = winrt::detail::ShownTreeRows(shown_other, other);
+        EXPECT_NE(other_tree.begin(), tree.begin());
+        EXPECT_NE(other_tree.Generation(), tree.Generation());
+
+        // The second window's menu changes to the other's rows: it takes those.
+        second.texts = other.texts;
+        second.generation = 2;
+        EXPECT_EQ(winrt::detail::ShownTreeRows(shown_second, second).begin(), other_tree.begin());
+        EXPECT_EQ(shown_second.tree.Generation(), other_tree.Generation());
+    }
+    // Nothing shows the first rows any more: they were not kept, equal rows are new ones.
+    winrt::detail::ShownRows shown_later;
+    EXPECT_NE(winrt::detail::ShownTreeRows(shown_later, first).Generation(), first_generation);
+}
+
 } // namespace

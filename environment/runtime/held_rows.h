@@ -1,0 +1,18 @@
+// Rows that several lists show at once are held once: rows about to be published are looked up
+// among the rows that lists show now, and equal rows are handed on as the vector already shown,
+// with its generation. A thousand windows of the same menu keep one copy of its rows, not a
+// thousand.
+#pragma once
+
+#include <vector>
+
+#include "runtime/snapshot.h"
+
+namespace winrt::detail {
+
+// These rows as shown rows: the vector some list shows now when its rows are equal to them, else
+// these rows with a new generation. Safe to call from any thread.
+SharedRows<TreeRow> HoldRows(std::vector<TreeRow> rows);
+SharedRows<DropRow> HoldRows(std::vector<DropRow> rows);
+
+} // namespace winrt::detail
