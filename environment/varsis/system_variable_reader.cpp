@@ -1,4 +1,6 @@
-// The system-variable reader LEERVSV: answers from the installed source and records every read.
+// The system-variable reader LEERVSV: answers from the installed source and records the newest
+// reads.
+#include "environment/common/kept_records.h"
 #include "environment/varsis/variable_source.h"
 #include "platform/system_variables.h"
 
@@ -52,8 +54,9 @@ std::string VARSIS::LEERVSV(std::string_view identifier, std::string_view descri
     std::shared_ptr<varsis::VariableSource> source;
     {
         std::lock_guard lock(reader.mutex);
-        reader.reads.push_back({std::string(identifier), std::string(description),
-                                std::string(type_name), std::string(default_value)});
+        kept::Append(reader.reads,
+                     varsis::VariableRead{std::string(identifier), std::string(description),
+                                          std::string(type_name), std::string(default_value)});
         source = reader.source;
     }
     // Asked outside the lock: a source may take its time.

@@ -26,7 +26,8 @@ struct VariableRead {
     std::string identifier, description, type_name, default_value;
     bool operator==(const VariableRead&) const = default;
 };
-// Every read since the last ClearReads, in order (thread-safe).
+// The reads since the last ClearReads, in order, at least the newest kept::kKeptEntries / 2
+// (thread-safe).
 std::vector<VariableRead> Reads();
 void ClearReads();
 

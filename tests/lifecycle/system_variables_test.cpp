@@ -1,8 +1,10 @@
-// The system-variable reader answers from the installed source and records every read.
+// The system-variable reader answers from the installed source and records the newest reads.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "environment/common/kept_records.h"
 #include "environment/varsis/variable_source.h"
 #include "platform/system_variables.h"
 
@@ -36,6 +38,18 @@ TEST_F(SystemVariables, EveryReadIsRecordedInOrder) {
                                                  {"Xdot:BodegaInv", "Bodega", "STRING", ""}}));
     varsis::ClearReads();
     EXPECT_TRUE(varsis::Reads().empty());
+}
+
+// A host that opens the menu again and again reads the settings each time; the record keeps only
+// the newest reads.
+TEST_F(SystemVariables, TheRecordKeepsTheNewestReads) {
+    const std::size_t many = 3 * kept::kKeptEntries;
+    for (std::size_t i = 0; i < many; ++i)
+        VARSIS::LEERVSV("Xdot:BodegaInv", std::to_string(i), "STRING", "01");
+    const auto reads = varsis::Reads();
+    EXPECT_LE(reads.size(), kept::kKeptEntries);
+    EXPECT_GE(reads.size(), kept::kKeptEntries / 2);
+    EXPECT_EQ(reads.back().description, std::to_string(many - 1));
 }
 
 } // namespace
