@@ -8,11 +8,19 @@
 
 #include "runtime/snapshot.h"
 
-namespace winrt::detail {
+namespace winrt {
+
+class ListSource;
+
+namespace detail {
 
 // These rows as shown rows: the vector some list shows now when its rows are equal to them, else
-// these rows with a new generation. Safe to call from any thread.
+// these rows with a new generation. Safe to call from any thread, like HoldChoices.
 SharedRows<TreeRow> HoldRows(std::vector<TreeRow> rows);
-SharedRows<DropRow> HoldRows(std::vector<DropRow> rows);
+// Every row of the source as a drop-down list shows it: the rows shown, when the source still
+// reads the same, else equal rows some list shows now; a copy of the source's texts is made only
+// when no list shows them.
+SharedRows<DropRow> HoldChoices(const SharedRows<DropRow>& shown, const ListSource& source);
 
-} // namespace winrt::detail
+} // namespace detail
+} // namespace winrt
