@@ -24,12 +24,12 @@ void StoreSccAnswer(SccAnswerFields& fields, std::string_view answer) {
     fields.SCCVER = answer.size() > 1 ? answer.substr(1) : std::string_view{};
 }
 
-// The last three digits of a 1-based position.
+// The last three digits of a 1-based position, written digit by digit into the field: gathering
+// them in a little array first made the processor wait for the array's bytes at every row.
 void SetOrder(QPRCRecord& entry, int position) {
-    const char digits[3] = {static_cast<char>('0' + position / 100 % 10),
-                            static_cast<char>('0' + position / 10 % 10),
-                            static_cast<char>('0' + position % 10)};
-    entry.ORDEN = std::string_view(digits, 3);
+    entry.ORDEN.SetAt(1, static_cast<char>('0' + position / 100 % 10));
+    entry.ORDEN.SetAt(2, static_cast<char>('0' + position / 10 % 10));
+    entry.ORDEN.SetAt(3, static_cast<char>('0' + position % 10));
 }
 
 void SetColours(QPRCRecord& entry) {
