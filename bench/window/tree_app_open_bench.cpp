@@ -4,6 +4,14 @@
 //
 // The security policy is the default one (every procedure granted, nothing under control
 // security); the front ends keep what a front end keeps, the latest snapshot of each window.
+//
+// The heap per window stays above its 64 KB budget (65,536 bytes; about 71,100 measured), and
+// cannot meet it while a menu entry keeps its layout: the menu queue alone takes 62,604 bytes (141
+// entries of 444), and what a window must keep besides, its state with the entry buffer and the
+// loc: variables at their widths (1,696), the runtime's window with its ten controls (about
+// 1,830), its thread's record (408) and the control-security queue (328), brings the floor to
+// about 66,870 bytes. On top come the snapshot the front end keeps (about 1,850: the lists' rows
+// are shared by the windows that show equal rows) and malloc's own share per thread (about 2,000).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
