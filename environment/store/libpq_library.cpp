@@ -1,29 +1,18 @@
-// dlopen of the client library's run-time name, which Debian's libpq5 package installs.
+// The client library by its run-time name, which Debian's libpq5 package installs.
 #include "store/libpq_library.h"
 
-#include <dlfcn.h>
+#include <type_traits>
 
-#include <mutex>
-#include <string>
-
-#include "store/store_error.h"
+#include "store/run_time_library.h"
 
 namespace store {
 namespace {
 
-constexpr const char* kLibrary = "libpq.so.5";
-
 Libpq Load() {
-    void* library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
-    if (!library)
-        throw StoreError(std::string("cannot load the PostgreSQL client library: ") + dlerror() +
-                         " (install the package libpq5)");
+    const RunTimeLibrary library("libpq.so.5", "PostgreSQL client library", "libpq5");
     Libpq functions{};
 #define KEVO_LIBPQ_FIND(name)                                                                      \
-    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, #name));            \
-    if (!functions.name)                                                                           \
-        throw StoreError(std::string("cannot load the PostgreSQL client library: ") + kLibrary +   \
-                         " has no " #name);
+    functions.name = library.Find<std::remove_pointer_t<decltype(functions.name)>>(#name);
     KEVO_LIBPQ_FUNCTIONS(KEVO_LIBPQ_FIND)
 #undef KEVO_LIBPQ_FIND
     return functions;

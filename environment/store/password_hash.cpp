@@ -1,5 +1,6 @@
 // Hashing and checking passwords; the clear text lives only in the caller's memory and in the
-// crypt library's scratch area, which is wiped after use.
+// crypt library's scratch area, which is wiped after use. The crypt library is loaded at the
+// first password, so commands that check none do not load it.
 #include "store/password_hash.h"
 
 #include <crypt.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "store/run_time_library.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -18,18 +20,36 @@ constexpr const char* kYescryptPrefix = "$y$";
 constexpr std::string_view kUnmatchableHash =
     "$y$j9T$QP4KUAWM17D/KE0j3jFZD1$3C0cHPuxIXgLJOr2LvQrA6T3lkYWLlN.5KAUkaLzF31";
 
+struct CryptFunctions {
+    decltype(::crypt_rn)* crypt_rn;
+    decltype(::crypt_gensalt_ra)* crypt_gensalt_ra;
+};
+
+// Loaded once; a failure is thrown again to every later caller.
+const CryptFunctions& CryptLibrary() {
+    static const CryptFunctions functions = [] {
+        const RunTimeLibrary library("libcrypt.so.1", "password hashing library", "libcrypt1");
+        return CryptFunctions{library.Find<decltype(::crypt_rn)>("crypt_rn"),
+                              library.Find<decltype(::crypt_gensalt_ra)>("crypt_gensalt_ra")};
+    }();
+    return functions;
+}
+
 struct Scratch {
     crypt_data data{};
     ~Scratch() { explicit_bzero(&data, sizeof data); }
 };
 
-// The hash of the password under the setting (a salt or a stored hash); empty on failure.
+// The hash of the password under the setting (a salt or a stored hash); empty on failure. Throws
+// StoreError when the crypt library cannot be loaded.
 std::string Crypt(std::string_view password, const char* setting) {
     if (password.find('\0') != std::string_view::npos)
         return {};
+    const CryptFunctions& library = CryptLibrary();
     std::string phrase(password);
     auto scratch = std::make_unique<Scratch>();
-    const char* hash = crypt_rn(phrase.c_str(), setting, &scratch->data, sizeof scratch->data);
+    const char* hash =
+        library.crypt_rn(phrase.c_str(), setting, &scratch->data, sizeof scratch->data);
     std::string result = hash && hash[0] != '*' ? hash : "";
     explicit_bzero(phrase.data(), phrase.size());
     return result;
@@ -51,7 +71,7 @@ bool ProducesHash(std::string_view password, std::string_view stored_hash) {
 
 std::string HashPassword(std::string_view password) {
     std::unique_ptr<char, decltype(&std::free)> setting(
-        crypt_gensalt_ra(kYescryptPrefix, 0, nullptr, 0), &std::free);
+        CryptLibrary().crypt_gensalt_ra(kYescryptPrefix, 0, nullptr, 0), &std::free);
     if (!setting)
         throw StoreError("cannot make a password salt: " + std::string(std::strerror(errno)));
     std::string hash = Crypt(password, setting.get());

@@ -17,6 +17,7 @@
 #include "store/migrations.h"
 #include "store/password_hash.h"
 #include "store/postgresql_connection.h"
+#include "store/run_time_library.h"
 #include "store/schema.h"
 #include "store/store_error.h"
 #include "store/store_security_policy.h"
@@ -581,6 +582,28 @@ TEST(PasswordHash, IsSaltedAndChecksOnlyTheRightPassword) {
     for (const char* wrong : {"s3cret", "s3cret ñ ", "", "S3CRET Ñ"})
         EXPECT_FALSE(store::PasswordMatches(wrong, first)) << wrong;
     EXPECT_FALSE(store::PasswordMatches("s3cret ñ", "not a hash"));
+}
+
+TEST(RunTimeLibrary, SaysWhichLibraryOrFunctionIsMissingAndWhatInstallsIt) {
+    const auto message = [](const auto& load) {
+        try {
+            load();
+        } catch (const store::StoreError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const std::string missing = message(
+        [] { store::RunTimeLibrary("libkevo-missing.so.1", "missing library", "kevo-missing"); });
+    EXPECT_EQ(missing.rfind("cannot load the missing library: libkevo-missing.so.1", 0), 0u)
+        << missing;
+    EXPECT_NE(missing.find("(install the package kevo-missing)"), std::string::npos) << missing;
+    EXPECT_EQ(message([] {
+                  store::RunTimeLibrary("libcrypt.so.1", "password hashing library", "libcrypt1")
+                      .Find<void()>("kevo_no_such_function");
+              }),
+              "cannot load the password hashing library: libcrypt.so.1 has no "
+              "kevo_no_such_function");
 }
 
 TEST(SecurityDefinition, HandsTheControlNamesToTheHost) {
