@@ -791,6 +791,19 @@ TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {
     }
 }
 
+using FrontEndProgram = InstalledCopy;
+
+// kevo-host draws no window itself: the commands for scripts run without kevo-host-terminal and
+// kevo-host-desktop, and the menu without them names the program it could not start.
+TEST_F(FrontEndProgram, OnlyTheMenuNeedsOneAndAMissingOneIsNamed) {
+    EXPECT_EQ(MenuTexts().size(), 141u);
+    const auto run = Host({});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("cannot start " + (Installed("bin") / "kevo-host-terminal").string()),
+              std::string::npos)
+        << run.err;
+}
+
 using UnstartableExecutable = InstalledCopy;
 
 // The menu says nothing of a program it could not start; the host logs it, the transcript shows
