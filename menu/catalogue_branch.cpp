@@ -37,22 +37,11 @@ void KeepBufferFields(QPRCRecord& entry, const QPRCRecord& buffer) {
 
 // AddEntry or AddGroup of the row as if it had been written into the entry buffer, but the row is
 // copied once, straight into the queue, and the buffer is left as it was. Whether it was appended.
-bool AddRow(TreeAppState& state, const CatalogueRow& row) {
-    const QPRCRecord& entry = row.entry;
-    GroupShown shown = GroupShown::Normally;
-    if (row.add == AddKind::Entry) {
-        if (!EntryGranted(state, entry.PROCEDIMIENTO.View()))
-            return false;
-    } else {
-        shown = AnswerForGroup(state, entry.PROCESO.View(), entry.PROCEDIMIENTO.View());
-        if (shown == GroupShown::Hidden)
-            return false;
-    }
-    QPRCRecord& added = state.QPRC.Add(entry);
-    KeepBufferFields(added, state.Entry);
-    if (shown == GroupShown::WithoutKey)
-        added.PROCEDIMIENTO.Clear();
-    return true;
+bool AddCatalogueRow(TreeAppState& state, const CatalogueRow& row) {
+    QPRCRecord* added = AddRow(state, row.entry, row.add);
+    if (added != nullptr)
+        KeepBufferFields(*added, state.Entry);
+    return added != nullptr;
 }
 
 // Adds the rows in order until a group row is not appended; false when one was not. The entry
@@ -62,7 +51,7 @@ bool AddRows(TreeAppState& state, std::span<const CatalogueRow> rows) {
     std::size_t written = 0;
     while (written < rows.size()) {
         const CatalogueRow& row = rows[written++];
-        appended = AddRow(state, row);
+        appended = AddCatalogueRow(state, row);
         if (!appended && row.add == AddKind::Group)
             break;
     }

@@ -6,11 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "menu/entry_queue.h"
 #include "state/tree_app_state.h"
 
 namespace kevo {
-
-enum class AddKind : std::uint8_t { Entry, Group };
 
 // One catalogue row: the entry as a builder writes it into the entry buffer before it adds the
 // row, made once when the table is compiled. Texts are cut to their fields' widths without

@@ -43,12 +43,13 @@ std::int32_t DepthAt(const QPRCQueue& queue, int position) {
     return position <= queue.Count() ? std::abs(queue[position].LEVEL) : 0;
 }
 
-} // namespace
-
 bool EntryGranted(const TreeAppState& state, std::string_view key) {
     return state.loc.EntryCheck != "1" || UserMayUse(text::TrimRight(key));
 }
 
+enum class GroupShown : std::uint8_t { Hidden, Normally, WithoutKey };
+
+// Sets loc.GroupAdded and, when it asks, loc.SccAnswer.
 GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::string_view key) {
     state.loc.GroupAdded = 0;
     GroupShown shown = GroupShown::Normally;
@@ -67,19 +68,31 @@ GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::st
     return shown;
 }
 
+} // namespace
+
+QPRCRecord* AddRow(TreeAppState& state, const QPRCRecord& entry, AddKind kind) {
+    GroupShown shown = GroupShown::Normally;
+    if (kind == AddKind::Entry) {
+        if (!EntryGranted(state, entry.PROCEDIMIENTO.View()))
+            return nullptr;
+    } else {
+        shown = AnswerForGroup(state, entry.PROCESO.View(), entry.PROCEDIMIENTO.View());
+        if (shown == GroupShown::Hidden)
+            return nullptr;
+    }
+    QPRCRecord& added = state.QPRC.Add(entry);
+    if (shown == GroupShown::WithoutKey)
+        added.PROCEDIMIENTO.Clear();
+    return &added;
+}
+
 void AddEntry(TreeAppState& state) {
-    if (EntryGranted(state, state.Entry.PROCEDIMIENTO.View()))
-        state.QPRC.Add(state.Entry);
+    AddRow(state, state.Entry, AddKind::Entry);
 }
 
 void AddGroup(TreeAppState& state) {
-    const GroupShown shown =
-        AnswerForGroup(state, state.Entry.PROCESO.View(), state.Entry.PROCEDIMIENTO.View());
-    if (shown == GroupShown::Hidden)
-        return;
-    if (shown == GroupShown::WithoutKey)
-        state.Entry.PROCEDIMIENTO.Clear();
-    state.QPRC.Add(state.Entry);
+    if (const QPRCRecord* added = AddRow(state, state.Entry, AddKind::Group))
+        state.Entry.PROCEDIMIENTO = added->PROCEDIMIENTO;
 }
 
 void ColourEntry(TreeAppState& state) {

@@ -13,14 +13,11 @@ void AddEntry(TreeAppState& state);
 // Appends the entry buffer as a group node unless the control-security answer hides it; a group
 // shown disabled loses its key. loc.GroupAdded says whether it was appended.
 void AddGroup(TreeAppState& state);
-// The two decisions taken on an entry or group about to be appended, given its key (upper-cased)
-// and process as fields hold them, for rows that are written straight into the queue.
-// Whether AddEntry appends an entry with this key.
-bool EntryGranted(const TreeAppState& state, std::string_view key);
-enum class GroupShown : std::uint8_t { Hidden, Normally, WithoutKey };
-// How AddGroup appends a group with this process and key; sets loc.GroupAdded and, when it asks,
-// loc.SccAnswer.
-GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::string_view key);
+
+enum class AddKind : std::uint8_t { Entry, Group };
+// Appends a copy of an entry as AddEntry or AddGroup appends the entry buffer, for rows that are
+// written straight into the queue; the buffer is left as it is. The row appended, or null.
+QPRCRecord* AddRow(TreeAppState& state, const QPRCRecord& entry, AddKind kind);
 
 // Numbers every row, gives a depth of 2 to rows without one and colours them.
 void FinishEntries(TreeAppState& state);
