@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <utility>
 
 namespace winrt::detail {
 
@@ -75,20 +74,19 @@ std::vector<std::string> RowPath(const ListSource& source, int position) {
 std::vector<std::string> JoinedPaths(const ListSource& source) {
     std::vector<std::string> joined;
     joined.reserve(static_cast<std::size_t>(std::max(source.Count(), 0)));
-    // The previous row's path; the depths increase from the root down.
-    std::vector<std::pair<int, std::string>> ancestors;
+    // The previous row's path, from the root down, and the depth of each of its rows.
+    std::vector<int> depths;
+    std::vector<std::string> path;
     for (int position = 1; position <= source.Count(); ++position) {
         const ListRow row = source.Row(position);
         const int depth = DepthOf(row);
-        while (!ancestors.empty() && ancestors.back().first >= depth)
-            ancestors.pop_back();
-        ancestors.emplace_back(depth, TrimmedText(row.text));
-        std::string& path = joined.emplace_back();
-        for (const auto& [ancestor_depth, text] : ancestors) {
-            if (!path.empty())
-                path += kPathSeparator;
-            path += text;
+        while (!depths.empty() && depths.back() >= depth) {
+            depths.pop_back();
+            path.pop_back();
         }
+        depths.push_back(depth);
+        path.emplace_back(TrimmedText(row.text));
+        joined.push_back(JoinedPath(path));
     }
     return joined;
 }
