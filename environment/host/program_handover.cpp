@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace host {
 
@@ -11,12 +12,11 @@ HandOverFailure HandOver(const std::string& name, char** argv) {
     std::error_code error;
     const auto running = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        return {{}, "cannot find the running program: " + error.message()};
+        return {"cannot find the running program: " + error.message()};
     const auto program = running.parent_path() / name;
     ::execv(program.c_str(), argv);
     const int failure = errno;
-    return {program, "cannot start " + program.string() + ": " + std::strerror(failure),
-            failure == ENOENT};
+    return {"cannot start " + program.string() + ": " + std::strerror(failure), failure == ENOENT};
 }
 
 } // namespace host

@@ -4,13 +4,11 @@
 // Qt libraries.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace host {
 
 struct HandOverFailure {
-    std::filesystem::path program; // empty when the running program could not be found
     std::string reason;
     bool missing = false; // no program of that name beside this one
 };
