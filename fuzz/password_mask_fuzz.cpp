@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "executables/run_log.h"
+#include "environment/executables/run_log.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reference_text.h"
+#include "fuzz/reference_text.h"
 #include "window/search_pattern.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "environment/runtime/window.h"
+#include "environment/store/security_answer.h"
 #include "environment/zeglib/security_policy.h"
+#include "fuzz/reference_text.h"
 #include "menu/entry_queue.h"
 #include "platform/shared_data.h"
-#include "reference_text.h"
-#include "runtime/window.h"
 #include "state/tree_app_state.h"
-#include "store/security_answer.h"
 #include "window/control_security.h"
 #include "window/tree_app_codes.h"
 #include "window/window_definition.h"

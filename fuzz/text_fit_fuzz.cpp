@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/text_fit.h"
+#include "fuzz/reference_text.h"
 #include "platform/fixed_text.h"
-#include "reference_text.h"
 
 namespace {
 

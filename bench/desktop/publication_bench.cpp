@@ -7,8 +7,8 @@
 #include <QTreeView>
 
 #include "bench/support/anchored.h"
-#include "frontends/desktop/tree_rows_model.h"
-#include "frontends/desktop/window_widget.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
+#include "environment/frontends/desktop/window_widget.h"
 #include "window/window_definition.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "bench/support/anchored.h"
 #include "dispatch/dispatcher.h"
+#include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
-#include "runtime/runtime_control.h"
 #include "state/tree_app_state.h"
 
 extern char** environ;

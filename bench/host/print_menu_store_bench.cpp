@@ -18,7 +18,7 @@
 
 #include "bench/support/anchored.h"
 #include "bench/support/run_to_exit.h"
-#include "store/store.h"
+#include "environment/store/store.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/temp_directory.h"
 

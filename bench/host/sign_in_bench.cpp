@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "environment/host/sign_in.h"
-#include "store/password_hash.h"
-#include "store/store.h"
+#include "environment/store/password_hash.h"
+#include "environment/store/store.h"
 #include "tests/support/temp_directory.h"
 
 namespace {

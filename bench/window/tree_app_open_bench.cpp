@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "bench/support/anchored.h"
+#include "environment/runtime/front_end.h"
+#include "environment/runtime/runtime_control.h"
+#include "environment/runtime/tree_rows.h"
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
 #include "platform/shared_data.h"
-#include "runtime/front_end.h"
-#include "runtime/runtime_control.h"
-#include "runtime/tree_rows.h"
 #include "window/queue_list_source.h"
 #include "window/tree_app.h"
 #include "window/window_bindings.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "executables/run_log.h"
+#include "environment/executables/run_log.h"
 
 namespace {
 

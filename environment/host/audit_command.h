@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "environment/host/host_settings.h"
-#include "store/store.h"
+#include "environment/store/store.h"
 
 namespace host {
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "environment/frontends/desktop/desktop_front_end.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
 #include "environment/host/window_shutdown.h"
-#include "frontends/desktop/desktop_front_end.h"
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace host {
 namespace {

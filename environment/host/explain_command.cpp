@@ -12,9 +12,9 @@
 #include "environment/host/quoted.h"
 #include "environment/host/recording_variables.h"
 #include "environment/host/session_globals.h"
+#include "environment/zeglib/installed_policy.h"
 #include "platform/fixed_text.h"
 #include "platform/shared_data.h"
-#include "zeglib/installed_policy.h"
 
 namespace host {
 namespace {

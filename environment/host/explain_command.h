@@ -7,7 +7,7 @@
 
 #include "environment/host/host_settings.h"
 #include "environment/host/module_lifetime.h"
-#include "store/store.h"
+#include "environment/store/store.h"
 
 namespace host {
 

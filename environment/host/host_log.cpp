@@ -1,7 +1,7 @@
 // Appending whole lines with one write each, so lines of several processes never interleave.
 #include "environment/host/host_log.h"
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 #include "environment/host/private_directory.h"
 
 #include <fcntl.h>

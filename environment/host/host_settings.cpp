@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "environment/store/default_location.h"
 #include "platform/shared_data.h"
-#include "store/default_location.h"
 
 namespace host {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "environment/host/launch_audit.h"
 #include "environment/host/store_hookup.h"
-#include "store/migrations.h"
+#include "environment/store/migrations.h"
 
 namespace host {
 

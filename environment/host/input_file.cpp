@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 
 namespace host {
 

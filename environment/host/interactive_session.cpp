@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "environment/frontends/terminal/terminal_front_end.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
 #include "environment/host/stderr_to_log.h"
 #include "environment/host/window_shutdown.h"
-#include "frontends/terminal/terminal_front_end.h"
 
 namespace host {
 namespace {

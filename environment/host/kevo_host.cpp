@@ -16,7 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
+#include "environment/executables/run_log.h"
 #include "environment/host/audit_command.h"
 #include "environment/host/command_line.h"
 #include "environment/host/desktop_program.h"
@@ -39,14 +40,13 @@
 #include "environment/host/set_password.h"
 #include "environment/host/sign_in.h"
 #include "environment/host/store_hookup.h"
-#include "executables/run_log.h"
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 #ifdef KEVO_HAS_DESKTOP
 #include "environment/host/desktop_session.h"
 #endif
 #ifdef KEVO_HAS_TERMINAL
+#include "environment/frontends/terminal/terminal_front_end.h"
 #include "environment/host/interactive_session.h"
-#include "frontends/terminal/terminal_front_end.h"
 #endif
 
 namespace {

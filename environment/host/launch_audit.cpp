@@ -8,9 +8,9 @@
 #include <chrono>
 #include <ctime>
 
+#include "environment/runtime/program_runs.h"
+#include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
-#include "runtime/program_runs.h"
-#include "runtime/runtime_control.h"
 
 namespace host {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "environment/host/notices.h"
-#include "runtime/program_runs.h"
-#include "store/store.h"
+#include "environment/runtime/program_runs.h"
+#include "environment/store/store.h"
 
 namespace host {
 

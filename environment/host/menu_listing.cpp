@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "environment/host/json_text.h"
-#include "runtime/tree_rows.h"
+#include "environment/runtime/tree_rows.h"
 
 namespace host {
 namespace {

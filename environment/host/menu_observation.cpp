@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/menu_thread.h"
-#include "frontends/headless/headless_driver.h"
 #include "platform/fixed_text.h"
 
 namespace host {

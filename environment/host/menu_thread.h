@@ -10,7 +10,7 @@
 #include <string>
 
 #include "environment/host/module_lifetime.h"
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace host {
 

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <optional>
 
+#include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/menu_thread.h"
 #include "environment/siblings/call_log.h"
-#include "frontends/headless/headless_driver.h"
 
 namespace host {
 namespace {

@@ -1,6 +1,6 @@
 #include "environment/host/program_run_notices.h"
 
-#include "runtime/program_runs.h"
+#include "environment/runtime/program_runs.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "environment/host/notices.h"
-#include "runtime/program_runs.h"
+#include "environment/runtime/program_runs.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "environment/host/quoted.h"
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 
 namespace host {
 

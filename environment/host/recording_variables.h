@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "varsis/variable_source.h"
+#include "environment/varsis/variable_source.h"
 
 namespace host {
 

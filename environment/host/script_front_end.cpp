@@ -1,12 +1,12 @@
 // Message boxes answered from the script's prepared answers.
 #include "environment/host/script_front_end.h"
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 
 #include <array>
 #include <utility>
 
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace host {
 namespace {

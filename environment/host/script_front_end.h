@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/headless_driver.h"
+#include "environment/frontends/headless/headless_driver.h"
 
 namespace host {
 

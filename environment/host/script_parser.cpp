@@ -5,7 +5,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 #include "environment/host/script_targets.h"
 
 namespace host {

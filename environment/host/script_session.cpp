@@ -10,14 +10,14 @@
 #include <mutex>
 #include <thread>
 
+#include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/script_front_end.h"
 #include "environment/host/script_targets.h"
 #include "environment/host/standin_windows.h"
 #include "environment/host/window_summary.h"
+#include "environment/runtime/program_runs.h"
 #include "environment/siblings/call_log.h"
-#include "frontends/headless/headless_driver.h"
-#include "runtime/program_runs.h"
 
 namespace host {
 namespace {

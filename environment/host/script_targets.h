@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/snapshot.h"
+#include "environment/runtime/snapshot.h"
 
 namespace host {
 

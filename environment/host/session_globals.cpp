@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 #include "platform/shared_data.h"
 
 namespace host {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 #include "environment/host/password_input.h"
 #include "environment/host/store_hookup.h"
+#include "environment/store/password_hash.h"
 #include "platform/shared_data.h"
-#include "store/password_hash.h"
 
 namespace host {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 #include "environment/host/password_input.h"
-#include "store/password_hash.h"
+#include "environment/store/password_hash.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "environment/host/host_settings.h"
-#include "store/store.h"
+#include "environment/store/store.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 #include "environment/host/standin_windows.h"
 
 #include "environment/host/standin_window.h"
+#include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
-#include "runtime/runtime_control.h"
 
 namespace host {
 

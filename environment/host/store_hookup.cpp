@@ -4,12 +4,12 @@
 
 #include "environment/host/private_directory.h"
 
-#include "bdcom/table_source.h"
+#include "environment/bdcom/table_source.h"
+#include "environment/store/location.h"
+#include "environment/store/store_security_policy.h"
+#include "environment/store/store_table_source.h"
+#include "environment/store/store_variable_source.h"
 #include "platform/window_runtime.h"
-#include "store/location.h"
-#include "store/store_security_policy.h"
-#include "store/store_table_source.h"
-#include "store/store_variable_source.h"
 
 namespace host {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "environment/host/host_settings.h"
 #include "environment/host/notices.h"
-#include "store/menu_answers.h"
-#include "store/store.h"
+#include "environment/store/menu_answers.h"
+#include "environment/store/store.h"
 
 namespace host {
 

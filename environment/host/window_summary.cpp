@@ -1,7 +1,7 @@
 // Window summaries for the transcript.
 #include "environment/host/window_summary.h"
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 
 namespace host {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/snapshot.h"
+#include "environment/runtime/snapshot.h"
 
 namespace host {
 

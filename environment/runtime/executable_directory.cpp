@@ -2,7 +2,7 @@
 #include <mutex>
 #include <utility>
 
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace winrt::control {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
+#include "environment/runtime/snapshot.h"
 #include "platform/window_runtime.h"
-#include "runtime/snapshot.h"
 
 namespace winrt {
 

@@ -1,4 +1,4 @@
-#include "runtime/front_end_slot.h"
+#include "environment/runtime/front_end_slot.h"
 
 #include <mutex>
 #include <utility>

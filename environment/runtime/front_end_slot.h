@@ -5,7 +5,7 @@
 #include <memory>
 #include <shared_mutex>
 
-#include "runtime/front_end.h"
+#include "environment/runtime/front_end.h"
 
 namespace winrt::detail {
 

@@ -1,4 +1,4 @@
-#include "runtime/held_rows.h"
+#include "environment/runtime/held_rows.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "runtime/snapshot.h"
+#include "environment/runtime/snapshot.h"
 
 namespace winrt {
 

@@ -1,12 +1,12 @@
-#include "runtime/input_application.h"
+#include "environment/runtime/input_application.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "environment/runtime/list_view.h"
+#include "environment/runtime/tree_rows.h"
 #include "platform/fixed_text.h"
-#include "runtime/list_view.h"
-#include "runtime/tree_rows.h"
 
 namespace winrt::detail {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "runtime/front_end.h"
-#include "runtime/window.h"
+#include "environment/runtime/front_end.h"
+#include "environment/runtime/window.h"
 
 namespace winrt::detail {
 

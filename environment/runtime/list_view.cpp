@@ -1,8 +1,8 @@
-#include "runtime/list_view.h"
+#include "environment/runtime/list_view.h"
 
 #include <algorithm>
 
-#include "runtime/shown_rows.h"
+#include "environment/runtime/shown_rows.h"
 
 namespace winrt::detail {
 

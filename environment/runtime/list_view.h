@@ -1,7 +1,7 @@
 // The view state of a tree list: which rows fit in its height and where it is scrolled.
 #pragma once
 
-#include "runtime/window.h"
+#include "environment/runtime/window.h"
 
 namespace winrt::detail {
 

@@ -1,7 +1,7 @@
 // Message boxes: the asking thread waits until the front end answers.
+#include "environment/runtime/front_end_slot.h"
+#include "environment/runtime/thread_registry.h"
 #include "platform/window_runtime.h"
-#include "runtime/front_end_slot.h"
-#include "runtime/thread_registry.h"
 
 namespace winrt {
 

@@ -1,6 +1,6 @@
-#include "runtime/notification_board.h"
+#include "environment/runtime/notification_board.h"
 
-#include "runtime/thread_registry.h"
+#include "environment/runtime/thread_registry.h"
 
 namespace winrt::detail {
 

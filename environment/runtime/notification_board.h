@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace winrt::detail {
 

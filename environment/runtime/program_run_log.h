@@ -2,7 +2,7 @@
 #pragma once
 
 #include "environment/common/kept_records.h"
-#include "runtime/program_runs.h"
+#include "environment/runtime/program_runs.h"
 
 namespace winrt::detail {
 

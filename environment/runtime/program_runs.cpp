@@ -1,8 +1,8 @@
-#include "runtime/program_runs.h"
+#include "environment/runtime/program_runs.h"
 
 #include <utility>
 
-#include "runtime/program_run_log.h"
+#include "environment/runtime/program_run_log.h"
 
 namespace winrt {
 namespace detail {

@@ -17,9 +17,9 @@
 #include <system_error>
 #include <thread>
 
+#include "environment/runtime/program_run_log.h"
+#include "environment/runtime/runtime_control.h"
 #include "platform/window_runtime.h"
-#include "runtime/program_run_log.h"
-#include "runtime/runtime_control.h"
 
 extern char** environ;
 

@@ -1,18 +1,18 @@
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 #include <ctime>
 #include <pthread.h>
 #include <set>
 #include <utility>
 
+#include "environment/runtime/front_end_slot.h"
+#include "environment/runtime/list_view.h"
+#include "environment/runtime/notification_board.h"
+#include "environment/runtime/start_log.h"
+#include "environment/runtime/thread_registry.h"
+#include "environment/runtime/window.h"
+#include "environment/runtime/window_registry.h"
 #include "platform/fixed_text.h"
-#include "runtime/front_end_slot.h"
-#include "runtime/list_view.h"
-#include "runtime/notification_board.h"
-#include "runtime/start_log.h"
-#include "runtime/thread_registry.h"
-#include "runtime/window.h"
-#include "runtime/window_registry.h"
 
 namespace winrt {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "environment/runtime/front_end.h"
+#include "environment/runtime/snapshot.h"
 #include "platform/window_runtime.h"
-#include "runtime/front_end.h"
-#include "runtime/snapshot.h"
 
 namespace winrt::control {
 

@@ -1,12 +1,12 @@
-#include "runtime/shown_rows.h"
+#include "environment/runtime/shown_rows.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "environment/runtime/held_rows.h"
+#include "environment/runtime/tree_rows.h"
 #include "platform/window_runtime.h"
-#include "runtime/held_rows.h"
-#include "runtime/tree_rows.h"
 
 namespace winrt::detail {
 

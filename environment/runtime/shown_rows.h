@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/snapshot.h"
+#include "environment/runtime/snapshot.h"
 
 namespace winrt {
 

@@ -1,4 +1,4 @@
-#include "runtime/snapshot.h"
+#include "environment/runtime/snapshot.h"
 
 namespace winrt {
 

@@ -1,11 +1,11 @@
-#include "runtime/snapshot_builder.h"
+#include "environment/runtime/snapshot_builder.h"
 
 #include <atomic>
 
+#include "environment/runtime/front_end_slot.h"
+#include "environment/runtime/list_view.h"
+#include "environment/runtime/tree_rows.h"
 #include "platform/fixed_text.h"
-#include "runtime/front_end_slot.h"
-#include "runtime/list_view.h"
-#include "runtime/tree_rows.h"
 
 namespace winrt::detail {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "runtime/snapshot.h"
-#include "runtime/window.h"
+#include "environment/runtime/snapshot.h"
+#include "environment/runtime/window.h"
 
 namespace winrt::detail {
 

@@ -1,4 +1,4 @@
-#include "runtime/stack_size.h"
+#include "environment/runtime/stack_size.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "runtime/start_log.h"
+#include "environment/runtime/start_log.h"
 
 namespace winrt::detail {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "environment/common/kept_records.h"
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace winrt::detail {
 

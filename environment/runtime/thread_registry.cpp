@@ -1,13 +1,13 @@
-#include "runtime/thread_registry.h"
+#include "environment/runtime/thread_registry.h"
 
 #include <cerrno>
 #include <memory>
 #include <mutex>
 #include <utility>
 
-#include "runtime/stack_size.h"
-#include "runtime/window.h"
-#include "runtime/window_registry.h"
+#include "environment/runtime/stack_size.h"
+#include "environment/runtime/window.h"
+#include "environment/runtime/window_registry.h"
 
 namespace winrt::detail {
 

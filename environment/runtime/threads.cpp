@@ -2,10 +2,10 @@
 #include <string>
 #include <utility>
 
+#include "environment/runtime/notification_board.h"
+#include "environment/runtime/start_log.h"
+#include "environment/runtime/thread_registry.h"
 #include "platform/window_runtime.h"
-#include "runtime/notification_board.h"
-#include "runtime/start_log.h"
-#include "runtime/thread_registry.h"
 
 namespace winrt {
 

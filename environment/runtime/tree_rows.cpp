@@ -1,4 +1,4 @@
-#include "runtime/tree_rows.h"
+#include "environment/runtime/tree_rows.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "environment/runtime/snapshot.h"
 #include "platform/window_runtime.h"
-#include "runtime/snapshot.h"
 
 namespace winrt::detail {
 

@@ -1,7 +1,7 @@
-#include "runtime/window.h"
+#include "environment/runtime/window.h"
 
-#include "runtime/front_end_slot.h"
-#include "runtime/window_registry.h"
+#include "environment/runtime/front_end_slot.h"
+#include "environment/runtime/window_registry.h"
 
 namespace winrt {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "environment/runtime/shown_rows.h"
+#include "environment/runtime/snapshot.h"
+#include "environment/runtime/window_queue.h"
 #include "platform/window_runtime.h"
-#include "runtime/shown_rows.h"
-#include "runtime/snapshot.h"
-#include "runtime/window_queue.h"
 
 namespace winrt {
 

@@ -1,12 +1,12 @@
 // The window operations of the platform contract, on the window's own thread.
 #include <algorithm>
 
+#include "environment/runtime/input_application.h"
+#include "environment/runtime/list_view.h"
+#include "environment/runtime/snapshot_builder.h"
+#include "environment/runtime/thread_registry.h"
+#include "environment/runtime/window.h"
 #include "platform/window_runtime.h"
-#include "runtime/input_application.h"
-#include "runtime/list_view.h"
-#include "runtime/snapshot_builder.h"
-#include "runtime/thread_registry.h"
-#include "runtime/window.h"
 
 namespace winrt {
 

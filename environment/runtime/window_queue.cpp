@@ -1,4 +1,4 @@
-#include "runtime/window_queue.h"
+#include "environment/runtime/window_queue.h"
 
 #include <utility>
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <variant>
 
+#include "environment/runtime/front_end.h"
 #include "platform/window_runtime.h"
-#include "runtime/front_end.h"
 
 namespace winrt::detail {
 

@@ -1,4 +1,4 @@
-#include "runtime/window_registry.h"
+#include "environment/runtime/window_registry.h"
 
 #include <utility>
 

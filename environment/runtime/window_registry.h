@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/snapshot.h"
-#include "runtime/window_queue.h"
+#include "environment/runtime/snapshot.h"
+#include "environment/runtime/window_queue.h"
 
 namespace winrt {
 class Window;

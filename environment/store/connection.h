@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "store/dialect.h"
+#include "environment/store/dialect.h"
 
 namespace store {
 

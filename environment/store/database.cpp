@@ -1,10 +1,10 @@
 // Choosing the connection by the location.
-#include "store/database.h"
+#include "environment/store/database.h"
 
-#include "store/location.h"
-#include "store/postgresql_connection.h"
-#include "store/sqlite_connection.h"
-#include "store/store_error.h"
+#include "environment/store/location.h"
+#include "environment/store/postgresql_connection.h"
+#include "environment/store/sqlite_connection.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/connection.h"
-#include "store/statement.h"
+#include "environment/store/connection.h"
+#include "environment/store/statement.h"
 
 namespace store {
 

@@ -1,5 +1,5 @@
 // The default rows: everything granted, supplies handling "A" (both links), warehouse "01".
-#include "store/default_data.h"
+#include "environment/store/default_data.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "store/database.h"
+#include "environment/store/database.h"
 
 namespace store {
 

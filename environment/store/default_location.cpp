@@ -1,5 +1,5 @@
 // The default database path under the user's data directory.
-#include "store/default_location.h"
+#include "environment/store/default_location.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // own. Matching of keys, processes and controls ignores case: SQLite's NOCASE collation, and on
 // PostgreSQL a case-insensitive ICU collation of the same name (it also folds the case of letters
 // beyond ASCII, which SQLite's does not).
-#include "store/dialect.h"
+#include "environment/store/dialect.h"
 
 namespace store {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/migrations.h"
+#include "environment/store/migrations.h"
 
 namespace store {
 

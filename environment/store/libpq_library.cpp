@@ -1,9 +1,9 @@
 // The client library by its run-time name, which Debian's libpq5 package installs.
-#include "store/libpq_library.h"
+#include "environment/store/libpq_library.h"
 
 #include <type_traits>
 
-#include "store/run_time_library.h"
+#include "environment/store/run_time_library.h"
 
 namespace store {
 namespace {

@@ -1,5 +1,5 @@
 // Telling a connection string from a path by its first word.
-#include "store/location.h"
+#include "environment/store/location.h"
 
 #include <cctype>
 

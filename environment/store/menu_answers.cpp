@@ -1,5 +1,5 @@
 // Reading once per menu open, under a lock, so two threads asking together read once.
-#include "store/menu_answers.h"
+#include "environment/store/menu_answers.h"
 
 namespace store {
 

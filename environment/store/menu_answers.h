@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "store/store.h"
+#include "environment/store/store.h"
 
 namespace store {
 

@@ -1,5 +1,5 @@
 // Version 1 is the schema the first store files were created with.
-#include "store/migrations.h"
+#include "environment/store/migrations.h"
 
 #include <array>
 

@@ -1,15 +1,15 @@
 // Hashing and checking passwords; the clear text lives only in the caller's memory and in the
 // crypt library's scratch area, which is wiped after use. The crypt library is loaded at the
 // first password, so commands that check none do not load it.
-#include "store/password_hash.h"
+#include "environment/store/password_hash.h"
 
 #include <crypt.h>
 
 #include <cstring>
 #include <memory>
 
-#include "store/run_time_library.h"
-#include "store/store_error.h"
+#include "environment/store/run_time_library.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 namespace {

@@ -1,12 +1,12 @@
 // libpq with prepared statements in text form; `?` placeholders become PostgreSQL's `$1`, `$2`...
-#include "store/postgresql_connection.h"
+#include "environment/store/postgresql_connection.h"
 
 #include <array>
 #include <cstring>
 #include <memory>
 
-#include "store/libpq_library.h"
-#include "store/store_error.h"
+#include "environment/store/libpq_library.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 namespace {

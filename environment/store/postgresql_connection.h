@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "store/connection.h"
+#include "environment/store/connection.h"
 
 struct pg_conn;
 

@@ -1,10 +1,10 @@
-#include "store/run_time_library.h"
+#include "environment/store/run_time_library.h"
 
 #include <dlfcn.h>
 
 #include <utility>
 
-#include "store/store_error.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 

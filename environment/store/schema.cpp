@@ -1,10 +1,10 @@
 // Applying the migrations; where the version is kept is the dialect's (SQLite's user_version).
-#include "store/schema.h"
+#include "environment/store/schema.h"
 
 #include <string>
 
-#include "store/default_data.h"
-#include "store/store_error.h"
+#include "environment/store/default_data.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 namespace {

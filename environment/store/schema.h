@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "store/database.h"
-#include "store/migrations.h"
+#include "environment/store/database.h"
+#include "environment/store/migrations.h"
 
 namespace store {
 

@@ -1,6 +1,6 @@
-#include "store/security_answer.h"
+#include "environment/store/security_answer.h"
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
 
 namespace store {
 

@@ -1,5 +1,5 @@
 // Opening the store's file: a missing file is created, an existing one is only ever opened.
-#include "store/sqlite_connection.h"
+#include "environment/store/sqlite_connection.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "store/store_error.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "store/connection.h"
+#include "environment/store/connection.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,9 +1,9 @@
 // Reading a statement's answer. Integers arrive as their decimal text from both databases.
-#include "store/statement.h"
+#include "environment/store/statement.h"
 
 #include <charconv>
 
-#include "store/store_error.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 

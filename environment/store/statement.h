@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/connection.h"
+#include "environment/store/connection.h"
 
 namespace store {
 

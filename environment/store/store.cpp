@@ -1,12 +1,12 @@
 // The store's queries, each a fixed statement with bound parameters, the same text for both
 // kinds of database.
-#include "store/store.h"
+#include "environment/store/store.h"
 
 #include <array>
 
-#include "common/echoed_text.h"
+#include "environment/common/echoed_text.h"
+#include "environment/store/store_error.h"
 #include "platform/fixed_text.h"
-#include "store/store_error.h"
 
 namespace store {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/database.h"
-#include "store/menu_reads.h"
-#include "store/schema.h"
+#include "environment/store/database.h"
+#include "environment/store/menu_reads.h"
+#include "environment/store/schema.h"
 
 namespace store {
 

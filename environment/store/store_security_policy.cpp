@@ -1,8 +1,8 @@
 // Security answers from the store. Texts arrive blank-padded; the store compares them trimmed.
-#include "store/store_security_policy.h"
+#include "environment/store/store_security_policy.h"
 
+#include "environment/store/security_answer.h"
 #include "platform/fixed_text.h"
-#include "store/security_answer.h"
 
 namespace store {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "store/menu_answers.h"
-#include "store/store_error.h"
-#include "zeglib/security_policy.h"
+#include "environment/store/menu_answers.h"
+#include "environment/store/store_error.h"
+#include "environment/zeglib/security_policy.h"
 
 namespace store {
 

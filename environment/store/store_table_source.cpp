@@ -1,5 +1,5 @@
 // Shared tables from the store.
-#include "store/store_table_source.h"
+#include "environment/store/store_table_source.h"
 
 #include "platform/fixed_text.h"
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "bdcom/table_source.h"
-#include "store/menu_answers.h"
-#include "store/store.h"
-#include "store/store_error.h"
+#include "environment/bdcom/table_source.h"
+#include "environment/store/menu_answers.h"
+#include "environment/store/store.h"
+#include "environment/store/store_error.h"
 
 namespace store {
 

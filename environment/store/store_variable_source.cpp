@@ -1,5 +1,5 @@
 // System variables from the store's system_variables table.
-#include "store/store_variable_source.h"
+#include "environment/store/store_variable_source.h"
 
 #include "platform/fixed_text.h"
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "store/menu_answers.h"
-#include "store/store_error.h"
-#include "varsis/variable_source.h"
+#include "environment/store/menu_answers.h"
+#include "environment/store/store_error.h"
+#include "environment/varsis/variable_source.h"
 
 namespace store {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "frontends/desktop/desktop_front_end.h"
-#include "frontends/desktop/tree_rows_model.h"
+#include "environment/frontends/desktop/desktop_front_end.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
 #include "tests/window/tree_window_fixture.h"
 
 namespace desktoptest {

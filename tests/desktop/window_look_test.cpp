@@ -10,8 +10,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "frontends/desktop/font_faces.h"
-#include "frontends/desktop/image_files.h"
+#include "environment/frontends/desktop/font_faces.h"
+#include "environment/frontends/desktop/image_files.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace desktoptest {

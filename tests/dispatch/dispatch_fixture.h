@@ -17,9 +17,9 @@
 
 #include "environment/bdcom/scripted_tables.h"
 #include "environment/executables/run_log.h"
+#include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
 #include "platform/shared_data.h"
-#include "runtime/runtime_control.h"
 #include "state/tree_app_state.h"
 #include "tests/support/temp_directory.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
-#include "frontends/headless/headless_driver.h"
+#include "environment/frontends/headless/headless_driver.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 namespace kevo::test {

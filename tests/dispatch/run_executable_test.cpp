@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
-#include "runtime/program_runs.h"
+#include "environment/runtime/program_runs.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 namespace kevo::test {

@@ -2,9 +2,9 @@
 // what it launched, on which thread, and the hand-over globals the launch found.
 #include <gtest/gtest.h>
 
+#include "environment/frontends/headless/headless_driver.h"
 #include "environment/varsis/variable_source.h"
 #include "environment/zeglib/security_policy.h"
-#include "frontends/headless/headless_driver.h"
 #include "tests/dispatch/catalogue_launch_reference.h"
 #include "window/tree_app.h"
 #include "window/window_definition.h"

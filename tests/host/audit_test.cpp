@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "host_fixture.h"
+#include "tests/host/host_fixture.h"
 
 namespace hosttest {
 namespace {

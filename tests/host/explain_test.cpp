@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "store/database.h"
+#include "environment/store/database.h"
 
-#include "host_fixture.h"
+#include "tests/host/host_fixture.h"
 #include "tests/support/fenced_blocks.h"
 
 namespace hosttest {

@@ -1,9 +1,9 @@
 // The fixture's runs of kevo-host.
-#include "host_fixture.h"
+#include "tests/host/host_fixture.h"
 
 #include <sstream>
 
-#include "store/database.h"
+#include "environment/store/database.h"
 
 namespace hosttest {
 

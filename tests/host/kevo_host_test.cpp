@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "host_fixture.h"
-#include "store/database.h"
-#include "store/migrations.h"
-#include "store/password_hash.h"
-#include "store/schema.h"
-#include "store/store.h"
+#include "environment/store/database.h"
+#include "environment/store/migrations.h"
+#include "environment/store/password_hash.h"
+#include "environment/store/schema.h"
+#include "environment/store/store.h"
+#include "tests/host/host_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_directory.h"
 

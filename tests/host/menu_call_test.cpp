@@ -2,7 +2,7 @@
 // panel signal with user event 1024, and the warehouse the launched procedures are handed.
 #include <gtest/gtest.h>
 
-#include "host_fixture.h"
+#include "tests/host/host_fixture.h"
 
 namespace hosttest {
 namespace {

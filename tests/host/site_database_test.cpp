@@ -6,12 +6,12 @@
 #include <sstream>
 #include <thread>
 
-#include "host_fixture.h"
-#include "store/database.h"
-#include "store/store.h"
+#include "environment/store/database.h"
+#include "environment/store/store.h"
+#include "tests/host/host_fixture.h"
+#include "tests/host/tmux_session.h"
 #include "tests/support/fenced_blocks.h"
 #include "tests/support/postgres_server.h"
-#include "tmux_session.h"
 
 namespace hosttest {
 namespace {

@@ -2,7 +2,7 @@
 // cases, two fixtures): first-run defaults, the migrations, refusals of databases it must not
 // touch, and the answers its adapters give the security service, VARSIS and the shared tables.
 // Then what only one kind has: file modes and damaged files, connection strings and servers.
-#include "store/store.h"
+#include "environment/store/store.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,18 @@
 #include <memory>
 #include <thread>
 
-#include "store/database.h"
-#include "store/location.h"
-#include "store/menu_answers.h"
-#include "store/migrations.h"
-#include "store/password_hash.h"
-#include "store/postgresql_connection.h"
-#include "store/run_time_library.h"
-#include "store/schema.h"
-#include "store/store_error.h"
-#include "store/store_security_policy.h"
-#include "store/store_table_source.h"
-#include "store/store_variable_source.h"
+#include "environment/store/database.h"
+#include "environment/store/location.h"
+#include "environment/store/menu_answers.h"
+#include "environment/store/migrations.h"
+#include "environment/store/password_hash.h"
+#include "environment/store/postgresql_connection.h"
+#include "environment/store/run_time_library.h"
+#include "environment/store/schema.h"
+#include "environment/store/store_error.h"
+#include "environment/store/store_security_policy.h"
+#include "environment/store/store_table_source.h"
+#include "environment/store/store_variable_source.h"
 #include "tests/support/fenced_blocks.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/temp_directory.h"

@@ -3,9 +3,9 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "frontends/terminal/cell_layout.h"
-#include "frontends/terminal/line_editor.h"
-#include "frontends/terminal/window_controller.h"
+#include "environment/frontends/terminal/cell_layout.h"
+#include "environment/frontends/terminal/line_editor.h"
+#include "environment/frontends/terminal/window_controller.h"
 #include "window/window_definition.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/cell_layout.h"
-#include "frontends/terminal/colour_map.h"
-#include "frontends/terminal/key_help.h"
-#include "frontends/terminal/message_dialog.h"
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/cell_layout.h"
+#include "environment/frontends/terminal/colour_map.h"
+#include "environment/frontends/terminal/key_help.h"
+#include "environment/frontends/terminal/message_dialog.h"
+#include "environment/frontends/terminal/text_fit.h"
 #include "window/window_definition.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/host/tmux_session.h"
 #include "tests/support/temp_directory.h"
-#include "tmux_session.h"
 
 namespace hosttest {
 

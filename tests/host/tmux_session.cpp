@@ -1,5 +1,5 @@
 // tmux on a socket of its own, so parallel tests and the user's own server never meet.
-#include "tmux_session.h"
+#include "tests/host/tmux_session.h"
 
 #include <unistd.h>
 

@@ -8,11 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
 #include "platform/shared_data.h"
 #include "platform/siblings.h"
 #include "platform/window_runtime.h"
-#include "runtime/runtime_control.h"
 #include "tests/support/child_process.h"
 
 namespace {

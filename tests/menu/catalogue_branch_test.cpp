@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "tests/menu/menu_fixture.h"
 
 namespace kevo::test {
 namespace {

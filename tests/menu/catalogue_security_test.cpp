@@ -5,7 +5,7 @@
 #include <set>
 
 #include "menu/tree_assembly.h"
-#include "menu_fixture.h"
+#include "tests/menu/menu_fixture.h"
 #include "tests/support/catalogue_reference.h"
 
 namespace kevo::test {

@@ -3,7 +3,7 @@
 
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
-#include "menu_fixture.h"
+#include "tests/menu/menu_fixture.h"
 #include "tests/support/catalogue_reference.h"
 
 namespace kevo::test {

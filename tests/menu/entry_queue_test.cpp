@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "tests/menu/menu_fixture.h"
 
 namespace kevo::test {
 namespace {

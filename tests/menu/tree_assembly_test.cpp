@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "menu_fixture.h"
+#include "tests/menu/menu_fixture.h"
 
 namespace kevo::test {
 namespace {

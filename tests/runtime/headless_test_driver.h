@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontends/headless/headless_driver.h"
+#include "environment/frontends/headless/headless_driver.h"
 
 namespace headless {
 

@@ -1,4 +1,4 @@
-#include "loop_window.h"
+#include "tests/runtime/loop_window.h"
 
 #include <array>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "environment/runtime/runtime_control.h"
 #include "platform/fixed_text.h"
 #include "platform/window_runtime.h"
-#include "runtime/runtime_control.h"
 
 namespace runtime_test {
 

@@ -6,8 +6,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "headless_test_driver.h"
-#include "loop_window.h"
+#include "tests/runtime/headless_test_driver.h"
+#include "tests/runtime/loop_window.h"
 
 namespace {
 

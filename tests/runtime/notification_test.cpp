@@ -1,7 +1,7 @@
 // Notifications: events in the receiving thread's queue, taken in the order they were sent.
 #include <gtest/gtest.h>
 
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <future>
 #include <thread>
 
-#include "headless_test_driver.h"
-#include "loop_window.h"
-#include "runtime/start_log.h"
+#include "environment/runtime/start_log.h"
+#include "tests/runtime/headless_test_driver.h"
+#include "tests/runtime/loop_window.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What a window publishes: everything the window's code set, as a front end receives it.
 #include <gtest/gtest.h>
 
-#include "headless_test_driver.h"
-#include "loop_window.h"
+#include "tests/runtime/headless_test_driver.h"
+#include "tests/runtime/loop_window.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "environment/common/kept_records.h"
-#include "runtime/runtime_control.h"
-#include "runtime/stack_size.h"
+#include "environment/runtime/runtime_control.h"
+#include "environment/runtime/stack_size.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "loop_window.h"
-#include "runtime/shown_rows.h"
-#include "runtime/tree_rows.h"
+#include "environment/runtime/shown_rows.h"
+#include "environment/runtime/tree_rows.h"
+#include "tests/runtime/loop_window.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // to.
 #include <gtest/gtest.h>
 
-#include "headless_test_driver.h"
-#include "loop_window.h"
+#include "tests/runtime/headless_test_driver.h"
+#include "tests/runtime/loop_window.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "headless_test_driver.h"
-#include "loop_window.h"
+#include "tests/runtime/headless_test_driver.h"
+#include "tests/runtime/loop_window.h"
 
 namespace {
 

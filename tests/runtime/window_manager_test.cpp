@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "headless_test_driver.h"
-#include "loop_window.h"
 #include "platform/shared_data.h"
+#include "tests/runtime/headless_test_driver.h"
+#include "tests/runtime/loop_window.h"
 
 namespace {
 

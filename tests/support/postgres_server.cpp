@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "store/database.h"
+#include "environment/store/database.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_directory.h"
 

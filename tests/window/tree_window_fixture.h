@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
 #include "environment/varsis/variable_source.h"
 #include "environment/zeglib/security_policy.h"
 #include "platform/shared_data.h"
-#include "runtime/runtime_control.h"
 #include "tests/runtime/headless_test_driver.h"
 #include "window/tree_app.h"
 #include "window/window_definition.h"

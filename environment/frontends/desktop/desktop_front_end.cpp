@@ -1,9 +1,9 @@
-#include "frontends/desktop/desktop_front_end.h"
+#include "environment/frontends/desktop/desktop_front_end.h"
 
 #include <QPointer>
 
-#include "frontends/desktop/message_dialog.h"
-#include "runtime/runtime_control.h"
+#include "environment/frontends/desktop/message_dialog.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace desktop {
 

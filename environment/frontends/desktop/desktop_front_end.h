@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "frontends/desktop/gui_queue.h"
-#include "frontends/desktop/host_frame.h"
-#include "runtime/front_end.h"
+#include "environment/frontends/desktop/gui_queue.h"
+#include "environment/frontends/desktop/host_frame.h"
+#include "environment/runtime/front_end.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "frontends/desktop/dialog_units.h"
+#include "environment/frontends/desktop/dialog_units.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "frontends/desktop/font_faces.h"
+#include "environment/frontends/desktop/font_faces.h"
 
 #include <QFontDatabase>
 #include <array>

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <string_view>
 
-#include "frontends/desktop/warn.h"
+#include "environment/frontends/desktop/warn.h"
 #include "platform/window_runtime.h"
 
 namespace desktop {

@@ -1,4 +1,4 @@
-#include "frontends/desktop/gui_queue.h"
+#include "environment/frontends/desktop/gui_queue.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "frontends/desktop/host_frame.h"
+#include "environment/frontends/desktop/host_frame.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>

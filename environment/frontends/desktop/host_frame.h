@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "frontends/desktop/window_widget.h"
+#include "environment/frontends/desktop/window_widget.h"
 
 class QDockWidget;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "frontends/desktop/image_files.h"
+#include "environment/frontends/desktop/image_files.h"
 
 #include <QImageReader>
 #include <QPixmap>

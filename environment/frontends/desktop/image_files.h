@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frontends/desktop/warn.h"
+#include "environment/frontends/desktop/warn.h"
 
 namespace desktop {
 

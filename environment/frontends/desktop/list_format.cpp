@@ -1,4 +1,4 @@
-#include "frontends/desktop/list_format.h"
+#include "environment/frontends/desktop/list_format.h"
 
 #include <cctype>
 

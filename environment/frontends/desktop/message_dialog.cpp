@@ -1,4 +1,4 @@
-#include "frontends/desktop/message_dialog.h"
+#include "environment/frontends/desktop/message_dialog.h"
 
 #include <array>
 

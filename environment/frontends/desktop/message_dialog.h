@@ -4,7 +4,7 @@
 
 #include <QMessageBox>
 
-#include "runtime/front_end.h"
+#include "environment/runtime/front_end.h"
 
 namespace desktop {
 

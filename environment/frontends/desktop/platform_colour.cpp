@@ -1,4 +1,4 @@
-#include "frontends/desktop/platform_colour.h"
+#include "environment/frontends/desktop/platform_colour.h"
 
 namespace desktop {
 

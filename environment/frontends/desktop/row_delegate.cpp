@@ -1,8 +1,8 @@
-#include "frontends/desktop/row_delegate.h"
+#include "environment/frontends/desktop/row_delegate.h"
 
 #include <QPainter>
 
-#include "frontends/desktop/tree_rows_model.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
 
 namespace desktop {
 

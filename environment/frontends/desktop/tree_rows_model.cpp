@@ -1,8 +1,8 @@
-#include "frontends/desktop/tree_rows_model.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
 
 #include <algorithm>
 
-#include "frontends/desktop/platform_colour.h"
+#include "environment/frontends/desktop/platform_colour.h"
 
 namespace desktop {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "runtime/snapshot.h"
+#include "environment/runtime/snapshot.h"
 
 namespace desktop {
 

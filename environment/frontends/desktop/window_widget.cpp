@@ -1,4 +1,4 @@
-#include "frontends/desktop/window_widget.h"
+#include "environment/frontends/desktop/window_widget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,13 +13,13 @@
 #include <QTreeView>
 #include <array>
 
-#include "frontends/desktop/font_faces.h"
-#include "frontends/desktop/image_files.h"
-#include "frontends/desktop/list_format.h"
-#include "frontends/desktop/platform_colour.h"
-#include "frontends/desktop/row_delegate.h"
-#include "frontends/desktop/tree_rows_model.h"
-#include "runtime/tree_rows.h"
+#include "environment/frontends/desktop/font_faces.h"
+#include "environment/frontends/desktop/image_files.h"
+#include "environment/frontends/desktop/list_format.h"
+#include "environment/frontends/desktop/platform_colour.h"
+#include "environment/frontends/desktop/row_delegate.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
+#include "environment/runtime/tree_rows.h"
 
 namespace desktop {
 

@@ -10,9 +10,9 @@
 #include <map>
 #include <vector>
 
-#include "frontends/desktop/dialog_units.h"
-#include "frontends/desktop/warn.h"
-#include "runtime/front_end.h"
+#include "environment/frontends/desktop/dialog_units.h"
+#include "environment/frontends/desktop/warn.h"
+#include "environment/runtime/front_end.h"
 
 class QAbstractButton;
 class QCheckBox;

@@ -1,11 +1,11 @@
-#include "frontends/headless/headless_driver.h"
+#include "environment/frontends/headless/headless_driver.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "runtime/runtime_control.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace headless {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/front_end.h"
-#include "runtime/snapshot.h"
+#include "environment/runtime/front_end.h"
+#include "environment/runtime/snapshot.h"
 
 namespace headless {
 

@@ -1,5 +1,5 @@
 // Dialog units to character cells.
-#include "frontends/terminal/cell_layout.h"
+#include "environment/frontends/terminal/cell_layout.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Nearest colours by squared distance in RGB: the xterm 6x6x6 cube and grey ramp, or the eight
 // basic colours.
-#include "frontends/terminal/colour_map.h"
+#include "environment/frontends/terminal/colour_map.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Colour pairs allocated on demand; when the terminal runs out of pairs, plain text is drawn.
-#include "frontends/terminal/colour_pairs.h"
+#include "environment/frontends/terminal/colour_pairs.h"
 
-#include "frontends/terminal/colour_map.h"
+#include "environment/frontends/terminal/colour_map.h"
 
 namespace terminal {
 

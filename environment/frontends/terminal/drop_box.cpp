@@ -1,9 +1,9 @@
-#include "frontends/terminal/drop_box.h"
+#include "environment/frontends/terminal/drop_box.h"
 
 #include <algorithm>
 #include <string>
 
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/text_fit.h"
 
 namespace terminal {
 namespace {

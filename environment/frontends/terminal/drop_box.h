@@ -7,11 +7,11 @@
 
 #include <optional>
 
-#include "frontends/terminal/cell_layout.h"
-#include "frontends/terminal/colour_pairs.h"
-#include "frontends/terminal/message_dialog.h"
-#include "frontends/terminal/window_view.h"
-#include "runtime/snapshot.h"
+#include "environment/frontends/terminal/cell_layout.h"
+#include "environment/frontends/terminal/colour_pairs.h"
+#include "environment/frontends/terminal/message_dialog.h"
+#include "environment/frontends/terminal/window_view.h"
+#include "environment/runtime/snapshot.h"
 
 namespace terminal {
 

@@ -1,11 +1,11 @@
 // The keys as data: one table of short entries per place, one list of every key for the box.
-#include "frontends/terminal/key_help.h"
+#include "environment/frontends/terminal/key_help.h"
 
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/text_fit.h"
 
 namespace terminal {
 namespace {

@@ -1,12 +1,12 @@
 // Editing by characters: the text is split into its UTF-8 sequences, edited, and joined again.
-#include "frontends/terminal/line_editor.h"
+#include "environment/frontends/terminal/line_editor.h"
 
 #include <curses.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/text_fit.h"
 
 namespace terminal {
 namespace {

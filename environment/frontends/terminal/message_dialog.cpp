@@ -1,5 +1,5 @@
 // Message boxes: "|" and line breaks start new lines; the buttons are those the box offers.
-#include "frontends/terminal/message_dialog.h"
+#include "environment/frontends/terminal/message_dialog.h"
 
 #include <curses.h>
 
@@ -7,7 +7,7 @@
 #include <array>
 #include <cctype>
 
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/text_fit.h"
 
 namespace terminal {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/colour_pairs.h"
-#include "frontends/terminal/key.h"
-#include "runtime/front_end.h"
+#include "environment/frontends/terminal/colour_pairs.h"
+#include "environment/frontends/terminal/key.h"
+#include "environment/runtime/front_end.h"
 
 namespace terminal {
 

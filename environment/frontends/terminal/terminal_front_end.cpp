@@ -1,6 +1,6 @@
 // The terminal thread: it reads keys and mouse clicks, turns them into input for the window in
 // front, and redraws whenever a window published a new snapshot or a message box is waiting.
-#include "frontends/terminal/terminal_front_end.h"
+#include "environment/frontends/terminal/terminal_front_end.h"
 
 #include <curses.h>
 #include <unistd.h>
@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "frontends/terminal/cell_layout.h"
-#include "frontends/terminal/colour_pairs.h"
-#include "frontends/terminal/drop_box.h"
-#include "frontends/terminal/message_dialog.h"
-#include "frontends/terminal/text_fit.h"
-#include "frontends/terminal/window_controller.h"
-#include "frontends/terminal/window_painter.h"
-#include "runtime/runtime_control.h"
+#include "environment/frontends/terminal/cell_layout.h"
+#include "environment/frontends/terminal/colour_pairs.h"
+#include "environment/frontends/terminal/drop_box.h"
+#include "environment/frontends/terminal/message_dialog.h"
+#include "environment/frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/window_controller.h"
+#include "environment/frontends/terminal/window_painter.h"
+#include "environment/runtime/runtime_control.h"
 
 namespace terminal {
 namespace {

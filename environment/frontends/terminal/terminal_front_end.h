@@ -28,10 +28,10 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/terminal/key.h"
-#include "frontends/terminal/key_help.h"
-#include "frontends/terminal/window_view.h"
-#include "runtime/front_end.h"
+#include "environment/frontends/terminal/key.h"
+#include "environment/frontends/terminal/key_help.h"
+#include "environment/frontends/terminal/window_view.h"
+#include "environment/runtime/front_end.h"
 
 namespace terminal {
 

@@ -1,9 +1,9 @@
 // Column counts by characters: a well-formed UTF-8 sequence, or a byte that belongs to none.
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/text_fit.h"
 
 #include <algorithm>
 
-#include "runtime/tree_rows.h"
+#include "environment/runtime/tree_rows.h"
 
 #include "platform/fixed_text.h"
 

@@ -1,16 +1,16 @@
 // Keys and clicks to input events. The tree list and the drop-down list move by the rows they
 // show; everything the window itself decides (what is selected, what is open) comes back in its
 // next snapshot.
-#include "frontends/terminal/window_controller.h"
+#include "environment/frontends/terminal/window_controller.h"
 
 #include <curses.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "frontends/terminal/cell_layout.h"
-#include "frontends/terminal/line_editor.h"
-#include "frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/cell_layout.h"
+#include "environment/frontends/terminal/line_editor.h"
+#include "environment/frontends/terminal/text_fit.h"
 
 namespace terminal {
 namespace {

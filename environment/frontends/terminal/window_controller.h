@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "frontends/terminal/key.h"
-#include "frontends/terminal/window_view.h"
-#include "runtime/front_end.h"
-#include "runtime/snapshot.h"
+#include "environment/frontends/terminal/key.h"
+#include "environment/frontends/terminal/window_view.h"
+#include "environment/runtime/front_end.h"
+#include "environment/runtime/snapshot.h"
 
 namespace terminal {
 

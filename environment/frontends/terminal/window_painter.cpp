@@ -1,14 +1,14 @@
 // The painters, one per kind of control; each draws only inside its control's cells.
-#include "frontends/terminal/window_painter.h"
+#include "environment/frontends/terminal/window_painter.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "frontends/terminal/cell_layout.h"
-#include "frontends/terminal/line_editor.h"
-#include "frontends/terminal/text_fit.h"
-#include "frontends/terminal/window_controller.h"
+#include "environment/frontends/terminal/cell_layout.h"
+#include "environment/frontends/terminal/line_editor.h"
+#include "environment/frontends/terminal/text_fit.h"
+#include "environment/frontends/terminal/window_controller.h"
 
 namespace terminal {
 namespace {

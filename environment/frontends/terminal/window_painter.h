@@ -8,9 +8,9 @@
 #include <optional>
 #include <utility>
 
-#include "frontends/terminal/colour_pairs.h"
-#include "frontends/terminal/window_view.h"
-#include "runtime/snapshot.h"
+#include "environment/frontends/terminal/colour_pairs.h"
+#include "environment/frontends/terminal/window_view.h"
+#include "environment/runtime/snapshot.h"
 
 namespace terminal {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/terminal/line_editor.h"
+#include "environment/frontends/terminal/line_editor.h"
 
 namespace terminal {
 
