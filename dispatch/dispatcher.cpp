@@ -9,6 +9,7 @@
 #include "dispatch/launch_incapacidades.h"
 #include "dispatch/launch_salud_ocupacional.h"
 #include "dispatch/other_launches.h"
+#include "platform/host.h"
 #include "platform/shared_data.h"
 #include "platform/window_runtime.h"
 
@@ -36,8 +37,6 @@ constexpr std::array kRoutes{
     Route{"AYUDA", LaunchAyuda},
 };
 
-constexpr std::int32_t kLaunchedNotification = 2;
-
 // On the ORACLE driver every dispatch sets the session's language to American; the outcome of
 // the open, the statement and the close is not looked at.
 void SetOracleSessionLanguage() {
@@ -60,7 +59,7 @@ void HideAfterStart(TreeAppState& state) {
         return;
     if (state.window != nullptr)
         winrt::HideWindow(*state.window);
-    winrt::Notify(winrt::kHostThread, kLaunchedNotification, state.loc.Thread);
+    winrt::Notify(winrt::kHostThread, host::kMenuHidden, state.loc.Thread);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "window/panel_events.h"
 
+#include "platform/host.h"
 #include "platform/shared_data.h"
 #include "window/tree_app_codes.h"
 
@@ -36,9 +37,9 @@ bool PanelSignalSet() {
 } // namespace
 
 void TakeUserEvent(winrt::Window& window, std::int32_t code) {
-    if (code == kEventShowTree)
+    if (code == host::kShowMenuEvent)
         ShowTree(window);
-    else if (code == kEventPanelSignal && PanelSignalSet())
+    else if (code == host::kPanelSignalEvent && PanelSignalSet())
         ShowPanel(window);
 }
 

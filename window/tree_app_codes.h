@@ -11,14 +11,6 @@ inline constexpr std::uint8_t kLevelGoOn = 0;
 inline constexpr std::uint8_t kLevelRefused = 3;
 inline constexpr std::uint8_t kLevelDone = 5; // the event needs no further handling
 
-// Notifications to the host's main thread.
-inline constexpr std::int32_t kNotifyMenuOpen = 1;
-inline constexpr std::int32_t kNotifyMenuHidden = 2; // parameter: the last started thread
-
-// User events the host posts to the window.
-inline constexpr std::int32_t kEventShowTree = 99999;
-inline constexpr std::int32_t kEventPanelSignal = 1024;
-
 // Docking bits: left 1, top 2, floating 16.
 inline constexpr int kDockLeft = 1;
 inline constexpr int kDockFloating = 16;

@@ -2,6 +2,7 @@
 // events and the hot keys.
 #include "dispatch/dispatcher.h"
 #include "menu/entry_queue.h"
+#include "platform/host.h"
 #include "platform/siblings.h"
 #include "window/hot_keys.h"
 #include "window/panel_events.h"
@@ -111,7 +112,7 @@ void TreeAppWindow::ExpandEverything() {
 void TreeAppWindow::HideTreeWindow() {
     Update();
     winrt::HideWindow(*state_.window);
-    winrt::Notify(winrt::kHostThread, kNotifyMenuHidden, state_.loc.Thread);
+    winrt::Notify(winrt::kHostThread, host::kMenuHidden, state_.loc.Thread);
 }
 
 void TreeAppWindow::CollapseEverything() {

@@ -6,6 +6,7 @@
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
 #include "module/module_objects.h"
+#include "platform/host.h"
 #include "platform/security.h"
 #include "window/caller_procedure.h"
 #include "window/control_security.h"
@@ -61,7 +62,7 @@ std::uint8_t TreeAppWindow::Init() {
     SecureControls(state_, Request);
     winrt::RegisterHotKey(window, winrt::kKeyAltF11);
     SetAlerts();
-    winrt::Notify(winrt::kHostThread, kNotifyMenuOpen, 0);
+    winrt::Notify(winrt::kHostThread, host::kMenuOpen, 0);
     if (!state_.loc.CallerProcess.IsBlank())
         OpenAtCallerProcedure(state_);
     return kLevelGoOn;

@@ -11,13 +11,9 @@
 
 #include "environment/host/module_lifetime.h"
 #include "environment/runtime/runtime_control.h"
+#include "platform/host.h"
 
 namespace host {
-
-inline constexpr std::int32_t kMenuOpen = 1;
-inline constexpr std::int32_t kMenuHidden = 2;
-inline constexpr std::int32_t kShowMenuEvent = 99999;
-inline constexpr std::int32_t kPanelSignalEvent = 1024;
 
 class MenuThread {
   public:
