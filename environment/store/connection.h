@@ -20,6 +20,7 @@ using Parameter = std::variant<std::string, std::int64_t>;
 struct Result {
     std::vector<std::string> columns;
     std::vector<std::vector<std::optional<std::string>>> rows;
+    std::int64_t changed = 0; // the rows an INSERT, UPDATE or DELETE wrote or removed
 };
 
 class Connection {

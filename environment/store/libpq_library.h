@@ -9,6 +9,7 @@ namespace store {
 
 #define KEVO_LIBPQ_FUNCTIONS(X)                                                                    \
     X(PQclear)                                                                                     \
+    X(PQcmdTuples)                                                                                 \
     X(PQconnectdbParams)                                                                           \
     X(PQconninfoFree)                                                                              \
     X(PQconninfoParse)                                                                             \

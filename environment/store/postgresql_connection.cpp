@@ -2,6 +2,7 @@
 #include "environment/store/postgresql_connection.h"
 
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -210,6 +211,8 @@ Result PostgresqlConnection::Run(std::string_view sql, const std::vector<Paramet
                                                          values.data(), nullptr, nullptr, 0));
     Check(connection_, answer);
     Result result;
+    const char* changed = Pq().PQcmdTuples(answer.get());
+    std::from_chars(changed, changed + std::strlen(changed), result.changed);
     const int columns = Pq().PQnfields(answer.get());
     for (int column = 0; column < columns; ++column)
         result.columns.emplace_back(Pq().PQfname(answer.get(), column));

@@ -1,8 +1,10 @@
-// Opening the store's file: a missing file is created, an existing one is only ever opened.
+// Opening the store's file: a missing or empty file is made its owner's only, one with data is only
+// ever opened.
 #include "environment/store/sqlite_connection.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,13 +20,32 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 // A new store holds password hashes, so only its owner may read it; SQLite gives its journal the
-// same mode. A file that another program created meanwhile is kept and opened as it is.
-void CreateForOwner(const std::filesystem::path& path) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file == -1 && errno != EEXIST)
-        throw StoreError("cannot open database " + path.string() + ": " + std::strerror(errno));
-    if (file != -1)
-        ::close(file);
+// same mode. An empty file (one made with touch, or by another program meanwhile) becomes a new
+// store too, so it is made the owner's only whatever its mode was, and refused when it belongs to
+// someone else. A file with data is opened as it is.
+void PrepareForOwner(const std::filesystem::path& path) {
+    const auto failure = [&path](const std::string& reason) {
+        return StoreError("cannot open database " + path.string() + ": " + reason);
+    };
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file == -1 && errno == EEXIST)
+        file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file == -1)
+        throw failure(std::strerror(errno));
+    struct stat status {};
+    std::string problem;
+    if (::fstat(file, &status) == -1)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(status.st_mode))
+        problem = "not a regular file";
+    else if (status.st_size == 0 && status.st_uid != ::geteuid())
+        problem = "it is an empty file of another user, and a new database is made only in a "
+                  "file of its own user";
+    else if (status.st_size == 0 && (status.st_mode & 07777) != 0600 && ::fchmod(file, 0600) == -1)
+        problem = std::string("cannot make it its owner's only: ") + std::strerror(errno);
+    ::close(file);
+    if (!problem.empty())
+        throw failure(problem);
 }
 
 // Resets the statement when the answer has been read or the step failed.
@@ -71,8 +92,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& path)
         throw StoreError("cannot open database " + description_ + ": " + error.message());
     if (exists && !std::filesystem::is_regular_file(path, error))
         throw StoreError("cannot open database " + description_ + ": not a regular file");
-    if (!exists)
-        CreateForOwner(path);
+    PrepareForOwner(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -112,8 +132,12 @@ Result SqliteConnection::Run(std::string_view sql, const std::vector<Parameter>&
     }
     for (;;) {
         const int step = sqlite3_step(statement);
-        if (step == SQLITE_DONE)
+        if (step == SQLITE_DONE) {
+            // What the connection counted is this statement's only when it writes.
+            if (!sqlite3_stmt_readonly(statement))
+                result.changed = sqlite3_changes64(db_);
             return result;
+        }
         if (step != SQLITE_ROW)
             throw StoreError(sqlite3_errmsg(db_));
         auto& row = result.rows.emplace_back();

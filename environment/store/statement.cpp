@@ -29,9 +29,10 @@ bool Statement::Step() {
     return true;
 }
 
-void Statement::Run() {
+std::int64_t Statement::Run() {
     while (Step()) {
     }
+    return result_->changed;
 }
 
 int Statement::ColumnCount() const {

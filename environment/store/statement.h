@@ -22,8 +22,8 @@ class Statement {
 
     // Advances to the next row; false when there is none.
     bool Step();
-    // Runs a statement that returns no rows.
-    void Run();
+    // Runs a statement that returns no rows; the rows it wrote or removed.
+    std::int64_t Run();
 
     int ColumnCount() const;
     std::string ColumnName(int column) const;

@@ -166,11 +166,8 @@ std::vector<LaunchRecord> Store::Launches(std::string_view since, std::string_vi
 
 std::int64_t Store::RemoveLaunchesBefore(std::string_view time) {
     return Locked("remove old launches from the audit", [&] {
-        auto count = db_.Prepare("SELECT count(*) FROM launch_audit WHERE launched_at < ?");
-        count.Bind(time);
-        const std::int64_t removed = count.Step() ? count.Integer(0) : 0;
-        db_.Prepare("DELETE FROM launch_audit WHERE launched_at < ?").Bind(time).Run();
-        return removed;
+        // One statement, so the number is what it removed.
+        return db_.Prepare("DELETE FROM launch_audit WHERE launched_at < ?").Bind(time).Run();
     });
 }
 

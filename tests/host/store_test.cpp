@@ -463,25 +463,29 @@ class StoreFile : public ::testing::Test {
     store::ReportError report_ = [this](const std::string& m) { errors_.push_back(m); };
 };
 
+// A new store holds password hashes: it is its owner's only, also when it is made in an empty file
+// that was there already (made with touch, say, under a lax umask). A store with data keeps the
+// mode its administrator gave it.
 TEST_F(StoreFile, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode) {
     using std::filesystem::perms;
     const auto existing = dir_ / "existing.db";
     WriteFile(existing, "");
-    std::filesystem::permissions(existing, perms::owner_read | perms::owner_write |
-                                               perms::group_read | perms::others_read);
-    struct Case {
-        std::filesystem::path path;
-        perms expected;
-    };
-    for (const auto& c : {Case{Path(), perms::owner_read | perms::owner_write},
-                          Case{existing, perms::owner_read | perms::owner_write |
-                                             perms::group_read | perms::others_read}}) {
-        SCOPED_TRACE(c.path.string());
-        store::Store opened(c.path, "ana");
-        opened.SetPasswordHash("ana", store::HashPassword("secret"));
-        EXPECT_TRUE(opened.Created());
-        EXPECT_EQ(std::filesystem::status(c.path).permissions() & perms::mask, c.expected);
-        EXPECT_EQ(ReadFile(c.path).find("secret"), std::string::npos);
+    std::filesystem::permissions(existing, perms::all);
+    for (const auto& path : {std::filesystem::path(Path()), existing}) {
+        SCOPED_TRACE(path.string());
+        {
+            store::Store opened(path, "ana");
+            opened.SetPasswordHash("ana", store::HashPassword("secret"));
+            EXPECT_TRUE(opened.Created());
+            EXPECT_EQ(std::filesystem::status(path).permissions() & perms::mask,
+                      perms::owner_read | perms::owner_write);
+            EXPECT_EQ(ReadFile(path).find("secret"), std::string::npos);
+        }
+        const perms shared = perms::owner_read | perms::owner_write | perms::group_read;
+        std::filesystem::permissions(path, shared);
+        store::Store reopened(path, "ana");
+        EXPECT_FALSE(reopened.Created());
+        EXPECT_EQ(std::filesystem::status(path).permissions() & perms::mask, shared);
     }
 }
 
