@@ -1,18 +1,26 @@
 #include "environment/host/audit_command.h"
 
 #include <cstdio>
+#include <string>
 
+#include "environment/common/echoed_text.h"
 #include "environment/host/json_text.h"
 
 namespace host {
 namespace {
 
+// Any workstation writes the audit's rows, so a stored field is echoed whole: a tab or line break
+// in it cannot forge a column or a launch, nor an escape sequence act on the reader's terminal.
+std::string Field(std::string_view stored) {
+    return common::Echoed(stored, std::string_view::npos);
+}
+
 void WriteTsv(const std::vector<store::LaunchRecord>& launches, std::ostream& out) {
     out << "time\tos_user\tuser\tkey\trow\tkind\tthread_or_process\toutcome\treason\n";
     for (const auto& l : launches)
-        out << l.launched_at << '\t' << l.os_user << '\t' << l.user << '\t' << l.key << '\t'
-            << l.row_text << '\t' << l.kind << '\t' << l.thread_or_process << '\t' << l.outcome
-            << '\t' << l.reason << '\n';
+        out << Field(l.launched_at) << '\t' << Field(l.os_user) << '\t' << Field(l.user) << '\t'
+            << Field(l.key) << '\t' << Field(l.row_text) << '\t' << Field(l.kind) << '\t'
+            << l.thread_or_process << '\t' << Field(l.outcome) << '\t' << Field(l.reason) << '\n';
 }
 
 void WriteJson(const std::vector<store::LaunchRecord>& launches, std::ostream& out) {

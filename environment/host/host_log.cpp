@@ -3,6 +3,7 @@
 
 #include "environment/common/echoed_text.h"
 #include "environment/host/private_directory.h"
+#include "environment/host/regular_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,11 +34,17 @@ HostLog::HostLog(const std::filesystem::path& path) : path_(path) {
         CreatePrivateDirectories(path.parent_path(), error);
     // A symbolic link in the log's place could point the host's writes at any file of its user.
     descriptor_ = ::open(path.c_str(), kLogFlags, 0600);
+    const auto failure = [&path](const std::string& reason) {
+        return std::runtime_error("cannot open log " + path.string() + ": " + reason);
+    };
     if (descriptor_ == -1)
-        throw std::runtime_error("cannot open log " + path.string() + ": " +
-                                 (errno == ELOOP
-                                      ? "it is a symbolic link, which the log never follows"
-                                      : std::strerror(errno)));
+        throw failure(errno == ELOOP ? "it is a symbolic link, which the log never follows"
+                                     : OpenFailureReason(path.c_str(), errno));
+    if (const std::string reason = DescriptorNotRegular(descriptor_); !reason.empty()) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+        throw failure(reason);
+    }
 }
 
 HostLog::~HostLog() {

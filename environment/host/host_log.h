@@ -10,13 +10,16 @@
 
 namespace host {
 
-// How every program of the host opens the log: appending, never through a symbolic link.
-inline constexpr int kLogFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+// How every program of the host opens the log: appending, never through a symbolic link, and
+// never waiting for a reader (a FIFO in the log's place is refused, not waited on).
+inline constexpr int kLogFlags =
+    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
 class HostLog {
   public:
     // Opens (creating its folders, for the owner only, and the file when missing). Throws
-    // std::runtime_error "cannot open log FILE: reason", also when FILE is a symbolic link.
+    // std::runtime_error "cannot open log FILE: reason", also when FILE is a symbolic link or
+    // anything but a regular file (a FIFO, a socket, a device).
     explicit HostLog(const std::filesystem::path& path);
     ~HostLog();
     HostLog(const HostLog&) = delete;

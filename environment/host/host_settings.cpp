@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "environment/common/echoed_text.h"
 #include "environment/store/default_location.h"
 #include "platform/shared_data.h"
 
@@ -23,13 +24,15 @@ std::filesystem::path UnderHome(const char* variable, const std::filesystem::pat
     return std::filesystem::path(home) / fallback / rest;
 }
 
-// A whole number of days from 1.
+// A whole number of days within the limits.
 int RetentionDays(const std::string& text) {
     int days = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), days);
-    if (error != std::errc() || end != text.data() + text.size() || days < 1)
-        throw std::runtime_error("cannot use audit_retention_days=" + text +
-                                 " of the INI file: it takes a whole number of days from 1");
+    if (error != std::errc() || end != text.data() + text.size() || days < 1 ||
+        days > kMaxAuditRetentionDays)
+        throw std::runtime_error("cannot use audit_retention_days=" + common::Echoed(text) +
+                                 " of the INI file: it takes a whole number of days from 1 to " +
+                                 std::to_string(kMaxAuditRetentionDays));
     return days;
 }
 

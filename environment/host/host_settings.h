@@ -54,6 +54,9 @@ struct CommandLine {
     std::optional<std::string> database; // a file path or a connection string
 };
 
+// A hundred years: the audit keeps launches for 1 to this many days.
+inline constexpr int kMaxAuditRetentionDays = 36500;
+
 struct Settings {
     CommandLine command_line;
     std::filesystem::path ini_file;

@@ -1,4 +1,5 @@
-// Lists the migrations applied, one line each, and removes the launches past their retention.
+// Lists the migrations applied, one line each, and removes the launches past their retention,
+// saying how many.
 #include "environment/host/init_db.h"
 
 #include <cstdio>
@@ -11,12 +12,15 @@ namespace host {
 
 int InitDatabase(const Settings& settings, const std::string& os_user, Notices& notices) {
     const auto store = OpenStore(settings, os_user, notices, store::SchemaUse::Prepare);
-    RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
+    const auto removed = RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
+    const bool removed_some = removed.value_or(0) > 0;
     const auto& schema = store->Schema();
     const std::string& database = store->Description();
+    if (removed_some)
+        std::printf("%s\n", RemovalText(*removed, settings.audit_retention_days).c_str());
     if (!schema.Changed()) {
-        std::printf("database %s is at schema version %d already; nothing to do\n",
-                    database.c_str(), schema.to);
+        std::printf("database %s is at schema version %d already%s\n", database.c_str(), schema.to,
+                    removed_some ? "" : "; nothing to do");
         return 0;
     }
     if (schema.Created())

@@ -9,19 +9,28 @@
 #include <stdexcept>
 
 #include "environment/common/echoed_text.h"
+#include "environment/host/regular_file.h"
 
 namespace host {
 
 std::string ReadInputFile(const std::filesystem::path& file, std::string_view what,
-                          std::size_t limit) {
+                          InputKinds kinds, std::size_t limit) {
     const auto failure = [&](const std::string& reason) {
         return std::runtime_error("cannot read " + std::string(what) + " " +
                                   common::Echoed(file.string(), common::kEchoedPathCharacters) +
                                   ": " + reason);
     };
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool regular_only = kinds == InputKinds::RegularOnly;
+    const int descriptor =
+        ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
     if (descriptor == -1)
-        throw failure(std::strerror(errno));
+        throw failure(regular_only ? OpenFailureReason(file.c_str(), errno)
+                                   : std::string(std::strerror(errno)));
+    if (regular_only)
+        if (const std::string reason = DescriptorNotRegular(descriptor); !reason.empty()) {
+            ::close(descriptor);
+            throw failure(reason);
+        }
     std::string content;
     char buffer[64 * 1024];
     for (;;) {

@@ -11,9 +11,14 @@ namespace host {
 
 inline constexpr std::size_t kInputFileLimit = 1024 * 1024;
 
+// A script may come from a pipe (`run-script <(...)`); a settings file is a regular file only.
+enum class InputKinds { AnyReadable, RegularOnly };
+
 // Throws std::runtime_error "cannot read WHAT FILE: reason" when the file cannot be opened or read
-// (a folder among them) or holds more than limit bytes.
+// (a folder among them), holds more than limit bytes or, with InputKinds::RegularOnly, is not a
+// regular file; that file is opened without blocking, so a FIFO is refused at once.
 std::string ReadInputFile(const std::filesystem::path& file, std::string_view what,
+                          InputKinds kinds = InputKinds::AnyReadable,
                           std::size_t limit = kInputFileLimit);
 
 } // namespace host

@@ -82,7 +82,7 @@ void CheckIniFile(const std::optional<std::filesystem::path>& named) {
     const std::filesystem::path file = named.value_or(host::DefaultIniFile());
     std::error_code error;
     if (named || (!file.empty() && std::filesystem::exists(file, error)))
-        host::ReadInputFile(file, "INI file");
+        host::ReadInputFile(file, "INI file", host::InputKinds::RegularOnly);
 }
 
 // What a command printed must have reached standard output; a full disk or a closed pipe is a
@@ -145,8 +145,13 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     host::OutputChannel channel(STDOUT_FILENO);
     std::ostream out(&channel);
     if (command == host::Command::Audit) {
+        // Standard output is the audit's; what the clean-up removed is said on standard error.
         if (user.record.administrator)
-            host::RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
+            if (const auto removed =
+                    host::RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
+                removed.value_or(0) > 0)
+                std::fprintf(stderr, "kevo-host: %s\n",
+                             host::RemovalText(*removed, settings.audit_retention_days).c_str());
         return OutputWritten(host::PrintAudit(*store, settings, user.record, out), channel);
     }
     // Only sessions a person or a script drives launch anything of their own.

@@ -44,13 +44,25 @@ std::string AuditTimeNow() {
     return TimeText(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
 }
 
-void RemoveExpiredLaunches(store::Store& store, int retention_days, Notices& notices) {
-    const auto oldest = std::chrono::system_clock::now() - std::chrono::days(retention_days);
+std::optional<std::int64_t> RemoveExpiredLaunches(store::Store& store, int retention_days,
+                                                  Notices& notices) {
+    // In whole seconds of 64 bits, which hold any int number of days.
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto oldest = now - std::chrono::seconds(std::int64_t{retention_days} * 86400);
     try {
-        store.RemoveLaunchesBefore(TimeText(std::chrono::system_clock::to_time_t(oldest)));
+        const std::int64_t removed = store.RemoveLaunchesBefore(
+            TimeText(static_cast<std::time_t>(oldest.time_since_epoch().count())));
+        notices.Tell(RemovalText(removed, retention_days));
+        return removed;
     } catch (const std::exception& e) {
         notices.Tell(e.what());
+        return std::nullopt;
     }
+}
+
+std::string RemovalText(std::int64_t removed, int retention_days) {
+    return "removed " + std::to_string(removed) + " launches older than " +
+           std::to_string(retention_days) + " days from the audit";
 }
 
 LaunchAudit::LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users)

@@ -6,7 +6,9 @@
 // launch goes on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "environment/host/notices.h"
@@ -41,8 +43,12 @@ class LaunchAudit {
 // The time now in the audit's form: UTC, "YYYY-MM-DD HH:MM:SS".
 std::string AuditTimeNow();
 
-// Removes the launches older than retention_days. Only an administrator's commands do this: a
-// workstation's database role may add to the audit but never take from it. A failure is told.
-void RemoveExpiredLaunches(store::Store& store, int retention_days, Notices& notices);
+// Removes the launches older than retention_days (1 to kMaxAuditRetentionDays) and tells how many;
+// that number, or nullopt when they could not be removed. Only an administrator's commands do this:
+// a workstation's database role may add to the audit but never take from it. A failure is told.
+std::optional<std::int64_t> RemoveExpiredLaunches(store::Store& store, int retention_days,
+                                                  Notices& notices);
+// "removed N launches older than D days from the audit"
+std::string RemovalText(std::int64_t removed, int retention_days);
 
 } // namespace host

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "environment/store/database.h"
 #include "tests/host/host_fixture.h"
 
 namespace hosttest {
@@ -92,7 +93,7 @@ TEST_F(LaunchAudit, UsersSeeTheirOwnLaunchesAndOldOnesGoAfterTheRetention) {
         " ('2001-01-01 00:00:00', 'x', 'ana', 'K', 'R', 'procedure', 2, 'started', ''),"
         " ('2999-01-01 00:00:00', 'x', '" +
         User() + "', 'K', 'R', 'procedure', 3, 'started', '')");
-    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=100000\n");
+    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=36500\n");
     EXPECT_EQ(Rows(Host({"audit"}).out).size(), 2u);
     Sql("UPDATE users SET administrator = 0");
     const auto own = Rows(Host({"audit"}).out);
@@ -105,15 +106,112 @@ TEST_F(LaunchAudit, UsersSeeTheirOwnLaunchesAndOldOnesGoAfterTheRetention) {
     EXPECT_EQ(Script("close menu\n").exit_code, 0);
     EXPECT_EQ(Rows(Host({"audit"}).out).size(), 1u);
     Sql("UPDATE users SET administrator = 1");
-    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=100000\n");
+    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=36500\n");
     EXPECT_EQ(Rows(Host({"audit"}).out).size(), 2u);
     WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=30\n");
     EXPECT_EQ(Rows(Host({"audit"}).out).size(), 1u);
+}
 
-    WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=soon\n");
-    const auto bad = Script("close menu\n");
-    EXPECT_EQ(bad.exit_code, 1);
-    EXPECT_NE(bad.err.find("audit_retention_days=soon"), std::string::npos) << bad.err;
+// The retention is 1 to 36500 days; anything else is refused before the audit is touched, so no
+// number of days can reach back past the start of time and remove every row.
+TEST_F(LaunchAudit, RetentionOutsideItsLimitsIsRefusedAndTheCleanUpSaysWhatItRemoved) {
+    CreateDatabase();
+    const auto insert = [this] {
+        Sql("DELETE FROM launch_audit");
+        Sql("INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key, row_text,"
+            " kind, thread_or_process, outcome, reason) VALUES"
+            " ('1920-01-01 00:00:00', 'x', 'ana', 'K', 'R', 'procedure', 1, 'started', ''),"
+            " ('2001-01-01 00:00:00', 'x', 'ana', 'K', 'R', 'procedure', 2, 'started', ''),"
+            " ('2999-01-01 00:00:00', 'x', 'ana', 'K', 'R', 'procedure', 3, 'started', '')");
+    };
+    struct Case {
+        std::string days;
+        int removed; // -1: refused
+    };
+    for (const Case& c : std::vector<Case>{{"0", -1},
+                                           {"1", 2},
+                                           {"36500", 1},
+                                           {"36501", -1},
+                                           {"200000", -1},
+                                           {"2147483647", -1},
+                                           {"2147483648", -1},
+                                           {"-5", -1},
+                                           {"30 days", -1}}) {
+        SCOPED_TRACE(c.days);
+        insert();
+        WriteFile(dir_ / "kevo.ini", "[kevo]\naudit_retention_days=" + c.days + "\n");
+        for (const std::vector<std::string>& command :
+             std::vector<std::vector<std::string>>{{"audit"}, {"init-db"}}) {
+            SCOPED_TRACE(command.front());
+            const auto run = Host(command);
+            const std::string said = c.removed > 0 ? "removed " + std::to_string(c.removed) +
+                                                         " launches older than " + c.days +
+                                                         " days from the audit"
+                                                   : "";
+            if (c.removed < 0) {
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_NE(run.err.find("cannot use audit_retention_days=" + c.days +
+                                       " of the INI file: it takes a whole number of days from "
+                                       "1 to 36500"),
+                          std::string::npos)
+                    << run.err;
+            } else {
+                EXPECT_EQ(run.exit_code, 0) << run.err;
+                EXPECT_NE((command.front() == "audit" ? run.err : run.out).find(said),
+                          std::string::npos)
+                    << run.out << run.err;
+                EXPECT_EQ(run.out.find("nothing to do"), std::string::npos) << run.out;
+            }
+            store::Database db(DatabaseLocation());
+            auto left = db.Prepare("SELECT count(*) FROM launch_audit");
+            ASSERT_TRUE(left.Step());
+            EXPECT_EQ(left.Integer(0), 3 - std::max(c.removed, 0));
+            insert();
+        }
+    }
+}
+
+// Any workstation can write a row: whatever bytes it holds, the TSV shows one line per launch, its
+// nine columns, and nothing that acts on a terminal.
+TEST_F(LaunchAudit, TsvEscapesEveryControlByteOfAStoredRow) {
+    CreateDatabase();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a\tb", "a\\tb"},
+        {"a\nana launched HOC:BRWEMPF", "a\\nana launched HOC:BRWEMPF"},
+        {"a\rb", "a\\rb"},
+        {"\x1b[2J\x1b]0;x\x07", "\\x1b[2J\\x1b]0;x\\x07"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\x7f\xc2\x9b", "\\x7f\\xc2\\x9b"},
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"back\\slash", "back\\\\slash"},
+        {"Niño ✓", "Niño ✓"},
+    };
+    {
+        store::Database db(DatabaseLocation());
+        for (const auto& [stored, shown] : cases)
+            db.Prepare("INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key,"
+                       " row_text, kind, thread_or_process, outcome, reason)"
+                       " VALUES ('2999-01-01 00:00:00', ?, ?, ?, ?, ?, 1, ?, ?)")
+                .Bind(stored)
+                .Bind(User())
+                .Bind(stored)
+                .Bind(stored)
+                .Bind(stored)
+                .Bind(stored)
+                .Bind(stored)
+                .Run();
+    }
+    const auto audit = Host({"audit"});
+    ASSERT_EQ(audit.exit_code, 0) << audit.err;
+    EXPECT_EQ(audit.out.find_first_of(std::string("\x1b\x07\r\x7f\xff\0", 6)), std::string::npos);
+    const auto rows = Rows(audit.out);
+    ASSERT_EQ(rows.size(), cases.size()) << audit.out;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].second);
+        ASSERT_EQ(rows[i].size(), 9u);
+        for (const std::size_t column : {1, 3, 4, 5, 7, 8})
+            EXPECT_EQ(rows[i][column], cases[i].second) << column;
+    }
 }
 
 TEST_F(LaunchAudit, AWriteThatFailsIsLoggedAndTheLaunchGoesOn) {

@@ -14,6 +14,7 @@ ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
         command = {"/bin/sh", "-c", "exec \"$0\" \"$@\" > \"$KEVO_TEST_STDOUT\"",
                    program_.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    command.insert(command.begin(), wrapper_.begin(), wrapper_.end());
     const std::string home = (dir_ / "home").string();
     return RunChild(command,
                     {{"HOME", home},

@@ -2,7 +2,12 @@
 // the security rules and settings, the ORACLE statement, signing in as another user, and the bad
 // input it must refuse without losing data or showing a password.
 #include <crypt.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -603,7 +608,7 @@ TEST_F(BadInput, InputAndOutputThatCannotBeUsedEndTheCommandWithTheReason) {
          {"print-menu", "--ini", folder},
          "",
          1,
-         "cannot read INI file " + folder + ": Is a directory"},
+         "cannot read INI file " + folder + ": it is a folder, not a regular file"},
         {"named INI file unreadable",
          {"print-menu", "--ini", "/proc/self/mem"},
          "",
@@ -698,6 +703,66 @@ TEST_F(BadInput, DataAndLogFoldersArePrivateAndTheLogFollowsNoLinkNorTakesForged
     const std::string log = ReadFile(Log());
     EXPECT_NE(log.find("new\\nforged line.db"), std::string::npos) << log;
     EXPECT_EQ(log.find("\nforged"), std::string::npos) << log;
+}
+
+// A FIFO, a socket or a device in the place of an INI file or the log is refused at once: the
+// host neither waits for a writer or reader nor sends its log anywhere but to a file.
+TEST_F(BadInput, SettingsAndLogThatAreNotRegularFilesAreRefusedAtOnce) {
+    wrapper_ = {"/usr/bin/timeout", "-s", "KILL", "20"}; // a host that blocks fails, not hangs
+    const auto fifo = [this](const std::string& name) {
+        const auto path = dir_ / name;
+        std::filesystem::create_directories(path.parent_path());
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path.string();
+    };
+    const auto socket_file = [this](const std::string& name) {
+        const auto path = dir_ / name;
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(listener);
+        return path.string();
+    };
+    const std::string db = Database().string(), log = Log().string();
+    const std::string ini = (dir_ / "kevo.ini").string();
+    WriteFile(ini, "");
+    // A reader on a FIFO lets a writer's open succeed: the check after opening refuses it then.
+    const std::string read_fifo = fifo("read.fifo");
+    const int reader = ::open(read_fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_NE(reader, -1);
+    const std::string ini_fifo = fifo("ini.fifo"), ini_socket = socket_file("ini.socket");
+    const std::string log_fifo = fifo("log.fifo"), log_socket = socket_file("log.socket");
+    const std::string default_ini = fifo("home/config/kevo/kevo.ini");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--ini", ini_fifo, "--log", log},
+         "cannot read INI file " + ini_fifo + ": it is a FIFO, not a regular file"},
+        {{"--ini", ini_socket, "--log", log},
+         "cannot read INI file " + ini_socket + ": it is a socket, not a regular file"},
+        {{"--ini", "/dev/null", "--log", log},
+         "cannot read INI file /dev/null: it is a character device, not a regular file"},
+        {{"--log", log},
+         "cannot read INI file " + default_ini + ": it is a FIFO, not a regular file"},
+        {{"--ini", ini, "--log", log_fifo},
+         "cannot open log " + log_fifo + ": it is a FIFO, not a regular file"},
+        {{"--ini", ini, "--log", read_fifo},
+         "cannot open log " + read_fifo + ": it is a FIFO, not a regular file"},
+        {{"--ini", ini, "--log", log_socket},
+         "cannot open log " + log_socket + ": it is a socket, not a regular file"},
+        {{"--ini", ini, "--log", "/dev/null"},
+         "cannot open log /dev/null: it is a character device, not a regular file"},
+    };
+    for (const auto& [files, message] : cases) {
+        SCOPED_TRACE(message);
+        std::vector<std::string> arguments = {"print-menu", "--db", db};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        const auto run = HostOnly(arguments);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+    ::close(reader);
+    EXPECT_FALSE(std::filesystem::exists(Database())) << "refused before the database is opened";
 }
 
 TEST_F(BadInput, TerminalIsRequiredForTheMenu) {
