@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!MasksTheStretch(argument, logged, password_begin, password_begin + password.size()))
         Fail("the mask does not cover the password", argument, logged);
 
-    const std::string line = standin::LogLine("MANTO.exe", "", {argument});
+    const std::string line = standin::LogLine("MANTO.exe", "", "HOME,PATH", {argument});
     const std::string field = line.substr(line.rfind('\t') + 1, line.size() - line.rfind('\t') - 2);
     if (line.back() != '\n' || line.find('\n') != line.size() - 1 ||
         standin::Unescape(field) != logged)

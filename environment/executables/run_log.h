@@ -1,7 +1,7 @@
 // The log that the stand-in executables append to, one line per run, and its reader. A line holds
-// the program, the file descriptors above 2 it inherited, and its arguments byte for byte, with
-// tabs, line ends, backslashes and bytes outside printable ASCII escaped as \xHH; the password
-// is masked.
+// the program, the file descriptors above 2 it inherited, the names of its environment variables
+// (never their values, which may be secrets), and its arguments byte for byte, with tabs, line
+// ends, backslashes and bytes outside printable ASCII escaped as \xHH; the password is masked.
 #pragma once
 
 #include <cstdio>
@@ -20,7 +20,12 @@ struct ExecutableRun {
     std::string program;
     std::string inherited_descriptors;  // "3,7", empty when none
     std::vector<std::string> arguments; // argv[1] onwards
-    bool operator==(const ExecutableRun&) const = default;
+    std::string environment = {};       // the variables' names, comma-separated, in order
+    // What was run and how it was called; the environment is looked at on its own.
+    bool operator==(const ExecutableRun& other) const {
+        return program == other.program && inherited_descriptors == other.inherited_descriptors &&
+               arguments == other.arguments;
+    }
 };
 
 // The argument with the password replaced by the mask. The text is user, password, step, group
@@ -74,10 +79,13 @@ inline std::string Unescape(std::string_view text) {
     return out;
 }
 
-// One log line: the program, the inherited descriptors, then each argument, separated by tabs.
+// One log line: the program, the inherited descriptors, the environment's names, then each
+// argument, separated by tabs.
 inline std::string LogLine(std::string_view program, std::string_view inherited_descriptors,
+                           std::string_view environment,
                            const std::vector<std::string>& arguments) {
-    std::string line = Escape(program) + '\t' + Escape(inherited_descriptors);
+    std::string line =
+        Escape(program) + '\t' + Escape(inherited_descriptors) + '\t' + Escape(environment);
     for (const std::string& argument : arguments)
         line += '\t' + Escape(MaskPassword(argument));
     return line + '\n';
@@ -97,9 +105,9 @@ inline std::vector<ExecutableRun> ReadExecutableRuns(const std::string& log_file
                 break;
             start = tab + 1;
         }
-        if (fields.size() < 2)
+        if (fields.size() < 3)
             continue;
-        ExecutableRun run{fields[0], fields[1], {fields.begin() + 2, fields.end()}};
+        ExecutableRun run{fields[0], fields[1], {fields.begin() + 3, fields.end()}, fields[2]};
         runs.push_back(std::move(run));
     }
     return runs;

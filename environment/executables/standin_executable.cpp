@@ -1,6 +1,6 @@
 // A stand-in for another module's executable: records what it received in the log named by
-// KEVO_EXECUTABLE_LOG (the password masked), with the descriptors it inherited, and says on
-// stderr that it ran.
+// KEVO_EXECUTABLE_LOG (the password masked), with the descriptors and the names of the environment
+// variables it inherited, and says on stderr that it ran.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "environment/executables/run_log.h"
+
+extern char** environ;
 
 namespace {
 
@@ -34,6 +37,16 @@ std::string InheritedDescriptors() {
     return list;
 }
 
+// The names of the environment variables, in the order the process got them.
+std::string EnvironmentNames() {
+    std::string names;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view entry = *variable;
+        names += (names.empty() ? "" : ",") + std::string(entry.substr(0, entry.find('=')));
+    }
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +62,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // One write per run, so runs that overlap never mix their lines.
-    const std::string line = standin::LogLine(KEVO_EXECUTABLE_NAME, inherited, arguments);
+    const std::string line =
+        standin::LogLine(KEVO_EXECUTABLE_NAME, inherited, EnvironmentNames(), arguments);
     const bool written =
         ::write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size());
     ::close(log);

@@ -4,11 +4,27 @@
 
 #include <cstdio>
 
+#include "environment/common/echoed_text.h"
 #include "environment/host/launch_audit.h"
 #include "environment/host/store_hookup.h"
 #include "environment/store/migrations.h"
 
 namespace host {
+
+namespace {
+
+// Rows written before such values were refused; they stay until an administrator fixes them.
+void ReportPaddedValues(store::Store& store) {
+    const auto values = store.PaddedValues();
+    if (values.empty())
+        return;
+    std::printf("rows whose value starts or ends with a blank (a user with one cannot sign in, and "
+                "the menu compares them without their trailing blanks); correct them with SQL:\n");
+    for (const auto& value : values)
+        std::printf("  %s \"%s\"\n", value.column.c_str(), common::Echoed(value.value).c_str());
+}
+
+} // namespace
 
 int InitDatabase(const Settings& settings, const std::string& os_user, Notices& notices) {
     const auto store = OpenStore(settings, os_user, notices, store::SchemaUse::Prepare);
@@ -21,6 +37,7 @@ int InitDatabase(const Settings& settings, const std::string& os_user, Notices& 
     if (!schema.Changed()) {
         std::printf("database %s is at schema version %d already%s\n", database.c_str(), schema.to,
                     removed_some ? "" : "; nothing to do");
+        ReportPaddedValues(*store);
         return 0;
     }
     if (schema.Created())
@@ -33,6 +50,7 @@ int InitDatabase(const Settings& settings, const std::string& os_user, Notices& 
         if (migration.version > schema.from && migration.version <= schema.to)
             std::printf("  version %d: %.*s\n", migration.version,
                         static_cast<int>(migration.what.size()), migration.what.data());
+    ReportPaddedValues(*store);
     return 0;
 }
 

@@ -18,18 +18,37 @@ struct Filling {
     std::string_view global;
     std::size_t width;
     bool secret = false; // never repeated in a message
+    bool stored = false; // from the user's row, so it must come back out of the global unchanged
 };
 
 template <class Global> constexpr std::size_t WidthOf(const Global&) {
     return Global::kWidth;
 }
 
-std::string TooLong(const Filling& filling) {
+std::string Named(const Filling& filling) {
     std::string message = std::string(filling.source);
     if (!filling.secret)
         message += " \"" + common::Echoed(filling.value) + "\"";
-    return message + " is " + std::to_string(filling.value.size()) + " bytes long, but " +
-           std::string(filling.global) + " holds " + std::to_string(filling.width);
+    return message;
+}
+
+// Why the value cannot be handed on as it is, or empty. A global is blank-padded and, for some,
+// zero-terminated: a stored value with a blank at either end or a zero byte would come back out
+// as another value, another user's name or group.
+std::string Problem(const Filling& filling) {
+    const std::string& value = filling.value;
+    if (value.size() > filling.width)
+        return Named(filling) + " is " + std::to_string(value.size()) + " bytes long, but " +
+               std::string(filling.global) + " holds " + std::to_string(filling.width);
+    if (!filling.stored)
+        return {};
+    if (value.starts_with(' ') || value.ends_with(' '))
+        return Named(filling) + " starts or ends with a blank, which " +
+               std::string(filling.global) + " would not keep";
+    if (value.find('\0') != std::string::npos)
+        return Named(filling) + " holds a zero byte, which would end it in " +
+               std::string(filling.global);
+    return {};
 }
 
 } // namespace
@@ -37,11 +56,11 @@ std::string TooLong(const Filling& filling) {
 void FillSessionGlobals(const SignedInUser& user, const Settings& settings) {
     const store::UserRecord& record = user.record;
     const Filling fillings[] = {
-        {"users.name", record.name, "ZEG:USUARIO", WidthOf(ZEG::USUARIO)},
-        {"users.name", record.name, "GLO:USUARIO", WidthOf(GLO::USUARIO)},
-        {"users.user_group", record.group, "ZEG:GRUPO", WidthOf(ZEG::GRUPO)},
-        {"users.user_group", record.group, "GLO:GRUPO", WidthOf(GLO::GRUPO)},
-        {"users.company", record.company, "GLO:COMPANIA", WidthOf(GLO::COMPANIA)},
+        {"users.name", record.name, "ZEG:USUARIO", WidthOf(ZEG::USUARIO), false, true},
+        {"users.name", record.name, "GLO:USUARIO", WidthOf(GLO::USUARIO), false, true},
+        {"users.user_group", record.group, "ZEG:GRUPO", WidthOf(ZEG::GRUPO), false, true},
+        {"users.user_group", record.group, "GLO:GRUPO", WidthOf(GLO::GRUPO), false, true},
+        {"users.company", record.company, "GLO:COMPANIA", WidthOf(GLO::COMPANIA), false, true},
         {"users.paso", record.paso, "ZEG:PASO", WidthOf(ZEG::PASO)},
         {"the password", user.password, "GLO:PASSWORD", WidthOf(GLO::PASSWORD), true},
         {"setting application", settings.application, "ZEG:APLICACION", WidthOf(ZEG::APLICACION)},
@@ -50,9 +69,9 @@ void FillSessionGlobals(const SignedInUser& user, const Settings& settings) {
         {"setting version", settings.version, "ZEG:CNFOPCION", WidthOf(ZEG::CNFOPCION)},
     };
     for (const Filling& filling : fillings)
-        if (filling.value.size() > filling.width)
+        if (const std::string problem = Problem(filling); !problem.empty())
             throw std::runtime_error("cannot sign in as " + common::Echoed(record.name) + ": " +
-                                     TooLong(filling));
+                                     problem);
 
     GLO::USUARIO.Set(record.name);
     GLO::PASSWORD.Set(user.password);

@@ -1,5 +1,6 @@
 // Running another program as a new process: no shell, a fixed lookup rule, the parameter text as
-// one argument, none of our file descriptors inherited, and every child reaped.
+// one argument, none of our file descriptors or of the host's own environment variables
+// inherited, and every child reaped.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +17,9 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
+#include "environment/runtime/launch_environment.h"
 #include "environment/runtime/program_run_log.h"
 #include "environment/runtime/runtime_control.h"
 #include "platform/window_runtime.h"
@@ -84,7 +87,8 @@ ProgramOutcome OutcomeOfSpawnError(int error) {
     }
 }
 
-// The child gets only descriptors 0 to 2 and a clear signal mask. Returns 0 or the error number.
+// The child gets only descriptors 0 to 2, a clear signal mask and the launch environment. Returns 0
+// or the error number.
 int Spawn(const fs::path& executable, std::string program, std::string parameter_text,
           pid_t& child) {
     posix_spawn_file_actions_t actions;
@@ -97,8 +101,13 @@ int Spawn(const fs::path& executable, std::string program, std::string parameter
     posix_spawnattr_setsigmask(&attributes, &no_signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     char* arguments[] = {program.data(), parameter_text.data(), nullptr};
+    std::vector<std::string> environment = detail::LaunchEnvironment(environ);
+    std::vector<char*> entries;
+    for (std::string& entry : environment)
+        entries.push_back(entry.data());
+    entries.push_back(nullptr);
     const int result =
-        posix_spawn(&child, executable.c_str(), &actions, &attributes, arguments, environ);
+        posix_spawn(&child, executable.c_str(), &actions, &attributes, arguments, entries.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return result;

@@ -135,6 +135,63 @@ CREATE TABLE launch_audit (
 CREATE INDEX launch_audit_by_time ON launch_audit (launched_at);
 )sql";
 
+// The globals are blank-padded, so "vv " and "vv" are one value to the menu while the database
+// tells them apart: a name, group or company with a blank at either end would reach the security
+// rules as someone else's. New and changed rows are checked; rows already there are reported by
+// init-db, match lookups by their trimmed form, and keep their user from signing in.
+constexpr std::string_view kUnpaddedValuesSqlite = R"sql(
+CREATE TRIGGER users_values_unpadded_insert BEFORE INSERT ON users BEGIN
+    SELECT RAISE(ABORT, 'users.name may not start or end with a blank')
+        WHERE NEW.name <> trim(NEW.name);
+    SELECT RAISE(ABORT, 'users.user_group may not start or end with a blank')
+        WHERE NEW.user_group <> trim(NEW.user_group);
+    SELECT RAISE(ABORT, 'users.company may not start or end with a blank')
+        WHERE NEW.company <> trim(NEW.company);
+END;
+CREATE TRIGGER users_values_unpadded_update BEFORE UPDATE OF name, user_group, company ON users
+BEGIN
+    SELECT RAISE(ABORT, 'users.name may not start or end with a blank')
+        WHERE NEW.name <> trim(NEW.name);
+    SELECT RAISE(ABORT, 'users.user_group may not start or end with a blank')
+        WHERE NEW.user_group <> trim(NEW.user_group);
+    SELECT RAISE(ABORT, 'users.company may not start or end with a blank')
+        WHERE NEW.company <> trim(NEW.company);
+END;
+CREATE TRIGGER refused_user_unpadded_insert BEFORE INSERT ON refused_procedures BEGIN
+    SELECT RAISE(ABORT, 'refused_procedures.user_name may not start or end with a blank')
+        WHERE NEW.user_name <> trim(NEW.user_name);
+END;
+CREATE TRIGGER refused_user_unpadded_update BEFORE UPDATE OF user_name ON refused_procedures
+BEGIN
+    SELECT RAISE(ABORT, 'refused_procedures.user_name may not start or end with a blank')
+        WHERE NEW.user_name <> trim(NEW.user_name);
+END;
+CREATE TRIGGER control_group_unpadded_insert BEFORE INSERT ON control_security BEGIN
+    SELECT RAISE(ABORT, 'control_security.user_group may not start or end with a blank')
+        WHERE NEW.user_group <> trim(NEW.user_group);
+END;
+CREATE TRIGGER control_group_unpadded_update BEFORE UPDATE OF user_group ON control_security
+BEGIN
+    SELECT RAISE(ABORT, 'control_security.user_group may not start or end with a blank')
+        WHERE NEW.user_group <> trim(NEW.user_group);
+END;
+)sql";
+
+constexpr std::string_view kUnpaddedValuesPostgresql = R"sql(
+ALTER TABLE users
+    ADD CONSTRAINT name_may_not_start_or_end_with_a_blank CHECK (name = btrim(name)) NOT VALID,
+    ADD CONSTRAINT user_group_may_not_start_or_end_with_a_blank
+        CHECK (user_group = btrim(user_group)) NOT VALID,
+    ADD CONSTRAINT company_may_not_start_or_end_with_a_blank
+        CHECK (company = btrim(company)) NOT VALID;
+ALTER TABLE refused_procedures
+    ADD CONSTRAINT user_name_may_not_start_or_end_with_a_blank
+        CHECK (user_name = btrim(user_name)) NOT VALID;
+ALTER TABLE control_security
+    ADD CONSTRAINT user_group_may_not_start_or_end_with_a_blank
+        CHECK (user_group = btrim(user_group)) NOT VALID;
+)sql";
+
 constexpr std::array kMigrations = {
     Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
     Migration{2,
@@ -144,6 +201,11 @@ constexpr std::array kMigrations = {
               kFittingValuesPostgresql},
     Migration{3, "the administrator right of users", kVersion3, {}, {}, kVersion3Created},
     Migration{4, "the audit of launches", kVersion4},
+    Migration{5,
+              "user names, groups and companies without blanks at either end",
+              {},
+              kUnpaddedValuesSqlite,
+              kUnpaddedValuesPostgresql},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -114,10 +115,15 @@ std::string ServerVersionProblem(int server_version) {
 
 PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
     : description_(DescribeConnectionString(connection_string)) {
-    if (HoldsPassword(Parse(connection_string)))
-        throw StoreError("cannot use database " + description_ +
-                         ": its connection string holds a password, which is refused; put the "
-                         "password in ~/.pgpass (or the file PGPASSFILE names) or a service file");
+    // A password in the environment is seen by every program started from here, and in the
+    // process list of some systems; the same holds for a connection string.
+    const char* where = HoldsPassword(Parse(connection_string)) ? "its connection string"
+                        : std::getenv("PGPASSWORD")             ? "the variable PGPASSWORD"
+                                                                : nullptr;
+    if (where)
+        throw StoreError("cannot use database " + description_ + ": " + where +
+                         " holds a password, which is refused; put the password in ~/.pgpass (or "
+                         "the file PGPASSFILE names) or a service file");
     // The string's own settings override the wait for an unreachable server given before it; the
     // text encoding after it is the one the store reads.
     const std::array<const char*, 5> keywords = {

@@ -14,6 +14,14 @@ bool IsReadableAnswer(std::string_view stored) {
     return true;
 }
 
+int AnswerStrictness(std::string_view stored) {
+    if (!IsReadableAnswer(stored))
+        return 3;
+    if (stored.starts_with('1'))
+        return stored.size() > 1 && (stored[1] == 'D' || stored[1] == 'd') ? 2 : 3;
+    return stored.starts_with('2') ? 1 : 0;
+}
+
 SecurityAnswer ReadSecurityAnswer(std::string_view stored, std::string_view what) {
     if (IsReadableAnswer(stored))
         return {std::string(stored), std::nullopt};

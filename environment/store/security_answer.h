@@ -14,6 +14,11 @@ inline constexpr std::string_view kStrictestAnswer = "1";
 // Well-formed UTF-8 without control characters (C0, DEL or C1).
 bool IsReadableAnswer(std::string_view stored);
 
+// How much a stored answer restricts, to choose between two that answer for one key: an
+// unreadable answer or a hiding one (first character "1", second not "D") most, then one that
+// disables ("1D"), then one that restricts only under request code 2, then the rest.
+int AnswerStrictness(std::string_view stored);
+
 struct SecurityAnswer {
     std::string text;                   // what the security service answers
     std::optional<std::string> warning; // why the stored answer was not used, for the log

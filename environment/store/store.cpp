@@ -5,6 +5,7 @@
 #include <array>
 
 #include "environment/common/echoed_text.h"
+#include "environment/store/security_answer.h"
 #include "environment/store/store_error.h"
 #include "platform/fixed_text.h"
 
@@ -29,23 +30,37 @@ const SharedTable* FindTable(std::string_view name) {
 }
 
 // One statement, so both databases answer it from one state of their data. The first column says
-// which table a row comes from.
+// which table a row comes from. The user is compared as the security service compares it, without
+// trailing blanks on either side.
 constexpr std::string_view kMenuReads =
-    "SELECT 'refused', procedure, NULL, NULL, NULL FROM refused_procedures WHERE user_name = ?"
+    "SELECT 'refused', procedure, NULL, NULL, NULL FROM refused_procedures"
+    " WHERE rtrim(user_name) = rtrim(?)"
     " UNION ALL SELECT 'process', process, NULL, NULL, answer FROM process_control"
     " UNION ALL SELECT 'control', process, control, user_group, answer FROM control_security"
     " UNION ALL SELECT 'variable', identifier, NULL, NULL, value FROM system_variables"
     " UNION ALL SELECT 'driver', table_name, NULL, NULL, driver FROM table_drivers";
 
+// Keys are held as the security service asks for them, without trailing blanks. Two rows that
+// differ only there answer for one key, and the stricter of their answers counts.
+template <class Map, class Key> void KeepStricter(Map& answers, Key key, std::string answer) {
+    const auto [at, added] = answers.emplace(std::move(key), answer);
+    if (!added && AnswerStrictness(answer) > AnswerStrictness(at->second))
+        at->second = std::move(answer);
+}
+
+std::string Trimmed(const Statement& row, int column) {
+    return std::string(text::TrimRight(row.Text(column)));
+}
+
 void AddMenuRead(MenuReads& reads, const Statement& row) {
     const std::string kind = row.Text(0);
     if (kind == "refused")
-        reads.refused.insert(row.Text(1));
+        reads.refused.insert(Trimmed(row, 1));
     else if (kind == "process")
-        reads.process_control.emplace(row.Text(1), row.Text(4));
+        KeepStricter(reads.process_control, Trimmed(row, 1), row.Text(4));
     else if (kind == "control")
-        reads.control_security.emplace(ControlKey{row.Text(1), row.Text(2), row.Text(3)},
-                                       row.Text(4));
+        KeepStricter(reads.control_security,
+                     ControlKey{Trimmed(row, 1), Trimmed(row, 2), Trimmed(row, 3)}, row.Text(4));
     else if (kind == "variable")
         reads.variables.emplace(row.Text(1), row.Text(4));
     else
@@ -127,6 +142,24 @@ MenuReads Store::ReadForMenu(std::string_view user) {
         while (rows.Step())
             AddMenuRead(reads, rows);
         return reads;
+    });
+}
+
+std::vector<PaddedValue> Store::PaddedValues() {
+    return Locked("look for values with blanks at either end", [&] {
+        auto query = db_.Prepare(
+            "SELECT 'users.name', name FROM users WHERE name <> trim(name)"
+            " UNION ALL SELECT 'users.user_group', user_group FROM users"
+            " WHERE user_group <> trim(user_group)"
+            " UNION ALL SELECT 'users.company', company FROM users WHERE company <> trim(company)"
+            " UNION ALL SELECT 'refused_procedures.user_name', user_name FROM refused_procedures"
+            " WHERE user_name <> trim(user_name)"
+            " UNION ALL SELECT 'control_security.user_group', user_group FROM control_security"
+            " WHERE user_group <> trim(user_group)");
+        std::vector<PaddedValue> values;
+        while (query.Step())
+            values.push_back({query.Text(0), query.Text(1)});
+        return values;
     });
 }
 

@@ -48,6 +48,12 @@ struct LaunchRecord {
     bool operator==(const LaunchRecord&) const = default;
 };
 
+// A stored name, group or company that starts or ends with a blank (see migrations.cpp).
+struct PaddedValue {
+    std::string column; // "users.name"
+    std::string value;
+};
+
 class Store {
   public:
     // Opens the database the location names (see location.h) and, with SchemaUse::Prepare,
@@ -71,6 +77,9 @@ class Store {
 
     // What a menu open of the user asks, in one statement and so from one state of the database.
     MenuReads ReadForMenu(std::string_view user);
+
+    // Rows written before such values were refused.
+    std::vector<PaddedValue> PaddedValues();
 
     void RecordLaunch(const LaunchRecord& launch);
     // Oldest first: those at or after since (empty: all), of one user (empty: everyone's).

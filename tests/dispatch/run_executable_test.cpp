@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,32 @@ TEST_F(RunExecutableTest, ShellCharactersInTheCredentialsRunNothing) {
     std::this_thread::sleep_for(200ms);
     for (const char* marker : {"u1", "u2", "u3", "p1", "p2"})
         EXPECT_FALSE(fs::exists(Scratch(marker))) << marker;
+}
+
+// The server's settings and password, and the host's own settings, stay with the host: a program
+// run from the menu gets the person's environment without them.
+TEST_F(RunExecutableTest, TheProgramGetsNoneOfTheHostsDatabaseOrOwnVariables) {
+    const std::vector<std::string> withheld = {"PGPASSWORD", "PGPASSFILE", "PGHOST",
+                                               "PGSERVICEFILE", "KEVO_OWN_SETTING"};
+    for (const std::string& name : withheld)
+        ::setenv(name.c_str(), "withheld-value", 1);
+    state.loc.LaunchParameters = "ANA,pw,1,G,C";
+    AcceptAbsenteeism();
+    const std::vector<standin::ExecutableRun> runs = WaitForRuns(1);
+    for (const std::string& name : withheld)
+        ::unsetenv(name.c_str());
+    ASSERT_EQ(runs.size(), 1u);
+    std::vector<std::string> names;
+    std::istringstream list(runs[0].environment);
+    for (std::string name; std::getline(list, name, ',');)
+        names.push_back(name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "PATH"), names.end()) << runs[0].environment;
+    EXPECT_NE(std::find(names.begin(), names.end(), standin::kExecutableLogVariable), names.end())
+        << runs[0].environment;
+    for (const std::string& name : names)
+        EXPECT_TRUE(!name.starts_with("PG") &&
+                    (!name.starts_with("KEVO_") || name == standin::kExecutableLogVariable))
+            << name;
 }
 
 struct PasswordCase {

@@ -16,16 +16,17 @@ ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
     command.insert(command.end(), arguments.begin(), arguments.end());
     command.insert(command.begin(), wrapper_.begin(), wrapper_.end());
     const std::string home = (dir_ / "home").string();
-    return RunChild(command,
-                    {{"HOME", home},
-                     // No display: the menu's front end is chosen as on a machine without one.
-                     {"DISPLAY", ""},
-                     {"WAYLAND_DISPLAY", ""},
-                     {"XDG_DATA_HOME", home + "/data"},
-                     {"XDG_STATE_HOME", home + "/state"},
-                     {"XDG_CONFIG_HOME", home + "/config"},
-                     {"KEVO_TEST_STDOUT", stdout_file}},
-                    input);
+    std::map<std::string, std::string> environment = {
+        {"HOME", home},
+        // No display: the menu's front end is chosen as on a machine without one.
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"XDG_DATA_HOME", home + "/data"},
+        {"XDG_STATE_HOME", home + "/state"},
+        {"XDG_CONFIG_HOME", home + "/config"},
+        {"KEVO_TEST_STDOUT", stdout_file}};
+    environment.insert(environment_.begin(), environment_.end());
+    return RunChild(command, environment, input);
 }
 
 ChildResult HostFixture::Host(std::vector<std::string> arguments, const std::string& input) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ class HostFixture : public ::testing::Test {
 
     TempDirectory dir_;
     std::string location_;
-    std::filesystem::path program_ = KEVO_HOST; // the kevo-host these runs start
-    std::vector<std::string> wrapper_;          // a command that runs it, such as a time limit
+    std::map<std::string, std::string> environment_; // more variables for the runs
+    std::filesystem::path program_ = KEVO_HOST;      // the kevo-host these runs start
+    std::vector<std::string> wrapper_;               // a command that runs it, such as a time limit
 };
 
 // A copy of the program with its libraries and executables, to take parts of it away.

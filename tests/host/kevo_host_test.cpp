@@ -285,9 +285,9 @@ struct RefusedSignInCase {
     std::string message;
 };
 
-// A stored value that would be cut on its way into a global, or a password hash of an old form,
-// refuses the sign-in with the field and its limit; the log says so with the user, never with the
-// password.
+// A stored value that would be cut or changed on its way into a global, or a password hash of an
+// old form, refuses the sign-in with the field and its limit; the log says so with the user, never
+// with the password.
 TEST_F(SignIn, ValuesThatDoNotFitTheirGlobalsOrOldHashesRefuseTheSignIn) {
     const std::string long_name(41, 'n');
     const std::string long_password(41, 'p');
@@ -315,6 +315,24 @@ TEST_F(SignIn, ValuesThatDoNotFitTheirGlobalsOrOldHashesRefuseTheSignIn) {
          {},
          "",
          "users.paso \"12\" is 2 bytes long, but ZEG:PASO holds 1"},
+        // A blank at either end would be lost in the global, which would then name another
+        // user or group than the rows that refuse this one.
+        {"user name ending in a blank",
+         "INSERT INTO users (name, password_hash) VALUES ('vv ', '" +
+             store::HashPassword(kPassword) + "')",
+         {"--user", "vv ", "--password-stdin"},
+         kPassword,
+         "users.name \"vv \" starts or ends with a blank, which ZEG:USUARIO would not keep"},
+        {"group ending in a blank",
+         "UPDATE users SET user_group = 'ADM ' WHERE name = '" + User() + "'",
+         {},
+         "",
+         "users.user_group \"ADM \" starts or ends with a blank"},
+        {"company starting with a blank",
+         "UPDATE users SET company = ' 01' WHERE name = '" + User() + "'",
+         {},
+         "",
+         "users.company \" 01\" starts or ends with a blank"},
         {"password over 40 bytes",
          "UPDATE users SET password_hash = '" + hash_of_long + "' WHERE name = 'luis'", as_luis,
          long_password, "the password is 41 bytes long, but GLO:PASSWORD holds 40"},

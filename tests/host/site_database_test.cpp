@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "environment/executables/run_log.h"
 #include "environment/store/database.h"
 #include "environment/store/store.h"
 #include "tests/host/host_fixture.h"
@@ -212,6 +213,37 @@ TEST_F(SiteDatabase, BadSettingsGiveOneClearMessageAndWriteNothing) {
             Sql(c.undo);
     }
     server.Execute("DROP ROLE kevo_reader; DROP ROLE kevo_wrong");
+}
+
+// A password in the environment would reach every program started from the host; it is refused
+// as one in the connection string is, and the programs never see any of libpq's variables.
+TEST_F(SiteDatabase, APasswordInTheEnvironmentIsRefusedAndNoProgramSeesLibpqsVariables) {
+    InitDb();
+    const std::string password(PostgresServer::kPassword);
+    environment_ = {{"PGPASSWORD", password}};
+    const auto refused = Host({"print-menu"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(Lines(refused.err), 1u) << refused.err;
+    EXPECT_NE(refused.err.find("the variable PGPASSWORD holds a password, which is refused; put "
+                               "the password in ~/.pgpass"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.err.find(password), std::string::npos);
+
+    environment_ = {{"PGCONNECT_TIMEOUT", "7"}};
+    WriteFile(dir_ / "launch.script", "press ?BUTTON7\naccept Ausentismo\nwait-launch\n");
+    const auto launch = Host({"run-script", (dir_ / "launch.script").string()});
+    ASSERT_EQ(launch.exit_code, 0) << launch.out << launch.err;
+    const auto runs = standin::ReadExecutableRuns(Log().string());
+    ASSERT_EQ(runs.size(), 1u) << ReadFile(Log());
+    EXPECT_EQ(runs[0].program, "XAUS.exe");
+    std::istringstream names(runs[0].environment);
+    bool home = false;
+    for (std::string name; std::getline(names, name, ',');) {
+        home = home || name == "HOME";
+        EXPECT_FALSE(name.starts_with("PG")) << name;
+    }
+    EXPECT_TRUE(home) << runs[0].environment;
 }
 
 TEST_F(SiteDatabase, ServerDownAtStartIsAClearErrorAndTheNextStartSucceeds) {

@@ -267,6 +267,84 @@ TEST_P(StoreSuite, ValuesLongerThanTheirGlobalsAreRefused) {
     }
 }
 
+// A name, group or company with a blank at either end would reach the security rules as another
+// value: new ones are refused where they enter, in either dialect's words.
+TEST_P(StoreSuite, ValuesWithBlanksAtEitherEndAreRefused) {
+    struct Case {
+        std::string sql;
+        std::string refusal; // with blanks for underscores; empty: taken
+    };
+    const std::vector<Case> cases{
+        {"INSERT INTO users (name) VALUES ('vv ')", "name may not start or end with a blank"},
+        {"INSERT INTO users (name) VALUES (' vv')", "name may not start or end with a blank"},
+        {"INSERT INTO users (name) VALUES (' ')", "name may not start or end with a blank"},
+        {"INSERT INTO users (name) VALUES ('v v')", ""},
+        {"UPDATE users SET name = 'ana ' WHERE name = 'ana'",
+         "name may not start or end with a blank"},
+        {"UPDATE users SET user_group = 'AD ' WHERE name = 'ana'",
+         "user group may not start or end with a blank"},
+        {"INSERT INTO users (name, company) VALUES ('u', '01 ')",
+         "company may not start or end with a blank"},
+        {"INSERT INTO refused_procedures VALUES ('ana ', 'ADMON')",
+         "user name may not start or end with a blank"},
+        {"INSERT INTO refused_procedures VALUES ('ana', 'ADMON')", ""},
+        {"INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM ', '1')",
+         "user group may not start or end with a blank"},
+        {"INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', ' ADM', '1')",
+         "user group may not start or end with a blank"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::string refusal;
+        try {
+            Sql("BEGIN; " + c.sql + "; ROLLBACK");
+        } catch (const store::StoreError& e) {
+            refusal = e.what();
+            std::replace(refusal.begin(), refusal.end(), '_', ' ');
+        }
+        if (c.refusal.empty())
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    }
+}
+
+// Rows written before that rule are kept and reported, and a refusal they hold still applies to
+// the value the menu holds: the lookups compare keys, users and groups without trailing blanks,
+// and of two rows that then answer for one key the stricter counts.
+TEST_P(StoreSuite, RowsWithBlanksWrittenBeforeStillRefuse) {
+    {
+        store::Database db(location_);
+        store::PrepareSchema(db, "ana", store::SchemaUse::Prepare, store::Migrations().first(4));
+        db.Execute("INSERT INTO users (name, user_group) VALUES ('vv ', 'OPR ');"
+                   "INSERT INTO refused_procedures VALUES ('vv ', 'Kevo:TreeApp');"
+                   "INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF ');"
+                   "INSERT INTO process_control VALUES ('Mo:Higiene ', '1');"
+                   "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM ', '1');"
+                   "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1D');"
+                   "INSERT INTO control_security VALUES ('Kevo:TreeApp ', '?Button7 ', 'OPR ',"
+                   " '1D')");
+    }
+    auto opened = Open();
+    const auto padded = opened->PaddedValues();
+    std::vector<std::string> columns;
+    for (const auto& value : padded)
+        columns.push_back(value.column + "=" + value.value);
+    std::sort(columns.begin(), columns.end());
+    EXPECT_EQ(columns, (std::vector<std::string>{"control_security.user_group=ADM ",
+                                                 "control_security.user_group=OPR ",
+                                                 "refused_procedures.user_name=vv ",
+                                                 "users.name=vv ", "users.user_group=OPR "}));
+    store::StoreSecurityPolicy policy(Answers(opened), report_, {});
+    EXPECT_FALSE(policy.MayUse("vv                  ", "KEVO", "Kevo:TreeApp"));
+    EXPECT_FALSE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
+    EXPECT_EQ(policy.ProcessControl("KEVO", "Mo:Higiene"), "1");
+    EXPECT_EQ(policy.ControlSecurity("KEVO", "Mo:Higiene", "MO:HIGIENE", "ADM "), "1");
+    EXPECT_EQ(policy.ControlSecurity("KEVO", "Kevo:TreeApp", "?Button7", "OPR "), "1D");
+    EXPECT_TRUE(errors_.empty());
+}
+
 // An older database keeps a row that does not fit; only new and changed rows are checked, and the
 // host refuses to sign such a user in.
 // A right is handed on as one byte: a larger or negative value is refused, never cut to fit.

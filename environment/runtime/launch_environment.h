@@ -1,0 +1,15 @@
+// The environment a program run from the menu starts with: the person's, without what belongs to
+// the host alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace winrt::detail {
+
+// Every "NAME=value" entry of the given environment but libpq's (PG..., which name the server,
+// the role, a password or the file that holds it) and the host's own (KEVO_...), apart from the
+// stand-in executables' log, which is theirs.
+std::vector<std::string> LaunchEnvironment(char* const* environment);
+
+} // namespace winrt::detail
