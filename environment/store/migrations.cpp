@@ -2,6 +2,8 @@
 #include "environment/store/migrations.h"
 
 #include <array>
+#include <set>
+#include <string>
 
 namespace store {
 namespace {
@@ -192,6 +194,13 @@ ALTER TABLE control_security
         CHECK (user_group = btrim(user_group)) NOT VALID;
 )sql";
 
+// What says that a database is this system's store: another application's database may hold a
+// table named like the store's own, even a schema_version of 4, but not this one.
+constexpr std::string_view kMarker = R"sql(
+CREATE TABLE application_marker (application TEXT NOT NULL);
+INSERT INTO application_marker (application) VALUES ('KEVO');
+)sql";
+
 constexpr std::array kMigrations = {
     Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
     Migration{2,
@@ -206,7 +215,19 @@ constexpr std::array kMigrations = {
               {},
               kUnpaddedValuesSqlite,
               kUnpaddedValuesPostgresql},
+    Migration{6, "the mark that the database is this system's store", kMarker},
 };
+
+// The tables each version before the marker created, in the names the catalogue gives them.
+constexpr std::array<std::string_view, 9> kFirstTables = {"users",
+                                                          "refused_procedures",
+                                                          "process_control",
+                                                          "control_security",
+                                                          "system_variables",
+                                                          "table_drivers",
+                                                          "tao",
+                                                          "vsy",
+                                                          "driver_commands"};
 
 } // namespace
 
@@ -216,6 +237,13 @@ std::span<const Migration> Migrations() {
 
 int LatestVersion() {
     return kMigrations.back().version;
+}
+
+std::set<std::string> UnmarkedTables(int version) {
+    std::set<std::string> tables(kFirstTables.begin(), kFirstTables.end());
+    if (version >= 4)
+        tables.insert("launch_audit");
+    return tables;
 }
 
 } // namespace store

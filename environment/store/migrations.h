@@ -11,7 +11,9 @@
 // version change, so a failing one leaves the database as it was.
 #pragma once
 
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace store {
@@ -26,6 +28,17 @@ struct Migration {
     // is there (for a right the default user gets); for both dialects.
     std::string_view created = {};
 };
+
+// The mark that a database is this system's store: a table that only the migrations write, from
+// version kMarkedSince on, holding one row with the application's name.
+inline constexpr std::string_view kMarkerTable = "application_marker";
+inline constexpr std::string_view kApplication = "KEVO";
+inline constexpr int kMarkedSince = 6;
+
+// The tables a store of a version before kMarkedSince holds, in lower case, apart from the one
+// that keeps the version: a database of such a version is the store's only when it holds exactly
+// these.
+std::set<std::string> UnmarkedTables(int version);
 
 // In ascending order of version, from 1 without gaps.
 std::span<const Migration> Migrations();

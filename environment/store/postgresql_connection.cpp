@@ -85,11 +85,28 @@ std::string NumberedPlaceholders(std::string_view sql, int& count) {
 struct Clear {
     void operator()(PGresult* result) const { Pq().PQclear(result); }
 };
+// A server that does not answer: the connection is given up after 10 s, and a connection whose
+// server stopped acknowledging what was sent after 60 s (TCP keepalives find a silent one within
+// 30 + 3 × 10 s).
 constexpr const char* kConnectTimeoutSeconds = "10";
+constexpr const char* kTcpUserTimeoutMilliseconds = "60000";
 
 using ResultPointer = std::unique_ptr<PGresult, Clear>;
 
 void IgnoreNotice(void*, const char*) {}
+
+// The session's own bounds, after the string's options: a statement runs at most 60 s (the
+// longest the store sends, the audit's retention, takes far less), waits for a lock at most
+// kServerLockTimeoutSeconds, and a transaction left open is ended by the server after 120 s.
+std::string SessionOptions(const ParsedOptions& options) {
+    std::string combined;
+    for (const PQconninfoOption* option = options.get(); option->keyword; ++option)
+        if (std::strcmp(option->keyword, "options") == 0 && option->val)
+            combined = std::string(option->val) + " ";
+    return combined +
+           "-c statement_timeout=60s -c lock_timeout=" + std::to_string(kServerLockTimeoutSeconds) +
+           "s -c idle_in_transaction_session_timeout=120s";
+}
 
 } // namespace
 
@@ -124,12 +141,31 @@ PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
         throw StoreError("cannot use database " + description_ + ": " + where +
                          " holds a password, which is refused; put the password in ~/.pgpass (or "
                          "the file PGPASSFILE names) or a service file");
-    // The string's own settings override the wait for an unreachable server given before it; the
-    // text encoding after it is the one the store reads.
-    const std::array<const char*, 5> keywords = {
-        "connect_timeout", "dbname", "fallback_application_name", "client_encoding", nullptr};
-    const std::array<const char*, 5> values = {kConnectTimeoutSeconds, connection_string.c_str(),
-                                               "kevo-host", "UTF8", nullptr};
+    // The string's own settings override the waits given before it; the text encoding after it is
+    // the one the store reads, and the session's time-outs are added to any options it gives.
+    const std::string options = SessionOptions(Parse(connection_string));
+    const std::array<const char*, 11> keywords = {"connect_timeout",
+                                                  "keepalives",
+                                                  "keepalives_idle",
+                                                  "keepalives_interval",
+                                                  "keepalives_count",
+                                                  "tcp_user_timeout",
+                                                  "dbname",
+                                                  "fallback_application_name",
+                                                  "client_encoding",
+                                                  "options",
+                                                  nullptr};
+    const std::array<const char*, 11> values = {kConnectTimeoutSeconds,
+                                                "1",
+                                                "30",
+                                                "10",
+                                                "3",
+                                                kTcpUserTimeoutMilliseconds,
+                                                connection_string.c_str(),
+                                                "kevo-host",
+                                                "UTF8",
+                                                options.c_str(),
+                                                nullptr};
     connection_ = Pq().PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!connection_)
         throw StoreError("cannot connect to database " + description_ + ": out of memory");

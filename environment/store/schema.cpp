@@ -1,8 +1,10 @@
 // Applying the migrations; where the version is kept is the dialect's (SQLite's user_version).
 #include "environment/store/schema.h"
 
+#include <set>
 #include <string>
 
+#include "environment/common/echoed_text.h"
 #include "environment/store/default_data.h"
 #include "environment/store/store_error.h"
 
@@ -35,9 +37,61 @@ int ReadVersion(Database& db) {
     return ReadState(db).version;
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Why a database that holds tables is not this system's store, or empty when it is: it carries the
+// marker, or was made before the marker and holds exactly the tables of its version.
+std::string ForeignReason(Database& db, int version) {
+    if (version == 0)
+        return "it holds tables but no schema version";
+    const Dialect& dialect = db.SqlDialect();
+    std::set<std::string> tables;
+    auto names = db.Prepare(dialect.table_names);
+    while (names.Step())
+        tables.insert(Lower(names.Text(0)));
+    tables.erase(std::string(dialect.version_table));
+    if (tables.contains(std::string(kMarkerTable))) {
+        auto marker = db.Prepare("SELECT application FROM application_marker");
+        bool ours = false, other = false;
+        while (marker.Step())
+            (marker.Text(0) == kApplication ? ours : other) = true;
+        return ours && !other ? std::string() : "its application_marker names another application";
+    }
+    if (version >= kMarkedSince)
+        return "it records schema version " + std::to_string(version) +
+               " but holds no application_marker";
+    if (tables != UnmarkedTables(version))
+        return "its tables are not those of this system's store at schema version " +
+               std::to_string(version);
+    return {};
+}
+
 std::string NewerRefusal(int version, int latest) {
     return "its schema version " + std::to_string(version) + " is newer than this program's " +
            std::to_string(latest) + "; it was left unchanged";
+}
+
+// Waits for another program that changes the schema, or holds its lock, at most the dialect's lock
+// wait; one that holds it longer is named.
+void LockSchema(Database& db) {
+    const Dialect& dialect = db.SqlDialect();
+    if (dialect.lock_schema.empty() || FirstInteger(db, dialect.try_lock_schema) != 0)
+        return;
+    auto holder = db.Prepare(dialect.schema_lock_holder);
+    const std::string held_by = holder.Step() ? common::Echoed(holder.Text(0)) : "another session";
+    try {
+        FirstInteger(db, dialect.lock_schema);
+    } catch (const StoreError& e) {
+        throw StoreError("the schema's lock is held by " + held_by +
+                         ", which did not give it up "
+                         "within " +
+                         std::to_string(dialect.lock_wait_seconds) + " s (" + e.what() + ")");
+    }
 }
 
 // Applies the migrations after the version the database holds once this program has the write
@@ -47,8 +101,7 @@ int Upgrade(Database& db, std::string_view user, std::span<const Migration> migr
     const int latest = migrations.back().version;
     int from = 0;
     db.InTransaction([&] {
-        if (!dialect.lock_schema.empty())
-            FirstInteger(db, dialect.lock_schema);
+        LockSchema(db);
         from = ReadVersion(db);
         if (from > latest)
             throw StoreError("another program has meanwhile made it newer: " +
@@ -70,9 +123,7 @@ int Upgrade(Database& db, std::string_view user, std::span<const Migration> migr
     return from;
 }
 
-std::string Refusal(int version, bool empty, int latest) {
-    if (version == 0 && !empty)
-        return "it holds tables but no schema version, so it is not this system's store";
+std::string Refusal(int version, int latest) {
     if (version > latest)
         return NewerRefusal(version, latest);
     if (version == 0)
@@ -87,20 +138,23 @@ SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user, Schema
                            std::span<const Migration> migrations) {
     const int latest = migrations.back().version;
     int version = 0;
-    bool empty = false;
+    std::string foreign;
     try {
         const SchemaState state = ReadState(db);
         version = state.version;
-        empty = state.empty;
+        if (!state.empty)
+            foreign = ForeignReason(db, version);
     } catch (const StoreError& e) {
         throw StoreError("cannot read database " + db.Description() + ": " + e.what());
     }
+    if (!foreign.empty())
+        throw StoreError("cannot use database " + db.Description() + ": not a KEVO database (" +
+                         foreign + "); it was left unchanged");
     if (version == latest)
         return {version, version};
-    const bool refused = version > latest || (version == 0 && !empty) || use == SchemaUse::Require;
-    if (refused)
+    if (version > latest || use == SchemaUse::Require)
         throw StoreError("cannot use database " + db.Description() + ": " +
-                         Refusal(version, empty, latest));
+                         Refusal(version, latest));
     try {
         return {Upgrade(db, signed_in_user, migrations), latest};
     } catch (const StoreError& e) {

@@ -453,8 +453,12 @@ TEST_F(BadInput, DatabasesItMustNotUseAreRefusedAndKept) {
     const std::vector<Case> cases = {
         {"corrupt", std::string(8192, '\x7f'), "", "file is not a database"},
         {"older schema", "", "CREATE TABLE users (name TEXT)", "no schema version"},
-        {"newer schema", "", "CREATE TABLE users (name TEXT); PRAGMA user_version = 9",
+        {"newer schema", "",
+         "CREATE TABLE application_marker (application TEXT); INSERT INTO application_marker"
+         " VALUES ('KEVO'); PRAGMA user_version = 9",
          "schema version 9 is newer"},
+        {"another application's", "", "CREATE TABLE users (name TEXT); PRAGMA user_version = 4",
+         "not a KEVO database"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,11 +3,15 @@
 // coming back, and the settings a host must refuse.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <thread>
 
 #include "environment/executables/run_log.h"
 #include "environment/store/database.h"
+#include "environment/store/dialect.h"
+#include "environment/store/migrations.h"
+#include "environment/store/schema.h"
 #include "environment/store/store.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/tmux_session.h"
@@ -244,6 +248,35 @@ TEST_F(SiteDatabase, APasswordInTheEnvironmentIsRefusedAndNoProgramSeesLibpqsVar
         EXPECT_FALSE(name.starts_with("PG")) << name;
     }
     EXPECT_TRUE(home) << runs[0].environment;
+}
+
+// Whoever holds the schema's lock, a workstation among them, holds init-db only as long as a
+// statement waits for a lock; then init-db names the holder and changes nothing.
+TEST_F(SiteDatabase, InitDbWaitsForTheSchemasLockAtMostItsTimeOutAndNamesTheHolder) {
+    {
+        store::Database db(location_);
+        store::PrepareSchema(db, User(), store::SchemaUse::Prepare, store::Migrations().first(4));
+    }
+    store::Database holder(location_);
+    holder.Execute(
+        "SET application_name = 'holding workstation'; SELECT pg_advisory_lock(4740101)");
+    const std::string before = Rows();
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = Host({"init-db"});
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("the schema's lock is held by process "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" of role kevo_test (holding workstation)"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("which did not give it up within " +
+                           std::to_string(store::kServerLockTimeoutSeconds) + " s"),
+              std::string::npos)
+        << run.err;
+    EXPECT_GE(waited, std::chrono::seconds(store::kServerLockTimeoutSeconds));
+    EXPECT_LT(waited, std::chrono::seconds(store::kServerLockTimeoutSeconds + 20));
+    EXPECT_EQ(Rows(), before);
+    holder.Execute("SELECT pg_advisory_unlock(4740101)");
+    EXPECT_EQ(Host({"init-db"}).exit_code, 0);
 }
 
 TEST_F(SiteDatabase, ServerDownAtStartIsAClearErrorAndTheNextStartSucceeds) {

@@ -163,10 +163,32 @@ TEST_P(StoreSuite, DatabasesItCannotUseAreRefusedAndLeftAsTheyWere) {
     const std::vector<Case> cases = {
         {"foreign tables", "CREATE TABLE customers (id INTEGER)",
          "CREATE TABLE customers (id INTEGER)", store::SchemaUse::Prepare, "no schema version"},
-        {"newer schema", "CREATE TABLE users (name TEXT); PRAGMA user_version = 99",
-         "CREATE TABLE users (name TEXT); CREATE TABLE schema_version (version INTEGER);"
+        {"newer schema",
+         "CREATE TABLE application_marker (application TEXT); INSERT INTO application_marker"
+         " VALUES ('KEVO'); PRAGMA user_version = 99",
+         "CREATE TABLE application_marker (application TEXT); INSERT INTO application_marker"
+         " VALUES ('KEVO'); CREATE TABLE schema_version (version INTEGER);"
          "INSERT INTO schema_version VALUES (99)",
          store::SchemaUse::Prepare, "schema version 99 is newer"},
+        // Another application's database that keeps a version where the store keeps its own.
+        {"another application's version 4",
+         "CREATE TABLE users (name TEXT); CREATE TABLE orders (id INTEGER);"
+         "PRAGMA user_version = 4",
+         "CREATE TABLE users (name TEXT); CREATE TABLE orders (id INTEGER);"
+         "CREATE TABLE schema_version (version INTEGER); INSERT INTO schema_version VALUES (4)",
+         store::SchemaUse::Prepare, "not a KEVO database (its tables are not those"},
+        {"a newer version without the mark",
+         "CREATE TABLE users (name TEXT); PRAGMA user_version = 99",
+         "CREATE TABLE users (name TEXT); CREATE TABLE schema_version (version INTEGER);"
+         "INSERT INTO schema_version VALUES (99)",
+         store::SchemaUse::Prepare, "not a KEVO database (it records schema version 99"},
+        {"another application's mark",
+         "CREATE TABLE application_marker (application TEXT); INSERT INTO application_marker"
+         " VALUES ('OTHER'); PRAGMA user_version = 6",
+         "CREATE TABLE application_marker (application TEXT); INSERT INTO application_marker"
+         " VALUES ('OTHER'); CREATE TABLE schema_version (version INTEGER);"
+         "INSERT INTO schema_version VALUES (6)",
+         store::SchemaUse::Require, "its application_marker names another application"},
         {"empty, not to be created", "", "", store::SchemaUse::Require, "holds no schema yet"},
     };
     for (const auto& c : cases) {
