@@ -39,7 +39,7 @@ void BM_PrintMenuOnServer(benchmark::State& state, std::string_view role) {
     const std::string file = (folder / "kevo.db").string();
     const std::string server = testsupport::PostgresServer::Shared().NewDatabase(role);
     store::Store(file, user);
-    store::Store(server, user);
+    store::Store(server, ""); // a server's person is the role it signs in as
     const std::string log = (folder / "host.log").string();
     if (PrintMenu(file, log) == 0 || PrintMenu(server, log) == 0) {
         state.SkipWithError("print-menu failed; see the log");

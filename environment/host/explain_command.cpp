@@ -154,8 +154,10 @@ int CompareMenus(ModuleLifetime& module, const Settings& settings, store::Store&
                  const store::UserRecord& signed_in, std::ostream& out) {
     const auto& names = settings.command_line.operands;
     if (!signed_in.administrator)
-        return Refuse("cannot compare menus: " + Quoted(signed_in.name) +
-                      " is not an administrator (users.administrator is 0)");
+        return Refuse(
+            "cannot compare menus: " + Quoted(signed_in.name) +
+            " is not an administrator (users.administrator is 0, or the server did not ask "
+            "the session's password)");
     std::vector<store::UserRecord> users;
     for (const auto& name : names) {
         auto user = store.User(name);

@@ -24,16 +24,17 @@ std::filesystem::path UnderHome(const char* variable, const std::filesystem::pat
     return std::filesystem::path(home) / fallback / rest;
 }
 
-// A whole number of days within the limits.
-int RetentionDays(const std::string& text) {
-    int days = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), days);
-    if (error != std::errc() || end != text.data() + text.size() || days < 1 ||
-        days > kMaxAuditRetentionDays)
-        throw std::runtime_error("cannot use audit_retention_days=" + common::Echoed(text) +
-                                 " of the INI file: it takes a whole number of days from 1 to " +
-                                 std::to_string(kMaxAuditRetentionDays));
-    return days;
+// A whole number of the unit from 1 to the most, for the key of section [kevo].
+int WholeNumber(const INIClass& ini, const std::string& key, const std::string& fallback,
+                const std::string& unit, int most) {
+    const std::string text = ini.Fetch("kevo", key, fallback);
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 1 || number > most)
+        throw std::runtime_error("cannot use " + key + "=" + common::Echoed(text) +
+                                 " of the INI file: it takes a whole number of " + unit +
+                                 " from 1 to " + std::to_string(most));
+    return number;
 }
 
 } // namespace
@@ -66,7 +67,10 @@ Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini) {
     settings.hide_tree = ini.Fetch("globals", "hide_tree", settings.hide_tree);
     settings.version = ini.Fetch("globals", "version", settings.version);
     settings.flags = ini.Fetch("globals", "flags", settings.flags);
-    settings.audit_retention_days = RetentionDays(ini.Fetch("kevo", "audit_retention_days", "365"));
+    settings.audit_retention_days =
+        WholeNumber(ini, "audit_retention_days", "365", "days", kMaxAuditRetentionDays);
+    settings.sign_in_delay = std::chrono::milliseconds(
+        WholeNumber(ini, "sign_in_delay_ms", "1000", "milliseconds", kMaxSignInDelayMs));
     return settings;
 }
 

@@ -3,6 +3,7 @@
 // defaults.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -56,6 +57,8 @@ struct CommandLine {
 
 // A hundred years: the audit keeps launches for 1 to this many days.
 inline constexpr int kMaxAuditRetentionDays = 36500;
+// The longest first wait after a failed sign-in that sign_in_delay_ms may set, a minute.
+inline constexpr int kMaxSignInDelayMs = 60000;
 
 struct Settings {
     CommandLine command_line;
@@ -70,6 +73,8 @@ struct Settings {
     std::string version = "1.0";      // ZEG:CNFOPCION
     std::string flags;                // GLO:BOTON
     int audit_retention_days = 365;   // [kevo] audit_retention_days
+    // [kevo] sign_in_delay_ms: the wait after a first failed sign-in, doubled with each next one.
+    std::chrono::milliseconds sign_in_delay{1000};
 };
 
 // ~/.config/kevo/kevo.ini (or under $XDG_CONFIG_HOME); empty when HOME is not known.

@@ -2,12 +2,16 @@
 // saying how many.
 #include "environment/host/init_db.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "environment/common/echoed_text.h"
 #include "environment/host/launch_audit.h"
 #include "environment/host/store_hookup.h"
+#include "environment/store/location.h"
 #include "environment/store/migrations.h"
+#include "environment/store/site_check.h"
+#include "environment/store/store_error.h"
 
 namespace host {
 
@@ -24,12 +28,39 @@ void ReportPaddedValues(store::Store& store) {
         std::printf("  %s \"%s\"\n", value.column.c_str(), common::Echoed(value.value).c_str());
 }
 
+// What the upgrade mended of a site set up the old way, and what is left for its administrator.
+void ReportSiteProblems(const std::vector<std::string>& before,
+                        const std::vector<std::string>& after) {
+    for (const auto& problem : before)
+        if (std::find(after.begin(), after.end(), problem) == after.end())
+            std::printf("  mended: %s\n", problem.c_str());
+    if (!after.empty())
+        std::printf("what is still unsafe in this site's database:\n");
+    for (const auto& problem : after)
+        std::printf("  %s\n", problem.c_str());
+}
+
+// The findings before anything is changed, on a connection of their own; none for a file or a
+// database that cannot be read yet (opening it says why).
+std::vector<std::string> SiteProblemsBefore(const Settings& settings) {
+    if (!store::IsServerLocation(settings.database))
+        return {};
+    try {
+        store::Database db(settings.database);
+        return store::SiteProblems(db);
+    } catch (const store::StoreError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 int InitDatabase(const Settings& settings, const std::string& os_user, Notices& notices) {
+    const auto before = SiteProblemsBefore(settings);
     const auto store = OpenStore(settings, os_user, notices, store::SchemaUse::Prepare);
     const auto removed = RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
     const bool removed_some = removed.value_or(0) > 0;
+    const auto after = store->SiteProblems();
     const auto& schema = store->Schema();
     const std::string& database = store->Description();
     if (removed_some)
@@ -38,11 +69,12 @@ int InitDatabase(const Settings& settings, const std::string& os_user, Notices& 
         std::printf("database %s is at schema version %d already%s\n", database.c_str(), schema.to,
                     removed_some ? "" : "; nothing to do");
         ReportPaddedValues(*store);
+        ReportSiteProblems(before, after);
         return 0;
     }
     if (schema.Created())
         std::printf("created the schema of database %s, with the default data for %s:\n",
-                    database.c_str(), os_user.c_str());
+                    database.c_str(), (store->OnServer() ? store->SessionRole() : os_user).c_str());
     else
         std::printf("upgraded database %s from schema version %d to %d:\n", database.c_str(),
                     schema.from, schema.to);
@@ -51,6 +83,7 @@ int InitDatabase(const Settings& settings, const std::string& os_user, Notices& 
             std::printf("  version %d: %.*s\n", migration.version,
                         static_cast<int>(migration.what.size()), migration.what.data());
     ReportPaddedValues(*store);
+    ReportSiteProblems(before, after);
     return 0;
 }
 

@@ -139,6 +139,9 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     explicit_bzero(user.password.data(), user.password.size());
     notices.Tell("signed in as " + common::Echoed(user.record.name) + " (group " +
                  common::Echoed(user.record.group) + ")");
+    if (user.administrator_withheld)
+        notices.Tell("the administrator right of " + common::Echoed(user.record.name) +
+                     " is not given: the server did not ask this session's password");
     // Commands that only read the menu record nothing in the shared tables.
     host::StoreHookup hookup(store, notices,
                              command == host::Command::Run || command == host::Command::RunScript);

@@ -41,6 +41,10 @@ int SetPassword(const Settings& settings, const std::string& os_user, Notices& n
                                 " bytes (ZEG:USUARIO); this one has " +
                                 std::to_string(user.size()));
     auto store = OpenStore(settings, os_user, notices);
+    if (store->OnServer())
+        return Refuse(user, "on a server, the server checks a person's password itself: set it "
+                            "as a superuser with \\password " +
+                                common::Echoed(user) + " in psql");
     auto password = NewPassword(user, settings.command_line.password_from_stdin);
     if (!password || password->empty())
         return Refuse(user, "no password was given, or the two did not match");

@@ -45,14 +45,16 @@ std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::str
         std::error_code error; // opening the database reports a folder that could not be made
         CreatePrivateDirectories(std::filesystem::path(settings.database).parent_path(), error);
     }
+    // On a server the default user of a new database is the role that created it, never an
+    // operating-system user.
     const bool on_server = store::IsServerLocation(settings.database);
     auto opened = std::make_shared<store::Store>(
-        settings.database, os_user,
+        settings.database, on_server ? std::string() : os_user,
         use.value_or(on_server ? store::SchemaUse::Require : store::SchemaUse::Prepare));
     const auto& schema = opened->Schema();
     if (schema.Created())
         notices.Tell("created database " + opened->Description() + " with the default data for " +
-                     os_user);
+                     (on_server ? opened->SessionRole() : os_user));
     else if (schema.Changed())
         notices.Tell("upgraded database " + opened->Description() + " from schema version " +
                      std::to_string(schema.from) + " to " + std::to_string(schema.to));

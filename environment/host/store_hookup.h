@@ -12,10 +12,10 @@
 
 namespace host {
 
-// Opens the settings' database for the operating-system user, creating the default database's
-// folder when needed. A file is created or upgraded as needed; a server's database only with
-// SchemaUse::Prepare (init-db), never on signing in. Throws std::runtime_error (a
-// store::StoreError) with a message for the user.
+// Opens the settings' database for the operating-system user (on a server, for the session's role),
+// creating the default database's folder when needed. A file is created or upgraded as needed; a
+// server's database only with SchemaUse::Prepare (init-db), never on signing in. Throws
+// std::runtime_error (a store::StoreError) with a message for the user.
 std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::string& os_user,
                                         Notices& notices,
                                         std::optional<store::SchemaUse> use = std::nullopt);

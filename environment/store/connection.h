@@ -36,6 +36,8 @@ class Connection {
     virtual Result Run(std::string_view sql, const std::vector<Parameter>& parameters) = 0;
     // Statements without parameters (the schema).
     virtual void Execute(std::string_view sql) = 0;
+    // True when the server asked for the role's password and got it; never for a file.
+    virtual bool SignedInWithPassword() const = 0;
 };
 
 } // namespace store

@@ -20,6 +20,8 @@ class Database {
     // The file's path, or the connection string without any password.
     const std::string& Description() const { return connection_->Description(); }
     const Dialect& SqlDialect() const { return connection_->SqlDialect(); }
+    bool OnServer() const { return &SqlDialect() == &PostgresqlDialect(); }
+    bool SignedInWithPassword() const { return connection_->SignedInWithPassword(); }
 
     Statement Prepare(std::string_view sql) { return Statement(*connection_, sql); }
     // Runs statements without parameters (the schema).

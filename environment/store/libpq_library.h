@@ -12,6 +12,7 @@ namespace store {
     X(PQcmdTuples)                                                                                 \
     X(PQconnectdbParams)                                                                           \
     X(PQconninfoFree)                                                                              \
+    X(PQconnectionUsedPassword)                                                                    \
     X(PQconninfoParse)                                                                             \
     X(PQerrorMessage)                                                                              \
     X(PQexec)                                                                                      \

@@ -201,6 +201,87 @@ CREATE TABLE application_marker (application TEXT NOT NULL);
 INSERT INTO application_marker (application) VALUES ('KEVO');
 )sql";
 
+// On a server, the server decides what each session reads (the functions it decides with name
+// their tables in full and search the session's temporary tables last, so that none of those can
+// stand in for users): the role a person signs in as reads
+// only that person's user row, refusals, group's control security and launches; an administrator
+// (users.administrator of the session's role) reads every one of them and may remove launches.
+// Audit rows take their user and time from the session, whatever the client sent, apart from the
+// owner's, who could change the table anyway. Roles that could read every column of users, as
+// the shared workstation role of older sites could, keep every column but password_hash. The
+// rights to the tables themselves are granted by the site (see the data documentation).
+//
+// A file is one person's and keeps its users with their rights; it checks the passwords of its
+// other users itself, and so counts their failed sign-ins, by user name, known or not, to make
+// each next try wait longer. A server checks its roles' passwords itself.
+constexpr std::string_view kServerDecidesSqlite = R"sql(
+CREATE TABLE sign_in_failures (
+    user_name TEXT PRIMARY KEY,
+    failures INTEGER NOT NULL,
+    last_failure_at TEXT NOT NULL
+);
+)sql";
+
+constexpr std::string_view kServerDecidesPostgresql = R"sql(
+CREATE FUNCTION session_is_administrator() RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+    AS $$
+        SELECT EXISTS (SELECT 1 FROM public.users WHERE name = session_user AND administrator = 1)
+    $$;
+CREATE FUNCTION session_user_group() RETURNS text
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+    AS $$ SELECT rtrim(user_group) FROM public.users WHERE name = session_user $$;
+
+ALTER TABLE users ENABLE ROW LEVEL SECURITY;
+CREATE POLICY own_row ON users FOR SELECT
+    USING (name = session_user OR session_is_administrator());
+ALTER TABLE refused_procedures ENABLE ROW LEVEL SECURITY;
+CREATE POLICY own_refusals ON refused_procedures FOR SELECT
+    USING (rtrim(user_name) = session_user OR session_is_administrator());
+ALTER TABLE control_security ENABLE ROW LEVEL SECURITY;
+CREATE POLICY own_group ON control_security FOR SELECT
+    USING (rtrim(user_group) = session_user_group() OR session_is_administrator());
+ALTER TABLE launch_audit ENABLE ROW LEVEL SECURITY;
+CREATE POLICY own_launches ON launch_audit FOR SELECT
+    USING (user_name = session_user OR session_is_administrator());
+CREATE POLICY launches_recorded ON launch_audit FOR INSERT WITH CHECK (true);
+CREATE POLICY launches_removed_by_administrators ON launch_audit FOR DELETE
+    USING (session_is_administrator());
+
+CREATE FUNCTION stamp_launch() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = public, pg_temp
+    AS $$
+BEGIN
+    IF NOT pg_has_role(session_user,
+                       (SELECT relowner FROM pg_catalog.pg_class WHERE oid = TG_RELID),
+                       'MEMBER') THEN
+        NEW.user_name := session_user;
+        NEW.launched_at := to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS');
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER launch_audit_stamped BEFORE INSERT ON launch_audit
+    FOR EACH ROW EXECUTE FUNCTION stamp_launch();
+
+DO $$
+DECLARE
+    grantee text;
+BEGIN
+    FOR grantee IN
+        SELECT DISTINCT g.grantee FROM information_schema.role_table_grants g
+        WHERE g.table_schema = current_schema() AND g.table_name = 'users'
+          AND g.privilege_type = 'SELECT' AND g.grantee <> current_user
+    LOOP
+        grantee := CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END;
+        EXECUTE 'REVOKE SELECT ON users FROM ' || grantee;
+        EXECUTE 'GRANT SELECT (name, user_group, company, paso, a_adi, a_mod, a_bor, a_veronly,'
+                ' administrator) ON users TO ' || grantee;
+    END LOOP;
+END
+$$;
+)sql";
+
 constexpr std::array kMigrations = {
     Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
     Migration{2,
@@ -216,6 +297,13 @@ constexpr std::array kMigrations = {
               kUnpaddedValuesSqlite,
               kUnpaddedValuesPostgresql},
     Migration{6, "the mark that the database is this system's store", kMarker},
+    Migration{7,
+              "in a file, failed sign-ins counted per user name; on a server, each session reads "
+              "only its person's rows, the server stamps the audit, and only the owner reads "
+              "password hashes",
+              {},
+              kServerDecidesSqlite,
+              kServerDecidesPostgresql},
 };
 
 // The tables each version before the marker created, in the names the catalogue gives them.

@@ -271,6 +271,10 @@ Result PostgresqlConnection::Run(std::string_view sql, const std::vector<Paramet
     return result;
 }
 
+bool PostgresqlConnection::SignedInWithPassword() const {
+    return Pq().PQconnectionUsedPassword(connection_) != 0;
+}
+
 void PostgresqlConnection::Execute(std::string_view sql) {
     EnsureConnected();
     const ResultPointer result(Pq().PQexec(connection_, std::string(sql).c_str()));

@@ -36,6 +36,7 @@ class PostgresqlConnection : public Connection {
     const std::string& Description() const override { return description_; }
     Result Run(std::string_view sql, const std::vector<Parameter>& parameters) override;
     void Execute(std::string_view sql) override;
+    bool SignedInWithPassword() const override;
 
   private:
     // A statement is sent with its text the first time and prepared on the server the second, so

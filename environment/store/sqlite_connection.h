@@ -24,6 +24,7 @@ class SqliteConnection : public Connection {
     const std::string& Description() const override { return description_; }
     Result Run(std::string_view sql, const std::vector<Parameter>& parameters) override;
     void Execute(std::string_view sql) override;
+    bool SignedInWithPassword() const override { return false; }
 
   private:
     sqlite3_stmt* Prepared(std::string_view sql);

@@ -6,6 +6,7 @@
 
 #include "environment/common/echoed_text.h"
 #include "environment/store/security_answer.h"
+#include "environment/store/site_check.h"
 #include "environment/store/store_error.h"
 #include "platform/fixed_text.h"
 
@@ -69,8 +70,20 @@ void AddMenuRead(MenuReads& reads, const Statement& row) {
 
 } // namespace
 
+namespace {
+
+std::string RoleOf(Database& db) {
+    auto query = db.Prepare("SELECT session_user");
+    return query.Step() ? query.Text(0) : std::string();
+}
+
+} // namespace
+
 Store::Store(const std::string& location, std::string_view signed_in_user, SchemaUse use)
-    : db_(location), schema_(PrepareSchema(db_, signed_in_user, use)) {}
+    : db_(location),
+      schema_(PrepareSchema(
+          db_, signed_in_user.empty() && db_.OnServer() ? RoleOf(db_) : std::string(signed_in_user),
+          use)) {}
 
 template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
     std::lock_guard lock(mutex_);
@@ -82,11 +95,15 @@ template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
     }
 }
 
+std::string Store::SessionRole() {
+    return Locked("read the session's role", [&] { return RoleOf(db_); });
+}
+
 std::optional<UserRecord> Store::User(std::string_view name) {
     return Locked("read user", [&]() -> std::optional<UserRecord> {
+        // Not the password hash: on a server no session but the owner's may read it.
         auto query = db_.Prepare("SELECT name, user_group, company, paso, a_adi, a_mod, a_bor,"
-                                 " a_veronly, CASE WHEN password_hash IS NULL THEN 0 ELSE 1 END,"
-                                 " administrator FROM users WHERE name = ?");
+                                 " a_veronly, administrator FROM users WHERE name = ?");
         query.Bind(name);
         if (!query.Step())
             return std::nullopt;
@@ -99,16 +116,9 @@ std::optional<UserRecord> Store::User(std::string_view name) {
                                  ", but a right holds 0 to 255");
             return static_cast<std::uint8_t>(value);
         };
-        return UserRecord{query.Text(0),
-                          query.Text(1),
-                          query.Text(2),
-                          query.Text(3),
-                          flag(4),
-                          flag(5),
-                          flag(6),
-                          flag(7),
-                          query.Integer(8) != 0,
-                          query.Integer(9) != 0};
+        return UserRecord{query.Text(0), query.Text(1), query.Text(2),
+                          query.Text(3), flag(4),       flag(5),
+                          flag(6),       flag(7),       query.Integer(8) != 0};
     });
 }
 
@@ -119,6 +129,24 @@ std::optional<std::string> Store::PasswordHash(std::string_view user) {
         if (!query.Step() || query.IsNull(0))
             return std::nullopt;
         return query.Text(0);
+    });
+}
+
+std::int64_t Store::CountSignInAttempt(std::string_view user) {
+    return Locked("count a sign-in attempt", [&] {
+        auto counted = db_.Prepare(
+            "INSERT INTO sign_in_failures (user_name, failures, last_failure_at)"
+            " VALUES (?, 1, CURRENT_TIMESTAMP) ON CONFLICT (user_name) DO UPDATE"
+            " SET failures = sign_in_failures.failures + 1, last_failure_at = CURRENT_TIMESTAMP"
+            " RETURNING failures");
+        counted.Bind(user);
+        return counted.Step() ? counted.Integer(0) : 1;
+    });
+}
+
+void Store::ClearSignInFailures(std::string_view user) {
+    Locked("clear the failed sign-ins", [&] {
+        db_.Prepare("DELETE FROM sign_in_failures WHERE user_name = ?").Bind(user).Run();
     });
 }
 
@@ -161,6 +189,10 @@ std::vector<PaddedValue> Store::PaddedValues() {
             values.push_back({query.Text(0), query.Text(1)});
         return values;
     });
+}
+
+std::vector<std::string> Store::SiteProblems() {
+    return Locked("check the site's rights", [&] { return store::SiteProblems(db_); });
 }
 
 void Store::RecordLaunch(const LaunchRecord& launch) {

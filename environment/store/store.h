@@ -23,7 +23,6 @@ struct UserRecord {
     std::string company;
     std::string paso;
     std::uint8_t a_adi = 0, a_mod = 0, a_bor = 0, a_veronly = 0;
-    bool has_password = false;
     bool administrator = false; // may read other users' menus and everyone's launches
 };
 
@@ -57,8 +56,9 @@ struct PaddedValue {
 class Store {
   public:
     // Opens the database the location names (see location.h) and, with SchemaUse::Prepare,
-    // creates or upgrades its schema, with the default data for the signed-in user in a new one.
-    // Throws StoreError with a message for the user when it cannot.
+    // creates or upgrades its schema, with the default data for the signed-in user in a new one;
+    // an empty user on a server is the role the session signed in as. Throws StoreError with a
+    // message for the user when it cannot.
     Store(const std::string& location, std::string_view signed_in_user,
           SchemaUse use = SchemaUse::Prepare);
 
@@ -68,10 +68,19 @@ class Store {
     bool Created() const { return schema_.Created(); }
     // The schema versions before and after opening.
     const SchemaChange& Schema() const { return schema_; }
+    // A PostgreSQL server's database, where the server signs persons in as roles of their own.
+    bool OnServer() const { return db_.OnServer(); }
+    // On a server: the role the session signed in as, and whether the server asked its password.
+    std::string SessionRole();
+    bool SignedInWithPassword() const { return db_.SignedInWithPassword(); }
 
     // Every query below throws StoreError when the database cannot be read or written.
     std::optional<UserRecord> User(std::string_view name);
     std::optional<std::string> PasswordHash(std::string_view user);
+    // Failed sign-ins in a row under a user name, known or not: one more is counted before each
+    // password check, which waits for it, and a success clears them. The count with this one.
+    std::int64_t CountSignInAttempt(std::string_view user);
+    void ClearSignInFailures(std::string_view user);
     // False when the user does not exist.
     bool SetPasswordHash(std::string_view user, std::string_view hash);
 
@@ -80,6 +89,8 @@ class Store {
 
     // Rows written before such values were refused.
     std::vector<PaddedValue> PaddedValues();
+    // What makes a site's database unsafe (see site_check.h).
+    std::vector<std::string> SiteProblems();
 
     void RecordLaunch(const LaunchRecord& launch);
     // Oldest first: those at or after since (empty: all), of one user (empty: everyone's).

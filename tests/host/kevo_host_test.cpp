@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <tuple>
 
 #include "environment/store/database.h"
 #include "environment/store/migrations.h"
@@ -268,6 +270,42 @@ TEST_F(SignIn, WrongPasswordOrUnknownUserGetsNoMenu) {
                   std::string::npos);
         ExpectNoPasswordAnywhere(run);
     }
+}
+
+// Failed sign-ins under a name, known or not, make each next try wait twice as long as the one
+// before, counted in the store; the right password still waits its turn, and then clears them.
+TEST_F(SignIn, FailedSignInsUnderANameMakeEachNextTryWaitLonger) {
+    WriteFile(dir_ / "kevo.ini", "[kevo]\nsign_in_delay_ms=200\n");
+    const auto timed = [this](const std::string& user, const std::string& password) {
+        const auto started = std::chrono::steady_clock::now();
+        auto run = Host({"print-menu", "--user", user, "--password-stdin"}, password + "\n");
+        return std::pair(std::move(run), std::chrono::steady_clock::now() - started);
+    };
+    using std::chrono::milliseconds;
+    for (const std::string user : {"luis", "nobody"}) {
+        SCOPED_TRACE(user);
+        for (const auto& [attempt, waits, next] :
+             {std::tuple{1, 0, "0.2 s"}, std::tuple{2, 200, "0.4 s"},
+              std::tuple{3, 400, "0.8 s"}}) {
+            SCOPED_TRACE(attempt);
+            const auto [run, took] = timed(user, kWrong);
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_GE(took, milliseconds(waits));
+            const std::string said = "cannot sign in as " + user +
+                                     ": wrong user name or password (" + std::to_string(attempt) +
+                                     " failed in a row under this name; the next try waits " +
+                                     next + ")";
+            EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+            EXPECT_NE(ReadFile(Log()).find("failed sign-in: " + said), std::string::npos);
+        }
+    }
+    const auto [right, took] = timed("luis", kPassword);
+    EXPECT_EQ(right.exit_code, 0) << right.err;
+    EXPECT_GE(took, milliseconds(800));
+    const auto [again, _] = timed("luis", kWrong);
+    EXPECT_NE(again.err.find("(1 failed in a row"), std::string::npos) << again.err;
+    const auto [other, __] = timed("nobody", kWrong);
+    EXPECT_NE(other.err.find("(4 failed in a row"), std::string::npos) << other.err;
 }
 
 // A hash of an older form, as an administrator might have copied one in from another system.

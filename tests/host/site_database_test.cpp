@@ -13,6 +13,7 @@
 #include "environment/store/migrations.h"
 #include "environment/store/schema.h"
 #include "environment/store/store.h"
+#include "environment/store/store_error.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/tmux_session.h"
 #include "tests/support/fenced_blocks.h"
@@ -80,44 +81,225 @@ TEST_F(SiteDatabase, InitDbCreatesTheSchemaOnceAndSigningInNeverDoes) {
     EXPECT_NE(again.out.find("already; nothing to do"), std::string::npos) << again.out;
 }
 
-// The data documentation's setup of a site, its statements run one by one as it says, with the
-// passwords psql would ask for set to the one the tests' password file gives.
-TEST_F(SiteDatabase, TheDocumentedSiteSetupGivesEachRoleWhatItNeeds) {
-    auto& server = PostgresServer::Shared();
-    const auto blocks =
-        testsupport::FencedBlocks(ReadFile(std::string(KEVO_SOURCE_DIR) + "/docs/data.md"), "psql");
-    ASSERT_EQ(blocks.size(), 2u);
-    std::istringstream statements(blocks[0]);
-    for (std::string statement; std::getline(statements, statement);) {
-        const std::string set_password = "\\password ";
-        if (statement.rfind(set_password, 0) == 0)
-            statement = "ALTER ROLE " + statement.substr(set_password.size()) + " PASSWORD '" +
-                        std::string(PostgresServer::kPassword) + "';";
-        server.Execute(statement);
+// A site set up exactly as the data documentation says: its statements run one by one as it says,
+// with the passwords psql would ask for set to the one the tests' password file gives. Two people,
+// ana (group ADM) and luis (group OPR), and bea, an administrator.
+class DocumentedSite : public SiteDatabase {
+  protected:
+    void SetUp() override {
+        KEVO_REQUIRE_POSTGRES();
+        RemoveSite();
+        blocks_ = testsupport::FencedBlocks(
+            ReadFile(std::string(KEVO_SOURCE_DIR) + "/docs/data.md"), "psql");
+        ASSERT_EQ(blocks_.size(), 4u);
     }
-    location_ = server.ConnectionString("kevo", "kevo_admin");
-    InitDb();
-    store::Database(location_).Execute(blocks[1]);
+    void TearDown() override { RemoveSite(); }
+    static void RemoveSite() {
+        auto& server = PostgresServer::Shared();
+        server.Execute("DROP DATABASE IF EXISTS kevo");
+        for (const char* role : {"ana", "luis", "bea", "kevo_people", "kevo_user", "kevo_admin"})
+            server.Execute("DROP ROLE IF EXISTS " + std::string(role));
+    }
+    // As a superuser, one statement a line.
+    void RunAsSuperuser(const std::string& block) const {
+        std::istringstream statements(block);
+        for (std::string statement; std::getline(statements, statement);) {
+            const std::string set_password = "\\password ";
+            if (statement.rfind(set_password, 0) == 0)
+                statement = "ALTER ROLE " + statement.substr(set_password.size()) + " PASSWORD '" +
+                            std::string(PostgresServer::kPassword) + "';";
+            PostgresServer::Shared().Execute(statement);
+        }
+    }
+    std::string As(const std::string& role) const {
+        return PostgresServer::Shared().ConnectionString("kevo", role);
+    }
+    void SetUpSite() {
+        RunAsSuperuser(blocks_[0]);
+        location_ = As("kevo_admin");
+        InitDb();
+        Sql(blocks_[1]);
+        Sql(blocks_[2]);
+    }
+    ChildResult HostAs(const std::string& role, const std::vector<std::string>& arguments) {
+        location_ = As(role);
+        return Host(arguments);
+    }
+    void OwnerSql(const std::string& sql) const { store::Database(As("kevo_admin")).Execute(sql); }
+    std::string OwnerText(const std::string& sql) const {
+        store::Database db(As("kevo_admin"));
+        auto query = db.Prepare(sql);
+        return query.Step() ? query.Text(0) : std::string();
+    }
 
-    location_ = server.ConnectionString("kevo", "kevo_user");
+    std::vector<std::string> blocks_;
+};
+
+// What a person's session may read is the server's decision, whatever the workstation asks.
+TEST_F(DocumentedSite, EachPersonsSessionReadsOnlyTheirOwnRows) {
+    SetUpSite();
+    Sql("INSERT INTO refused_procedures VALUES ('luis', 'Hoc:BrwEMPF');"
+        "INSERT INTO control_security VALUES ('Kevo:TreeApp', '?Button1', 'OPR', '1D')");
     WriteFile(dir_ / "launch.script", "press ?BUTTON7\naccept Ausentismo\nwait-launch\n");
-    const auto launch = Host({"run-script", (dir_ / "launch.script").string()});
-    EXPECT_EQ(launch.exit_code, 0) << launch.out << launch.err;
-    const auto menu = Host({"print-menu"});
-    EXPECT_EQ(menu.exit_code, 0) << menu.err;
-    EXPECT_EQ(Lines(menu.out), 142u);
-    {
-        store::Store workstation(location_, User(), store::SchemaUse::Require);
-        EXPECT_NO_THROW(workstation.LogDriverCommand("VSY", "ALTER SESSION"));
-        const auto launches = workstation.Launches("", "");
-        ASSERT_EQ(launches.size(), 1u);
-        EXPECT_EQ(launches[0].key, "XAUS.exe");
+    const auto launch = HostAs("luis", {"run-script", (dir_ / "launch.script").string()});
+    ASSERT_EQ(launch.exit_code, 0) << launch.out << launch.err;
+    EXPECT_EQ(Lines(HostAs("ana", {"print-menu"}).out), 142u);
+    EXPECT_EQ(Lines(HostAs("luis", {"print-menu"}).out), 141u);
+
+    store::Database ana(As("ana"));
+    const auto count = [&ana](const std::string& sql) {
+        auto query = ana.Prepare(sql);
+        return query.Step() ? query.Integer(0) : -1;
+    };
+    EXPECT_EQ(count("SELECT count(*) FROM users"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM refused_procedures"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM control_security WHERE user_group = 'OPR'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM launch_audit"), 0);
+    EXPECT_EQ(OwnerText("SELECT count(*) FROM launch_audit WHERE user_name = 'luis'"), "1");
+    for (const char* sql :
+         {"SELECT password_hash FROM users", "SELECT name FROM users WHERE password_hash IS NULL",
+          "UPDATE users SET administrator = 1", "DELETE FROM refused_procedures",
+          "INSERT INTO refused_procedures VALUES ('ana', 'x')"}) {
+        SCOPED_TRACE(sql);
+        try {
+            ana.Prepare(sql).Run();
+            ADD_FAILURE() << "the server allowed it";
+        } catch (const store::StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos)
+                << e.what();
+        }
     }
+
+    // Not even with the right to make temporary tables, which the documented site does not give,
+    // does a table of the session's own stand in for users where the server decides.
+    PostgresServer::Shared().Execute("GRANT TEMPORARY ON DATABASE kevo TO ana");
+    {
+        store::Database forger(As("ana"));
+        forger.Execute("CREATE TEMPORARY TABLE users (name TEXT, user_group TEXT,"
+                       " administrator INTEGER); INSERT INTO users VALUES ('ana', 'OPR', 1);"
+                       "GRANT SELECT ON users TO PUBLIC");
+        auto seen = forger.Prepare("SELECT count(*) FROM public.users");
+        ASSERT_TRUE(seen.Step());
+        EXPECT_EQ(seen.Integer(0), 1);
+        auto refusals = forger.Prepare("SELECT count(*) FROM refused_procedures");
+        ASSERT_TRUE(refusals.Step());
+        EXPECT_EQ(refusals.Integer(0), 0);
+    }
+    PostgresServer::Shared().Execute("REVOKE TEMPORARY ON DATABASE kevo FROM ana");
+
+    // A forged row: another person's name and another day.
+    ana.Execute("INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key,"
+                " row_text, kind, thread_or_process, outcome, reason) VALUES"
+                " ('2001-01-01 00:00:00', 'forger', 'luis', 'XAUS.exe', 'Ausentismo', 'executable',"
+                " 1, 'started', '')");
+    EXPECT_EQ(OwnerText("SELECT user_name || ' ' || (launched_at >= to_char(now() AT TIME ZONE"
+                        " 'UTC' - interval '5 minutes', 'YYYY-MM-DD HH24:MI:SS'))::text"
+                        " FROM launch_audit WHERE os_user = 'forger'"),
+              "ana true");
+    const auto own = HostAs("ana", {"audit"});
+    EXPECT_EQ(own.exit_code, 0) << own.err;
+    EXPECT_EQ(Lines(own.out), 2u) << own.out;
+    EXPECT_EQ(own.out.find("\tluis\t"), std::string::npos) << own.out;
+}
+
+// The administrator right is a role's that signed in with its password, checked by the server.
+TEST_F(DocumentedSite, AdministratorCommandsNeedTheAdministratorsPassword) {
+    SetUpSite();
+    const std::vector<std::string> compare = {"compare-menus", "ana", "luis"};
+    const auto person = HostAs("ana", compare);
+    EXPECT_EQ(person.exit_code, 1);
+    EXPECT_NE(person.err.find("\"ana\" is not an administrator"), std::string::npos) << person.err;
+    const auto administrator = HostAs("bea", compare);
+    EXPECT_EQ(administrator.exit_code, 0) << administrator.err;
+    EXPECT_EQ(HostAs("bea", {"audit"}).exit_code, 0);
+
+    // Without bea's password, bea's role does not sign in at all.
+    const auto passwords = dir_ / "ana-only.pgpass";
+    WriteFile(passwords, "*:*:*:ana:" + std::string(PostgresServer::kPassword) + "\n");
+    std::filesystem::permissions(passwords, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_write);
+    environment_ = {{"PGPASSFILE", passwords.string()}};
+    const auto without = HostAs("bea", compare);
+    EXPECT_EQ(without.exit_code, 1);
+    EXPECT_NE(without.err.find("no password supplied"), std::string::npos) << without.err;
+    environment_.clear();
+
+    // A role the server lets in on trust gets no administrator right from its row.
+    auto& server = PostgresServer::Shared();
+    server.Execute("DO $$ BEGIN CREATE ROLE " + std::string(PostgresServer::kTrustedRole) +
+                   " LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+    server.Execute("GRANT kevo_people TO " + std::string(PostgresServer::kTrustedRole));
+    OwnerSql("INSERT INTO users (name, user_group, administrator) VALUES ('" +
+             std::string(PostgresServer::kTrustedRole) + "', 'ADM', 1)");
+    const auto trusted = HostAs(std::string(PostgresServer::kTrustedRole), compare);
+    EXPECT_EQ(trusted.exit_code, 1);
+    EXPECT_NE(trusted.err.find("is not an administrator"), std::string::npos) << trusted.err;
+    EXPECT_NE(ReadFile(Log()).find("the server did not ask this session's password"),
+              std::string::npos);
+    server.Execute("REVOKE kevo_people FROM " + std::string(PostgresServer::kTrustedRole));
+
+    // On a server, the server holds the passwords; a person is the role they sign in as.
+    const auto set = HostAs("kevo_admin", {"set-password", "ana", "--password-stdin"});
+    EXPECT_EQ(set.exit_code, 1);
+    EXPECT_NE(set.err.find("the server checks a person's password itself"), std::string::npos)
+        << set.err;
+    const auto other = HostAs("ana", {"print-menu", "--user", "luis"});
+    EXPECT_EQ(other.exit_code, 1);
+    EXPECT_NE(other.err.find("signs in as the server role of that name"), std::string::npos)
+        << other.err;
+}
+
+// A site set up the old way, with one role for every workstation: init-db upgrades it in place,
+// keeping every row, says what it mended and what is left, and the shared role reads no more than
+// a person without a row.
+TEST_F(DocumentedSite, ASiteSetUpTheOldWayIsUpgradedInPlace) {
+    auto& server = PostgresServer::Shared();
+    const std::string password(PostgresServer::kPassword);
+    server.Execute("CREATE ROLE kevo_admin LOGIN PASSWORD '" + password + "'");
+    server.Execute("CREATE ROLE kevo_user LOGIN PASSWORD '" + password + "'");
+    server.Execute("CREATE DATABASE kevo OWNER kevo_admin");
+    location_ = As("kevo_admin");
+    {
+        store::Database db(location_);
+        store::PrepareSchema(db, "ana", store::SchemaUse::Prepare, store::Migrations().first(6));
+        db.Execute("GRANT SELECT ON ALL TABLES IN SCHEMA public TO kevo_user;"
+                   "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT ON TABLES TO kevo_user;"
+                   "GRANT INSERT ON driver_commands, launch_audit TO kevo_user;"
+                   "INSERT INTO users (name, user_group, password_hash) VALUES"
+                   " ('luis', 'OPR', '$y$j9T$forged$hash');"
+                   "INSERT INTO refused_procedures VALUES ('luis', 'Hoc:BrwEMPF');"
+                   "INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key,"
+                   " row_text, kind, thread_or_process, outcome, reason) VALUES"
+                   " ('2026-12-01 10:00:00', 'root', 'luis', 'XAUS.exe', 'Ausentismo',"
+                   " 'executable', 1, 'started', '')");
+    }
+    const std::string rows = "SELECT (SELECT count(*) FROM users) || ',' || (SELECT count(*) FROM"
+                             " refused_procedures) || ',' || (SELECT count(*) FROM launch_audit)"
+                             " || ',' || (SELECT count(*) FROM users WHERE password_hash IS NOT"
+                             " NULL)";
+    const std::string before = OwnerText(rows);
+    EXPECT_EQ(before, "2,1,1,1");
     const auto upgrade = Host({"init-db"});
-    EXPECT_EQ(upgrade.exit_code, 0) << upgrade.err;
-    server.Execute("DROP DATABASE kevo");
+    ASSERT_EQ(upgrade.exit_code, 0) << upgrade.err;
+    for (const char* said : {"upgraded database", "  mended: row-level security is off for users",
+                             "  mended: role kevo_user reads every password hash in users",
+                             "what is still unsafe in this site's database:",
+                             "  role kevo_user reads the store but is no user of it"}) {
+        EXPECT_NE(upgrade.out.find(said), std::string::npos) << said << " in " << upgrade.out;
+    }
+    EXPECT_EQ(OwnerText(rows), before);
+
+    store::Database shared(As("kevo_user"));
+    EXPECT_THROW(shared.Prepare("SELECT password_hash FROM users").Run(), store::StoreError);
+    auto refusals = shared.Prepare("SELECT count(*) FROM refused_procedures");
+    ASSERT_TRUE(refusals.Step());
+    EXPECT_EQ(refusals.Integer(0), 0);
+
+    Sql(blocks_[3]);
     server.Execute("DROP ROLE kevo_user");
-    server.Execute("DROP ROLE kevo_admin");
+    const auto again = Host({"init-db"});
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(again.out.find("unsafe"), std::string::npos) << again.out;
 }
 
 TEST_F(SiteDatabase, TwoHostsPrintTheWholeMenuAndSeeEachOthersRefusals) {
@@ -131,8 +313,8 @@ TEST_F(SiteDatabase, TwoHostsPrintTheWholeMenuAndSeeEachOthersRefusals) {
     EXPECT_EQ(first.out, on_file.out) << first.err;
     EXPECT_EQ(second.out, on_file.out) << second.err;
 
-    Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" + User() +
-        "', 'Hoc:BrwEMPF')");
+    Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" +
+        std::string(PostgresServer::kSuperuser) + "', 'Hoc:BrwEMPF')");
     const auto refused = OtherWorkstation({"print-menu"});
     ASSERT_EQ(refused.exit_code, 0) << refused.err;
     EXPECT_EQ(Lines(refused.out), 141u);
@@ -300,8 +482,8 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     WriteFile(dir_ / "launch.script", "press ?BUTTON7\naccept Ausentismo\nwait-launch\n");
     const auto before = Host({"run-script", (dir_ / "launch.script").string()});
     ASSERT_EQ(before.exit_code, 0) << before.out << before.err;
-    Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" + User() +
-        "', 'Hoc:BrwEMPF')");
+    Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" +
+        std::string(PostgresServer::kSuperuser) + "', 'Hoc:BrwEMPF')");
     const std::string home = (dir_ / "home").string();
     TmuxSession terminal("env LANG=C.UTF-8 HOME=" + home + " PGPASSFILE=" +
                              std::getenv("PGPASSFILE") + " " + KEVO_HOST + " --db '" + location_ +

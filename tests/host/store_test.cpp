@@ -114,7 +114,7 @@ TEST_P(StoreSuite, FirstRunCreatesTheSignedInUserWithEveryRight) {
     EXPECT_EQ(user->company, "01");
     EXPECT_EQ(user->paso, "1");
     EXPECT_EQ(user->a_adi + user->a_mod + user->a_bor, 3);
-    EXPECT_FALSE(user->has_password);
+    EXPECT_FALSE(opened->PasswordHash("ana"));
     const auto reads = opened->ReadForMenu("ana");
     EXPECT_EQ(reads.variables.at("ManejoDotacionana"), "A");
     EXPECT_EQ(reads.variables.at("Xdot:BodegaInv"), "01");
@@ -431,7 +431,6 @@ TEST_P(StoreSuite, PasswordHashIsStoredOnlyForExistingUsers) {
     EXPECT_FALSE(opened->SetPasswordHash("nobody", store::HashPassword("pw")));
     ASSERT_TRUE(opened->PasswordHash("ana"));
     EXPECT_TRUE(store::PasswordMatches("pw", *opened->PasswordHash("ana")));
-    EXPECT_TRUE(opened->User("ana")->has_password);
     EXPECT_FALSE(opened->PasswordHash("nobody"));
 }
 
