@@ -54,6 +54,11 @@ std::vector<store::Migration> WithNextVersion(std::string_view sql) {
 
 enum class Kind { Sqlite, Postgresql };
 
+struct RefusalCase {
+    std::string sql;
+    std::string refusal; // with blanks for underscores; empty: taken
+};
+
 class StoreSuite : public ::testing::TestWithParam<Kind> {
   protected:
     void SetUp() override {
@@ -87,6 +92,24 @@ class StoreSuite : public ::testing::TestWithParam<Kind> {
                          " c.relnamespace WHERE n.nspname = 'public'") +
                FirstText("SELECT string_agg(collname, ',') FROM pg_collation"
                          " WHERE collnamespace = 'public'::regnamespace");
+    }
+    // Each statement is refused with its words (underscores read as blanks), or taken; rolled back
+    // either way, also when refused, as the connection closes.
+    void ExpectRefusedOrTaken(const std::vector<RefusalCase>& cases) const {
+        for (const RefusalCase& c : cases) {
+            SCOPED_TRACE(c.sql);
+            std::string refusal;
+            try {
+                Sql("BEGIN; " + c.sql + "; ROLLBACK");
+            } catch (const store::StoreError& e) {
+                refusal = e.what();
+                std::replace(refusal.begin(), refusal.end(), '_', ' ');
+            }
+            if (c.refusal.empty())
+                EXPECT_EQ(refusal, "");
+            else
+                EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+        }
     }
     std::shared_ptr<store::MenuAnswers> Answers(std::shared_ptr<store::Store> store) {
         return std::make_shared<store::MenuAnswers>(std::move(store));
@@ -244,12 +267,8 @@ std::string Repeated(std::string_view text, int times) {
 // column and its limit (SQLite's triggers and PostgreSQL's constraints in their own words); values
 // that fit, multi-byte ones included, are taken.
 TEST_P(StoreSuite, ValuesLongerThanTheirGlobalsAreRefused) {
-    struct Case {
-        std::string sql;
-        std::string refusal; // with blanks for underscores; empty: taken
-    };
     const std::string name40(40, 'n'), name41(41, 'n');
-    const std::vector<Case> cases{
+    const std::vector<RefusalCase> cases{
         {"INSERT INTO users (name) VALUES ('" + name41 + "')", "name holds at most 40 bytes"},
         {"INSERT INTO users (name) VALUES ('" + name40 + "')", ""},
         // Bytes count, not characters: 20 two-byte letters fit, 40 characters of 42 bytes do not.
@@ -273,30 +292,13 @@ TEST_P(StoreSuite, ValuesLongerThanTheirGlobalsAreRefused) {
         {"INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1')", ""},
     };
     Open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sql);
-        std::string refusal;
-        try { // rolled back, also when refused, as the connection closes
-            Sql("BEGIN; " + c.sql + "; ROLLBACK");
-        } catch (const store::StoreError& e) {
-            refusal = e.what();
-            std::replace(refusal.begin(), refusal.end(), '_', ' ');
-        }
-        if (c.refusal.empty())
-            EXPECT_EQ(refusal, "");
-        else
-            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
-    }
+    ExpectRefusedOrTaken(cases);
 }
 
 // A name, group or company with a blank at either end would reach the security rules as another
 // value: new ones are refused where they enter, in either dialect's words.
 TEST_P(StoreSuite, ValuesWithBlanksAtEitherEndAreRefused) {
-    struct Case {
-        std::string sql;
-        std::string refusal; // with blanks for underscores; empty: taken
-    };
-    const std::vector<Case> cases{
+    const std::vector<RefusalCase> cases{
         {"INSERT INTO users (name) VALUES ('vv ')", "name may not start or end with a blank"},
         {"INSERT INTO users (name) VALUES (' vv')", "name may not start or end with a blank"},
         {"INSERT INTO users (name) VALUES (' ')", "name may not start or end with a blank"},
@@ -316,20 +318,7 @@ TEST_P(StoreSuite, ValuesWithBlanksAtEitherEndAreRefused) {
          "user group may not start or end with a blank"},
     };
     Open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sql);
-        std::string refusal;
-        try {
-            Sql("BEGIN; " + c.sql + "; ROLLBACK");
-        } catch (const store::StoreError& e) {
-            refusal = e.what();
-            std::replace(refusal.begin(), refusal.end(), '_', ' ');
-        }
-        if (c.refusal.empty())
-            EXPECT_EQ(refusal, "");
-        else
-            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
-    }
+    ExpectRefusedOrTaken(cases);
 }
 
 // Rows written before that rule are kept and reported, and a refusal they hold still applies to
