@@ -77,8 +77,9 @@ class Store {
     // Every query below throws StoreError when the database cannot be read or written.
     std::optional<UserRecord> User(std::string_view name);
     std::optional<std::string> PasswordHash(std::string_view user);
-    // Failed sign-ins in a row under a user name, known or not: one more is counted before each
-    // password check, which waits for it, and a success clears them. The count with this one.
+    // In a file: failed sign-ins in a row under a user name, known or not. One more is counted
+    // before each password check, which waits for it, and a success clears them; the count with
+    // this one. (A server checks its roles' passwords itself.)
     std::int64_t CountSignInAttempt(std::string_view user);
     void ClearSignInFailures(std::string_view user);
     // False when the user does not exist.
