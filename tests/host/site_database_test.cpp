@@ -432,6 +432,28 @@ TEST_F(SiteDatabase, APasswordInTheEnvironmentIsRefusedAndNoProgramSeesLibpqsVar
     EXPECT_TRUE(home) << runs[0].environment;
 }
 
+// A row written before blanks at either end were refused is listed by init-db, and its user is
+// refused at sign-in, as with a file.
+TEST_F(SiteDatabase, ARowWithABlankAtEitherEndIsReportedAndRefusesTheSignIn) {
+    {
+        store::Database db(location_);
+        store::PrepareSchema(db, std::string(PostgresServer::kSuperuser), store::SchemaUse::Prepare,
+                             store::Migrations().first(4));
+        db.Execute("UPDATE users SET user_group = 'ADM '");
+    }
+    const auto upgrade = Host({"init-db"});
+    ASSERT_EQ(upgrade.exit_code, 0) << upgrade.err;
+    EXPECT_NE(upgrade.out.find("rows whose value starts or ends with a blank"), std::string::npos)
+        << upgrade.out;
+    EXPECT_NE(upgrade.out.find("  users.user_group \"ADM \"\n"), std::string::npos) << upgrade.out;
+    const auto menu = Host({"print-menu"});
+    EXPECT_EQ(menu.exit_code, 1);
+    EXPECT_NE(menu.err.find("cannot sign in as kevo_test: users.user_group \"ADM \" starts or "
+                            "ends with a blank"),
+              std::string::npos)
+        << menu.err;
+}
+
 // Whoever holds the schema's lock, a workstation among them, holds init-db only as long as a
 // statement waits for a lock; then init-db names the holder and changes nothing.
 TEST_F(SiteDatabase, InitDbWaitsForTheSchemasLockAtMostItsTimeOutAndNamesTheHolder) {
