@@ -10,6 +10,7 @@
 #include "environment/host/store_hookup.h"
 #include "environment/store/location.h"
 #include "environment/store/migrations.h"
+#include "environment/store/schema.h"
 #include "environment/store/site_check.h"
 #include "environment/store/store_error.h"
 
@@ -40,14 +41,14 @@ void ReportSiteProblems(const std::vector<std::string>& before,
         std::printf("  %s\n", problem.c_str());
 }
 
-// The findings before anything is changed, on a connection of their own; none for a file or a
-// database that cannot be read yet (opening it says why).
+// The findings before anything is changed, on a connection of their own; none for a file, or a
+// database that is not the store or cannot be read (opening it says why).
 std::vector<std::string> SiteProblemsBefore(const Settings& settings) {
     if (!store::IsServerLocation(settings.database))
         return {};
     try {
         store::Database db(settings.database);
-        return store::SiteProblems(db);
+        return store::HoldsTheStore(db) ? store::SiteProblems(db) : std::vector<std::string>();
     } catch (const store::StoreError&) {
         return {};
     }

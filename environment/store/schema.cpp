@@ -134,6 +134,11 @@ std::string Refusal(int version, int latest) {
 
 } // namespace
 
+bool HoldsTheStore(Database& db) {
+    const SchemaState state = ReadState(db);
+    return !state.empty && ForeignReason(db, state.version).empty();
+}
+
 SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user, SchemaUse use,
                            std::span<const Migration> migrations) {
     const int latest = migrations.back().version;

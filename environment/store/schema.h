@@ -27,6 +27,10 @@ enum class SchemaUse {
 // transaction, so a failure leaves it as it was. A database of a newer version, one that holds
 // tables but is not a store, and with SchemaUse::Require one that is empty or older, is refused
 // with a StoreError and left untouched.
+// True when the database holds this system's store, of any version (see migrations.h); false for
+// an empty one. Reads only the catalogue and the store's mark. Throws StoreError.
+bool HoldsTheStore(Database& db);
+
 SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user, SchemaUse use,
                            std::span<const Migration> migrations = Migrations());
 
