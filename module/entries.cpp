@@ -29,7 +29,7 @@ void KEVO_KILL() {
 }
 
 void KEVO_TREEAPP() {
-    TreeApp();
+    TreeApp({ModuleErrors, ModuleTranslator()});
 }
 
 void KEVO_SOURCE() {}

@@ -11,7 +11,7 @@
 
 namespace kevo {
 
-void TreeApp() {
+void TreeApp(const ModuleServices& module) {
     // The window's whole state lives for this call and is freed before it returns.
     auto state = std::make_unique<TreeAppState>();
     QueueListSource rows(state->QPRC);
@@ -19,7 +19,7 @@ void TreeApp() {
     state->window = winrt::CreateWindow(TreeWindowDefinition(), bindings);
     {
         ToolbarClass toolbar;
-        TreeAppWindow manager(*state, toolbar);
+        TreeAppWindow manager(*state, toolbar, module);
         GlobalResponse = manager.Run();
     }
     winrt::DestroyWindow(state->window);

@@ -5,7 +5,6 @@
 
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
-#include "module/module_objects.h"
 #include "platform/host.h"
 #include "platform/security.h"
 #include "window/caller_procedure.h"
@@ -30,12 +29,12 @@ std::string LaunchParameters() {
            GLO::GRUPO.Get() + "," + GLO::COMPANIA.Get();
 }
 
-void SetProcedureName(std::optional<std::string_view> name) {
-    if (ModuleErrors != nullptr)
-        ModuleErrors->SetProcedureName(name);
-}
-
 } // namespace
+
+void TreeAppWindow::SetProcedureName(std::optional<std::string_view> name) {
+    if (module_.errors != nullptr)
+        module_.errors->SetProcedureName(name);
+}
 
 std::uint8_t TreeAppWindow::Init() {
     SetProcedureName(kProcedureName);
@@ -45,11 +44,11 @@ std::uint8_t TreeAppWindow::Init() {
         return level;
     FirstField = kButton1;
     VCRRequest = &::VCRRequest;
-    Errors = ModuleErrors;
+    Errors = module_.errors;
     AddItem(toolbar_);
     GlobalRequest = 0;
     GlobalResponse = 0;
-    AddItem(ModuleTranslator());
+    AddItem(module_.translator);
     ZEG::PROCESO.Set(kProcedureName);
     if (!ZEGLIB::O_VERIFI(ZEG::USUARIO.Get(), ZEG::APLICACION.Get(), kProcedureName))
         return kLevelRefused;

@@ -3,15 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "platform/shared_data.h"
 #include "state/tree_app_state.h"
+#include "window/tree_app.h"
 
 namespace kevo {
 
 class TreeAppWindow : public WindowManager {
   public:
-    TreeAppWindow(TreeAppState& state, ToolbarClass& toolbar) : state_(state), toolbar_(toolbar) {}
+    TreeAppWindow(TreeAppState& state, ToolbarClass& toolbar, const ModuleServices& module)
+        : state_(state), toolbar_(toolbar), module_(module) {}
 
     using WindowManager::Run;
 
@@ -35,9 +39,11 @@ class TreeAppWindow : public WindowManager {
     void StartUserDefinedBrowse();
     void CollapseEverything();
     void SelectCurrentRow();
+    void SetProcedureName(std::optional<std::string_view> name);
 
     TreeAppState& state_;
     ToolbarClass& toolbar_;
+    ModuleServices module_;
 };
 
 } // namespace kevo

@@ -29,9 +29,9 @@
 #include "environment/runtime/tree_rows.h"
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
+#include "module/entries.h"
 #include "platform/shared_data.h"
 #include "window/queue_list_source.h"
-#include "window/tree_app.h"
 #include "window/window_bindings.h"
 #include "window/window_definition.h"
 
@@ -95,7 +95,7 @@ void BM_TreeAppUntilOpen(benchmark::State& bench) {
             Clock::time_point called;
             winrt::control::RuntimeThread run = winrt::control::Run([&called] {
                 called = Clock::now();
-                TreeApp();
+                KEVO_TREEAPP();
             });
             const auto opened = front_end.WaitForOpen(1);
             CloseAll(opened);
@@ -164,7 +164,7 @@ void BM_HeapPerOpenWindow(benchmark::State& bench) {
         std::vector<winrt::control::RuntimeThread> runs;
         runs.reserve(kWindows);
         for (std::size_t i = 0; i < kWindows; ++i)
-            runs.push_back(winrt::control::Run([] { TreeApp(); }));
+            runs.push_back(winrt::control::Run([] { KEVO_TREEAPP(); }));
         const auto opened = front_end.WaitForOpen(kWindows);
         const std::size_t after = mallinfo2().uordblks;
         per_window = static_cast<double>(after - before) / kWindows;

@@ -5,8 +5,8 @@
 #include "environment/frontends/headless/headless_driver.h"
 #include "environment/varsis/variable_source.h"
 #include "environment/zeglib/security_policy.h"
+#include "module/entries.h"
 #include "tests/dispatch/catalogue_launch_reference.h"
-#include "window/tree_app.h"
 #include "window/window_definition.h"
 
 namespace kevo::test {
@@ -32,7 +32,7 @@ class WindowCatalogue : public DispatchFixture {
         varsis::InstallSource(variables);
         run = winrt::control::Run([] {
             GlobalRequest = 0;
-            TreeApp();
+            KEVO_TREEAPP();
         });
         const winrt::ThreadNumber thread = run.Number();
         const auto shown = driver.WaitForWindow([thread](const winrt::WindowSnapshot& s) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <ostream>
 
+#include "module/module_objects.h"
 #include "tests/window/tree_window_fixture.h"
 #include "window/queue_list_source.h"
 #include "window/tree_app_window.h"
@@ -19,8 +20,8 @@ class RecordingWindow : public TreeAppWindow {
   public:
     RecordingWindow(TreeAppState& state, ToolbarClass& toolbar, bool empty_queue,
                     std::vector<std::uint8_t>& results)
-        : TreeAppWindow(state, toolbar), state_(state), empty_queue_(empty_queue),
-          results_(results) {}
+        : TreeAppWindow(state, toolbar, {ModuleErrors, ModuleTranslator()}), state_(state),
+          empty_queue_(empty_queue), results_(results) {}
 
     std::uint8_t Init() override {
         const std::uint8_t level = TreeAppWindow::Init();
@@ -211,7 +212,7 @@ TEST_P(UpdateRun, PassesTheRequestOnlyWithARight) {
     TreeAppState state;
     state.loc.RightsSum = c.rights_sum;
     ToolbarClass toolbar;
-    TreeAppWindow manager(state, toolbar);
+    TreeAppWindow manager(state, toolbar, {ModuleErrors, ModuleTranslator()});
     EXPECT_EQ(manager.Run(12, c.requested), 0);
     ASSERT_TRUE(manager.LastUpdateRun().has_value());
     EXPECT_EQ(manager.LastUpdateRun()->number, 12);

@@ -20,9 +20,9 @@
 #include "environment/siblings/call_log.h"
 #include "environment/varsis/variable_source.h"
 #include "environment/zeglib/security_policy.h"
+#include "module/entries.h"
 #include "platform/shared_data.h"
 #include "tests/runtime/headless_test_driver.h"
-#include "window/tree_app.h"
 #include "window/window_definition.h"
 
 namespace kevo::test {
@@ -108,7 +108,7 @@ class TreeRun {
         thread_ = winrt::control::Run([this, request] {
             GlobalRequest = request;
             GlobalResponse = kUnsetResponse;
-            TreeApp();
+            KEVO_TREEAPP();
             response_ = GlobalResponse;
         });
     }
