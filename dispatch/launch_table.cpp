@@ -8,6 +8,7 @@
 #include "dispatch/start_procedure.h"
 #include "platform/shared_data.h"
 #include "platform/siblings.h"
+#include "state/tree_app_constants.h"
 
 namespace kevo {
 namespace {
@@ -36,14 +37,15 @@ void Launch(TreeAppState& state, const LaunchRow& row) {
         StartProcedure(state, row.procedure);
         return;
     case LaunchForm::ThreadWithCaller:
-        StartProcedure(state, row.text_procedure, kCallingProcedure);
+        StartProcedure(state, row.text_procedure, kProcedureName);
         return;
     case LaunchForm::Executable:
         RunExecutable(state, row.executable);
         return;
     case LaunchForm::HelpGenerator: {
-        const std::string caller(kCallingProcedure);
-        const std::string title(kSystemTitle);
+        // The help generator is told the calling procedure and the system's title.
+        const std::string caller(kProcedureName);
+        const std::string title(kWindowTitle);
         siblings::SOPOR_GENAYUDA(caller.c_str(), title.c_str(), state.QPRC);
         return;
     }

@@ -11,11 +11,6 @@
 
 namespace kevo {
 
-// What the help procedures and the help generator are told: the calling procedure and the
-// system's title.
-inline constexpr std::string_view kCallingProcedure = "Kevo:TreeApp";
-inline constexpr std::string_view kSystemTitle = "Sistema de Salud Ocupacional";
-
 enum class HandOverGlobal { MODULO, E_D, DCMTPDOCTO, BOTON };
 
 // One write of a hand-over global; GLO:BOTON takes the one character of value at position.

@@ -1,16 +1,12 @@
 // Starting a sibling's procedure on a new thread of its own.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "platform/window_runtime.h"
 #include "state/tree_app_state.h"
 
 namespace kevo {
-
-// The stack every procedure started from the menu asks for.
-inline constexpr std::size_t kLaunchStackBytes = 25000;
 
 // Starts the procedure without waiting for it; its thread number (0 when nothing started) goes
 // into loc:Thread.

@@ -18,9 +18,9 @@
 #include "fuzz/reference_text.h"
 #include "menu/entry_queue.h"
 #include "platform/shared_data.h"
+#include "state/tree_app_constants.h"
 #include "state/tree_app_state.h"
 #include "window/control_security.h"
-#include "window/tree_app_codes.h"
 #include "window/window_definition.h"
 
 namespace {

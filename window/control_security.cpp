@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/shared_data.h"
-#include "window/tree_app_codes.h"
+#include "state/tree_app_constants.h"
 #include "window/window_definition.h"
 
 namespace kevo {

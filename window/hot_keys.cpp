@@ -5,6 +5,7 @@
 
 #include "platform/security.h"
 #include "platform/shared_data.h"
+#include "state/tree_app_constants.h"
 #include "window/tree_app_codes.h"
 
 namespace kevo {
@@ -29,7 +30,7 @@ std::string WithLineBreaks(std::string_view text) {
 
 // The procedure key as a file name: every ":" becomes "_".
 std::string ProcedureFileName() {
-    std::string name = kProcedureName;
+    std::string name(kProcedureName);
     std::ranges::replace(name, ':', '_');
     return name;
 }

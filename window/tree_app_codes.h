@@ -1,7 +1,6 @@
 // The numbers the tree window exchanges with the framework, the host and the runtime.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace kevo {
@@ -20,11 +19,7 @@ inline constexpr int kDockLeftOrFloating = 17;
 // Update procedures run with this request when the user holds none of the rights.
 inline constexpr std::uint8_t kRequestWithoutRights = 6;
 
-inline constexpr std::size_t kProcedureStack = 25000;
-
 // The key a chosen drop-down row puts into the keyboard input before it opens the entry.
 inline constexpr std::int32_t kKeyMouseDoubleClick = 5;
-
-inline constexpr const char* kProcedureName = "Kevo:TreeApp";
 
 } // namespace kevo

@@ -4,6 +4,7 @@
 #include "menu/entry_queue.h"
 #include "platform/host.h"
 #include "platform/siblings.h"
+#include "state/tree_app_constants.h"
 #include "window/hot_keys.h"
 #include "window/panel_events.h"
 #include "window/tree_app_codes.h"

@@ -7,6 +7,7 @@
 #include "menu/tree_assembly.h"
 #include "platform/host.h"
 #include "platform/security.h"
+#include "state/tree_app_constants.h"
 #include "window/caller_procedure.h"
 #include "window/control_security.h"
 #include "window/tree_app_codes.h"
@@ -14,8 +15,6 @@
 
 namespace kevo {
 namespace {
-
-constexpr std::string_view kTitle = "Sistema de Salud Ocupacional";
 
 // The four rights flags added in one byte, as the framework keeps them.
 std::uint8_t RightsSum() {
@@ -71,7 +70,7 @@ std::uint8_t TreeAppWindow::Init() {
 void TreeAppWindow::OpenWindow() {
     winrt::Window& window = *state_.window;
     Open(window);
-    winrt::SetTitle(window, kTitle);
+    winrt::SetTitle(window, kWindowTitle);
     if (const char panel = GLO::BOTON.At(1); panel == 'S' || panel == 's') {
         winrt::SetDockingState(window, kDockFloating);
         winrt::SetDockingPositions(window, kDockPanelPositions);
