@@ -73,18 +73,33 @@ constexpr std::string_view FitUtf8(std::string_view s, std::size_t max_bytes) {
     return s.substr(0, max_bytes);
 }
 
-// Upper-cases ASCII letters and the accented Latin letters (U+00E0 to U+00FE, but not U+00F7)
-// written in UTF-8; every other byte is copied as it is.
+// The first byte of the UTF-8 form of U+00C0 to U+00FF, the accented Latin letters among them.
+inline constexpr unsigned char kLatin1Lead = 0xC3;
+
+// An ASCII letter upper-cased; any other byte as it is.
+constexpr unsigned char UpperAscii(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+// The second byte of a letter that kLatin1Lead starts, upper-cased: U+00E0 to U+00FE, but not
+// U+00F7 (the division sign), become U+00C0 to U+00DE (á becomes Á, ñ becomes Ñ); any other byte
+// as it is.
+constexpr unsigned char UpperLatin1Trail(unsigned char trail) {
+    return trail >= 0xA0 && trail <= 0xBE && trail != 0xB7
+               ? static_cast<unsigned char>(trail - 0x20)
+               : trail;
+}
+
+// Upper-cases ASCII letters and the accented Latin letters written in UTF-8; every other byte is
+// copied as it is.
 constexpr void UpperInPlace(std::span<char> s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 'a' && c <= 'z') {
-            s[i] = static_cast<char>(c - ('a' - 'A'));
-        } else if (c == 0xC3 && Utf8SequenceAt({s.data(), s.size()}, i) == 2) {
-            const auto next = static_cast<unsigned char>(s[i + 1]);
-            if (next >= 0xA0 && next <= 0xBE && next != 0xB7)
-                s[i + 1] = static_cast<char>(next - 0x20);
+        if (c < 0x80) {
+            s[i] = static_cast<char>(UpperAscii(c));
+        } else if (c == kLatin1Lead && Utf8SequenceAt({s.data(), s.size()}, i) == 2) {
             ++i;
+            s[i] = static_cast<char>(UpperLatin1Trail(static_cast<unsigned char>(s[i])));
         }
     }
 }

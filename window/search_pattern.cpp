@@ -9,8 +9,6 @@
 namespace kevo {
 namespace {
 
-constexpr unsigned char kLatin1Lead = 0xC3; // lead byte of U+00C0 to U+00FF
-
 // The base letter of U+00C0 + i (upper and lower case alike), or 0 for a character without one
 // (Æ, Ð, ×, Þ, ß and their lower-case forms), which is only upper-cased.
 constexpr char kLatin1Base[64] = {
@@ -20,24 +18,16 @@ constexpr char kLatin1Base[64] = {
     0,   'N', 'O', 'O', 'O', 'O', 'O', 0,   'O', 'U', 'U', 'U', 'U', 'Y', 0,   'Y', //
 };
 
-constexpr unsigned char UpperLatin1Trail(unsigned char trail) {
-    return trail >= 0xA0 && trail <= 0xBE && trail != 0xB7 ? trail - 0x20 : trail;
-}
-
-constexpr char UpperAscii(unsigned char c) {
-    return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-}
-
 // Folds the character at p (one byte, or two for a Latin-1 letter) into out and moves p past it;
 // the number of bytes written, 1 or 2.
 int FoldNext(const char*& p, const char* end, char out[2]) {
     const auto c = static_cast<unsigned char>(*p++);
     if (c < 0x80) {
-        out[0] = UpperAscii(c);
+        out[0] = static_cast<char>(text::UpperAscii(c));
         return 1;
     }
     const auto trail = p < end ? static_cast<unsigned char>(*p) : 0;
-    if (c != kLatin1Lead || trail < 0x80 || trail > 0xBF) {
+    if (c != text::kLatin1Lead || trail < 0x80 || trail > 0xBF) {
         out[0] = static_cast<char>(c);
         return 1;
     }
@@ -47,7 +37,7 @@ int FoldNext(const char*& p, const char* end, char out[2]) {
         return 1;
     }
     out[0] = static_cast<char>(c);
-    out[1] = static_cast<char>(UpperLatin1Trail(trail));
+    out[1] = static_cast<char>(text::UpperLatin1Trail(trail));
     return 2;
 }
 
