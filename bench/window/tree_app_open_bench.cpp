@@ -134,7 +134,7 @@ void BM_SelectionChangePublication(benchmark::State& bench) {
             },
             [&] {
                 return bench::PerCall(kBatch, [&] {
-                    std::vector<winrt::TreeRow> tree = winrt::detail::VisibleTreeRows(rows);
+                    std::vector<winrt::TreeRow> tree = winrt::VisibleTreeRows(rows);
                     std::vector<winrt::DropRow> drop;
                     for (int position = 1; position <= rows.Count(); ++position)
                         drop.push_back({position, std::string(rows.Row(position).text)});

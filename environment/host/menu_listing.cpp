@@ -46,13 +46,13 @@ void WriteJson(const std::vector<ListedRow>& rows, std::ostream& out) {
 
 std::vector<ListedRow> ListedRows(const std::vector<QPRCRecord>& rows) {
     const RowsSource source(rows);
-    std::vector<std::string> paths = winrt::detail::JoinedPaths(source);
+    std::vector<std::string> paths = winrt::JoinedPaths(source);
     std::vector<ListedRow> listed;
     listed.reserve(rows.size());
     for (int position = 1; position <= source.Count(); ++position) {
         const QPRCRecord& row = rows[static_cast<std::size_t>(position - 1)];
         const int depth = std::abs(row.LEVEL);
-        const bool node = winrt::detail::MarkOf(source, position) != winrt::NodeMark::Leaf;
+        const bool node = winrt::MarkOf(source, position) != winrt::NodeMark::Leaf;
         listed.push_back({std::string(row.ORDEN.Trimmed()), node ? -depth : depth, row.LEVEL,
                           std::string(row.TEXTO.Trimmed()),
                           std::string(row.PROCEDIMIENTO.Trimmed()),

@@ -4,6 +4,7 @@
 
 #include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/menu_thread.h"
+#include "environment/runtime/control_reading.h"
 #include "platform/fixed_text.h"
 
 namespace host {
@@ -24,11 +25,9 @@ const winrt::ControlSnapshot* FirstOfKind(const WindowSnapshot& snapshot, Contro
 
 std::vector<ShownControl> ControlsOf(const WindowSnapshot& snapshot) {
     std::vector<ShownControl> controls;
-    if (!snapshot.definition)
-        return controls;
-    for (const auto& definition : snapshot.definition->controls)
-        if (const auto* shown = snapshot.Control(definition.number))
-            controls.push_back({std::string(definition.name), shown->hidden, shown->disabled});
+    for (const auto& shown : snapshot.controls)
+        if (const auto* definition = winrt::DefinitionOf(snapshot, shown.number))
+            controls.push_back({std::string(definition->name), shown.hidden, shown.disabled});
     return controls;
 }
 

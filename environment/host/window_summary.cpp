@@ -2,6 +2,7 @@
 #include "environment/host/window_summary.h"
 
 #include "environment/common/echoed_text.h"
+#include "environment/runtime/control_reading.h"
 
 namespace host {
 namespace {
@@ -17,10 +18,8 @@ std::string Quoted(const std::string& text) {
 } // namespace
 
 std::string ControlName(const winrt::WindowSnapshot& snapshot, int control) {
-    if (snapshot.definition)
-        for (const auto& definition : snapshot.definition->controls)
-            if (definition.number == control)
-                return std::string(definition.name);
+    if (const auto* definition = winrt::DefinitionOf(snapshot, control))
+        return std::string(definition->name);
     return std::to_string(control);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-namespace winrt::detail {
+namespace winrt {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string JoinedPath(const std::vector<std::string>& path) {
     return joined;
 }
 
-} // namespace winrt::detail
+} // namespace winrt

@@ -8,7 +8,7 @@
 #include "environment/runtime/snapshot.h"
 #include "platform/window_runtime.h"
 
-namespace winrt::detail {
+namespace winrt {
 
 // The mark of the row at a position: Leaf when no row follows it deeper.
 NodeMark MarkOf(const ListSource& source, int position);
@@ -29,4 +29,4 @@ std::string JoinedPath(const std::vector<std::string>& path);
 // rows.
 std::vector<std::string> JoinedPaths(const ListSource& source);
 
-} // namespace winrt::detail
+} // namespace winrt

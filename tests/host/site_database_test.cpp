@@ -519,7 +519,7 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     terminal.Send({"M-e"});
     ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
     terminal.Send({"BTab", "BTab"});
-    ASSERT_TRUE(terminal.WaitFor("Nombre del Procedimiento")) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
     terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
     const std::string log = ReadFile(Log());

@@ -64,7 +64,7 @@ TEST_F(TerminalSession, SearchLaunchHideShowChooseAndDefineSecurity) {
     terminal.Send({"M-e"});
     ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
     terminal.Send({"BTab", "BTab"});
-    ASSERT_TRUE(terminal.WaitFor("Nombre del Procedimiento")) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
     terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
     EXPECT_NE(terminal.Screen().find("HISTOC - HISTOC:SLCEMP"), std::string::npos);
@@ -300,8 +300,8 @@ const std::vector<Walk> kWalks = {
      50,
      {kStarted,
       {Repeated("Down", 6, {"M-e", "BTab", "BTab"}),
-       {"Nombre del Procedimiento  |  Salud Ocupacional › Medicina Preventiva y del Trabajo › … "
-        "› Historia Ocupacional",
+       {"\nSalud Ocupacional › Medicina Preventiva y del Trabajo › Historia Clinica Ocupacional › "
+        "… › Historia Ocupacional\n",
         "▶  Historia Ocupacional", "Empleados por Evaluaciones Complement…"}}}},
     {"HelpFitsItsPlaceAndF1ListsEveryKey",
      80,

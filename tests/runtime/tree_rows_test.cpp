@@ -33,10 +33,10 @@ class TreeVisibility : public testing::TestWithParam<VisibilityCase> {};
 TEST_P(TreeVisibility, ShowsRowsWhoseAncestorsAreAllExpanded) {
     const VisibilityCase& c = GetParam();
     const TestList list = ListOf(c.levels);
-    EXPECT_EQ(winrt::detail::VisiblePositions(list), c.visible);
+    EXPECT_EQ(winrt::VisiblePositions(list), c.visible);
     std::vector<NodeMark> marks;
     for (int position = 1; position <= list.Count(); ++position)
-        marks.push_back(winrt::detail::MarkOf(list, position));
+        marks.push_back(winrt::MarkOf(list, position));
     EXPECT_EQ(marks, c.marks);
 }
 
@@ -85,7 +85,7 @@ TEST(TreeVisibilityChecker, AgreesWithTheAncestorRuleOnGeneratedTrees) {
             depth = std::min(depth, 6);
             levels.push_back(random() % 3 == 0 ? -depth : depth);
         }
-        ASSERT_EQ(winrt::detail::VisiblePositions(ListOf(levels)), VisibleByAncestors(levels))
+        ASSERT_EQ(winrt::VisiblePositions(ListOf(levels)), VisibleByAncestors(levels))
             << testing::PrintToString(levels);
     }
 }
@@ -93,7 +93,7 @@ TEST(TreeVisibilityChecker, AgreesWithTheAncestorRuleOnGeneratedTrees) {
 TEST(TreeRows, CarryTextDepthAndColoursOfTheirSource) {
     std::vector<TestRow> rows{{"Medicina", -1}, {"Historia", 2}};
     const TestList list(rows);
-    const std::vector<winrt::TreeRow> shown = winrt::detail::VisibleTreeRows(list);
+    const std::vector<winrt::TreeRow> shown = winrt::VisibleTreeRows(list);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].position, 1);
     EXPECT_EQ(shown[0].depth, 1);
@@ -106,13 +106,13 @@ TEST(TreeRowPath, NamesEachAncestorFromTheRootWhateverTheirState) {
                               {"Historia ", 3}, {"Higiene", 2},     {"Riesgos", 3},
                               {"Ayuda", 1}};
     const TestList list(rows);
-    using winrt::detail::RowPath;
+    using winrt::RowPath;
     EXPECT_EQ(RowPath(list, 4), (std::vector<std::string>{"Salud", "Medicina", "Historia"}));
     EXPECT_EQ(RowPath(list, 6), (std::vector<std::string>{"Salud", "Higiene", "Riesgos"}));
     EXPECT_EQ(RowPath(list, 7), (std::vector<std::string>{"Ayuda"}));
     EXPECT_TRUE(RowPath(list, 0).empty());
     EXPECT_TRUE(RowPath(list, 8).empty());
-    EXPECT_EQ(winrt::detail::JoinedPath(RowPath(list, 4)), "Salud › Medicina › Historia");
+    EXPECT_EQ(winrt::JoinedPath(RowPath(list, 4)), "Salud › Medicina › Historia");
 }
 
 TEST(TreeRowPath, AllPathsInOnePassAreEachRowsPath) {
@@ -127,8 +127,8 @@ TEST(TreeRowPath, AllPathsInOnePassAreEachRowsPath) {
         const TestList list = ListOf(levels);
         std::vector<std::string> each;
         for (int position = 1; position <= list.Count(); ++position)
-            each.push_back(winrt::detail::JoinedPath(winrt::detail::RowPath(list, position)));
-        EXPECT_EQ(winrt::detail::JoinedPaths(list), each) << testing::PrintToString(levels);
+            each.push_back(winrt::JoinedPath(winrt::RowPath(list, position)));
+        EXPECT_EQ(winrt::JoinedPaths(list), each) << testing::PrintToString(levels);
     }
 }
 

@@ -15,10 +15,10 @@
 
 #include "environment/frontends/desktop/font_faces.h"
 #include "environment/frontends/desktop/image_files.h"
-#include "environment/frontends/desktop/list_format.h"
 #include "environment/frontends/desktop/platform_colour.h"
 #include "environment/frontends/desktop/row_delegate.h"
 #include "environment/frontends/desktop/tree_rows_model.h"
+#include "environment/runtime/control_reading.h"
 #include "environment/runtime/tree_rows.h"
 
 namespace desktop {
@@ -53,24 +53,6 @@ void Paint(QWidget* widget, QPalette::ColorRole role, std::int32_t colour) {
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
-
-// The tree rows as a list source, so that a row's path is found as the runtime finds it.
-class ShownRows : public winrt::ListSource {
-  public:
-    explicit ShownRows(const winrt::SharedRows<winrt::TreeRow>& rows) : rows_(rows) {}
-    int Count() const override { return static_cast<int>(rows_.size()); }
-    winrt::ListRow Row(int index) const override {
-        const winrt::TreeRow& row = rows_[static_cast<std::size_t>(index - 1)];
-        winrt::ListRow shown;
-        shown.text = row.text;
-        shown.level = row.depth;
-        return shown;
-    }
-    void SetLevel(int, std::int32_t) override {}
-
-  private:
-    const winrt::SharedRows<winrt::TreeRow>& rows_;
-};
 
 } // namespace
 
@@ -171,7 +153,7 @@ QWidget* WindowWidget::BuildControl(const ControlDefinition& control, const Wind
 }
 
 QWidget* WindowWidget::BuildTree(const ControlDefinition& control, const WindowLook& look) {
-    const ListFormat format = ParseListFormat(control.format);
+    const winrt::ListFormat format = winrt::ParseListFormat(control.format);
     auto tree = std::make_unique<Tree>();
     tree->view = new QTreeView(this);
     tree->model = new TreeRowsModel();
@@ -200,7 +182,7 @@ QWidget* WindowWidget::BuildTree(const ControlDefinition& control, const WindowL
 }
 
 QWidget* WindowWidget::BuildDropList(const ControlDefinition& control) {
-    const ListFormat format = ParseListFormat(control.format);
+    const winrt::ListFormat format = winrt::ParseListFormat(control.format);
     auto* drop = new QComboBox(this);
     auto* list = new QListView(drop);
     drop->setView(list);
@@ -208,7 +190,7 @@ QWidget* WindowWidget::BuildDropList(const ControlDefinition& control) {
     // The column is wider than the control; the open list scrolls it.
     if (format.width > 0)
         list->setMinimumWidth(units_.X(format.width));
-    drop->setMaxVisibleItems(control.dropped_rows > 0 ? control.dropped_rows : 35);
+    drop->setMaxVisibleItems(winrt::DroppedRows(control));
     Paint(drop, QPalette::Base, control.background);
     Paint(list, QPalette::Base, control.background);
     return drop;
@@ -375,7 +357,7 @@ QString WindowWidget::StatusMessage() const {
         QWidget* widget = ControlWidget(control.number);
         if (!widget || !focused || (focused != widget && !widget->isAncestorOf(focused)))
             continue;
-        return Text(!control.status_message.empty() ? control.status_message : control.tip);
+        return Text(winrt::StatusMessage(control));
     }
     return {};
 }
@@ -383,18 +365,8 @@ QString WindowWidget::StatusMessage() const {
 QString WindowWidget::SelectedPath() const {
     for (const auto& [number, tree] : trees_) {
         const winrt::ControlSnapshot* control = shown_.Control(number);
-        const QModelIndex selected =
-            control ? tree->model->IndexOfPosition(control->selected_row) : QModelIndex();
-        if (!selected.isValid())
-            continue;
-        const auto& rows = tree->model->Rows();
-        const auto at = std::find_if(rows.begin(), rows.end(), [&](const winrt::TreeRow& row) {
-            return row.position == control->selected_row;
-        });
-        const ShownRows source(rows);
-        const int index = static_cast<int>(at - rows.begin()) + 1;
-        return QString::fromStdString(
-            winrt::detail::JoinedPath(winrt::detail::RowPath(source, index)));
+        if (control && tree->model->IndexOfPosition(control->selected_row).isValid())
+            return QString::fromStdString(winrt::JoinedPath(control->selected_path));
     }
     return {};
 }

@@ -16,6 +16,7 @@
 #include "environment/frontends/terminal/text_fit.h"
 #include "environment/frontends/terminal/window_controller.h"
 #include "environment/frontends/terminal/window_painter.h"
+#include "environment/runtime/control_reading.h"
 #include "environment/runtime/runtime_control.h"
 
 namespace terminal {
@@ -40,20 +41,6 @@ constexpr std::int32_t kWarningBackground = 0x00FFFF;
 
 const char* const kCloseFirstQuestion = "Close the menu?";
 const char* const kKeysCaption = "Keys";
-
-// What the status line says about a focused control: its status message, else its tip, else the
-// tip its list format carries (Q'...').
-std::string HintOf(const winrt::ControlDefinition& control) {
-    if (!control.status_message.empty())
-        return std::string(control.status_message);
-    if (!control.tip.empty())
-        return std::string(control.tip);
-    const auto start = control.format.find("Q'");
-    if (start == std::string_view::npos)
-        return {};
-    const auto end = control.format.find('\'', start + 2);
-    return std::string(control.format.substr(start + 2, end - start - 2));
-}
 
 bool Shown(const WindowSnapshot& snapshot) {
     return snapshot.opened && !snapshot.hidden;
@@ -431,9 +418,10 @@ std::string TerminalFrontEnd::StatusText(const WindowSnapshot& snapshot, const W
     constexpr std::string_view kBar = "  |  ";
     std::string hint;
     if (const auto* focused = snapshot.Control(view.focus))
-        for (const auto& control : snapshot.definition->controls)
-            if (control.number == focused->number && !HintOf(control).empty())
-                hint = HintOf(control) + (IsEntry(focused) ? ": " + view.entry.text : "");
+        if (const auto* definition = winrt::DefinitionOf(snapshot, focused->number);
+            definition && !winrt::StatusMessage(*definition).empty())
+            hint = std::string(winrt::StatusMessage(*definition)) +
+                   (IsEntry(focused) ? ": " + view.entry.text : "");
     const std::vector<std::string>* path = nullptr;
     for (const auto& control : snapshot.controls)
         if (control.kind == winrt::ControlKind::TreeList && !control.selected_path.empty() &&
@@ -477,20 +465,17 @@ void TerminalFrontEnd::DrawWindow(const WindowSnapshot& snapshot, WindowView& vi
     // The open list is drawn over the window, inside the rows the terminal has.
     screen.drop_box.reset();
     const auto* focused = snapshot.Control(view.focus);
-    if (view.drop_open && focused && focused->kind == winrt::ControlKind::DropList) {
-        for (const auto& definition : snapshot.definition->controls) {
-            if (definition.number != focused->number)
-                continue;
-            CellBox field = ControlCells(definition);
-            field.row += screen.window_area.top - screen.scroll_row;
-            screen.drop_box =
-                PlaceDropBox(field, DroppedRowsWanted(definition),
-                             static_cast<int>(focused->choices.size()), screen.window_area);
-            if (!screen.drop_box)
-                break;
+    const auto* definition = focused ? winrt::DefinitionOf(snapshot, focused->number) : nullptr;
+    if (view.drop_open && definition && focused->kind == winrt::ControlKind::DropList) {
+        CellBox field = ControlCells(*definition);
+        field.row += screen.window_area.top - screen.scroll_row;
+        screen.drop_box =
+            PlaceDropBox(field, winrt::DroppedRows(*definition),
+                         static_cast<int>(focused->choices.size()), screen.window_area);
+        if (screen.drop_box) {
             FollowDropCursor(view, screen.drop_box->shown);
             PaintDropBox(stdscr, *screen.drop_box, *focused, view, screen.colours,
-                         definition.background == -1 ? 0xFFFFFF : definition.background);
+                         definition->background == -1 ? 0xFFFFFF : definition->background);
         }
     }
 }

@@ -64,13 +64,13 @@ std::string FitPadded(std::string_view utf8, int columns) {
 }
 
 std::string FittedPath(const std::vector<std::string>& path, int columns) {
-    std::string joined = winrt::detail::JoinedPath(path);
+    std::string joined = winrt::JoinedPath(path);
     const auto count = static_cast<std::ptrdiff_t>(path.size());
     for (std::ptrdiff_t dropped = 1; Columns(joined) > columns && dropped <= count - 2; ++dropped) {
         std::vector<std::string> shorter(path.begin(), path.end() - 1 - dropped);
         shorter.emplace_back(kCutMark);
         shorter.push_back(path.back());
-        joined = winrt::detail::JoinedPath(shorter);
+        joined = winrt::JoinedPath(shorter);
     }
     return Fit(joined, columns);
 }

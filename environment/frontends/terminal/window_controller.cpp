@@ -11,6 +11,7 @@
 #include "environment/frontends/terminal/cell_layout.h"
 #include "environment/frontends/terminal/line_editor.h"
 #include "environment/frontends/terminal/text_fit.h"
+#include "environment/runtime/control_reading.h"
 
 namespace terminal {
 namespace {
@@ -18,19 +19,11 @@ namespace {
 using winrt::ControlDefinition;
 using winrt::ControlKind;
 using winrt::ControlSnapshot;
+using winrt::DefinitionOf;
 using winrt::Input;
 using winrt::WindowSnapshot;
 
 constexpr int kEscape = 27;
-
-const ControlDefinition* DefinitionOf(const WindowSnapshot& snapshot, int number) {
-    if (!snapshot.definition)
-        return nullptr;
-    for (const auto& control : snapshot.definition->controls)
-        if (control.number == number)
-            return &control;
-    return nullptr;
-}
 
 bool CanTakeKeys(const ControlSnapshot& control) {
     return !control.hidden && !control.disabled && control.kind != ControlKind::Sheet &&
@@ -63,13 +56,14 @@ int PageRows(const WindowSnapshot& snapshot, int control) {
 
 // The choices the open list shows: as many as it showed when last drawn (the terminal may have
 // fewer rows than the list asks for), else as its definition asks.
-int DroppedRows(const WindowSnapshot& snapshot, const ControlSnapshot& drop,
-                const WindowView& view) {
+int OpenListRows(const WindowSnapshot& snapshot, const ControlSnapshot& drop,
+                 const WindowView& view) {
     if (view.drop_page > 0)
         return view.drop_page;
     const auto* definition = DefinitionOf(snapshot, drop.number);
-    return std::max(1, std::min(definition ? DroppedRowsWanted(*definition) : kDroppedRowsDefault,
-                                static_cast<int>(drop.choices.size())));
+    return std::max(
+        1, std::min(definition ? winrt::DroppedRows(*definition) : winrt::kDefaultDroppedRows,
+                    static_cast<int>(drop.choices.size())));
 }
 
 constexpr int kDropShiftStep = 8;
@@ -226,7 +220,7 @@ std::vector<Input> DropKey(const WindowSnapshot& snapshot, const ControlSnapshot
             view.drop_top = 0;
             view.drop_shift = 0;
             view.drop_page = 0;
-            KeepInView(view.drop_cursor - 1, DroppedRows(snapshot, drop, view), view.drop_top);
+            KeepInView(view.drop_cursor - 1, OpenListRows(snapshot, drop, view), view.drop_top);
         }
         return {};
     }
@@ -244,7 +238,7 @@ std::vector<Input> DropKey(const WindowSnapshot& snapshot, const ControlSnapshot
         view.drop_shift = std::clamp(view.drop_shift + step, 0, LongestChoice(drop));
         return {};
     }
-    const int page = DroppedRows(snapshot, drop, view);
+    const int page = OpenListRows(snapshot, drop, view);
     const int moved = Moved(key.code, view.drop_cursor - 1, count, page);
     if (moved >= 0) {
         view.drop_cursor = moved + 1;
@@ -314,10 +308,6 @@ std::vector<Input> ClickOnTree(const WindowSnapshot& snapshot, const ControlSnap
 
 } // namespace
 
-int DroppedRowsWanted(const ControlDefinition& drop) {
-    return drop.dropped_rows > 0 ? drop.dropped_rows : kDroppedRowsDefault;
-}
-
 void FollowDropCursor(WindowView& view, int page) {
     view.drop_page = std::max(1, page);
     KeepInView(view.drop_cursor - 1, view.drop_page, view.drop_top);
@@ -336,7 +326,7 @@ void Scroll(const WindowSnapshot& snapshot, WindowView& view, int rows) {
     const auto* focused = snapshot.Control(view.focus);
     if (view.drop_open && focused && focused->kind == ControlKind::DropList) {
         const int count = static_cast<int>(focused->choices.size());
-        const int last = count - DroppedRows(snapshot, *focused, view);
+        const int last = count - OpenListRows(snapshot, *focused, view);
         const int top = std::clamp(view.drop_top + rows, 0, std::max(0, last));
         // The highlight moves with the rows, so it stays where the wheel left the view.
         view.drop_cursor =

@@ -30,10 +30,6 @@ std::vector<int> FocusOrder(const winrt::WindowSnapshot& snapshot);
 // The column at which a tree row's open or closed mark is drawn.
 int MarkColumn(int list_column, int depth);
 
-// Drop-down list rows shown while it is open, unless its definition says.
-inline constexpr int kDroppedRowsDefault = 35;
-int DroppedRowsWanted(const winrt::ControlDefinition& drop);
-
 // The open list shows page choices: its first one moves to keep the highlighted one in view.
 void FollowDropCursor(WindowView& view, int page);
 

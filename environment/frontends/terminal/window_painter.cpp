@@ -9,6 +9,7 @@
 #include "environment/frontends/terminal/line_editor.h"
 #include "environment/frontends/terminal/text_fit.h"
 #include "environment/frontends/terminal/window_controller.h"
+#include "environment/runtime/control_reading.h"
 
 namespace terminal {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using winrt::ControlDefinition;
 using winrt::ControlKind;
 using winrt::ControlSnapshot;
+using winrt::DefinitionOf;
 using winrt::WindowSnapshot;
 
 constexpr std::int32_t kBlack = 0x000000;
@@ -129,7 +131,7 @@ struct Painter {
 
     // An entry's or a check box's status message names it on the free line above it.
     void Label(const ControlDefinition& definition, const CellBox& box) {
-        const std::string label(definition.status_message);
+        const std::string label(winrt::StatusMessage(definition));
         const int width = Columns(label);
         if (label.empty() || box.row == 0 || definition.kind == ControlKind::Button)
             return;
@@ -263,13 +265,6 @@ struct Painter {
         }
     }
 };
-
-const ControlDefinition* DefinitionOf(const WindowSnapshot& snapshot, int number) {
-    for (const auto& control : snapshot.definition->controls)
-        if (control.number == number)
-            return &control;
-    return nullptr;
-}
 
 } // namespace
 
