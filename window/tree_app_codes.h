@@ -1,4 +1,4 @@
-// The numbers the tree window exchanges with the framework, the host and the runtime.
+// The numbers the tree window exchanges with the framework and the runtime.
 #pragma once
 
 #include <cstdint>
