@@ -776,6 +776,20 @@ TEST(ServerVersion, OnlyTheMajorVersionTheStoreKnowsIsUsed) {
             << other;
 }
 
+// Every session bounds its waits, whatever options its connection string gives of its own.
+TEST_F(ServerStore, EverySessionBoundsItsStatementsAndLockWaits) {
+    for (const std::string& extra : {std::string(), std::string(" options='-c work_mem=8MB'")}) {
+        SCOPED_TRACE(extra);
+        store::Database db(location_ + extra);
+        auto settings = db.Prepare("SELECT current_setting('statement_timeout') || ' ' ||"
+                                   " current_setting('lock_timeout') || ' ' ||"
+                                   " current_setting('idle_in_transaction_session_timeout') ||"
+                                   " ' ' || current_setting('work_mem')");
+        ASSERT_TRUE(settings.Step());
+        EXPECT_EQ(settings.Text(0), "1min 10s 2min " + std::string(extra.empty() ? "4MB" : "8MB"));
+    }
+}
+
 TEST_F(ServerStore, AWrongPasswordOrMissingRightsGiveOneClearMessage) {
     auto& server = PostgresServer::Shared();
     store::Store(location_, "ana");
