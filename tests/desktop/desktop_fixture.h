@@ -60,12 +60,14 @@ class DesktopFixture : public kevo::test::TreeWindowFixture {
         return dynamic_cast<Widget*>(Menu()->ControlWidget(number));
     }
 
-    // Does what the person does, then waits until the window took it and is idle again.
+    // Does what the person does, then waits until the window took every input it sent (a
+    // double-click sends two, and the window may go idle between them) and is idle again.
     bool Act(const std::function<void()>& action) {
         const std::uint64_t before = MenuShown().version;
         action();
         return QTest::qWaitFor([&] {
-            return Menu() && MenuShown().version > before && MenuShown().waiting_for_input;
+            return Menu() && MenuShown().version > before && MenuShown().waiting_for_input &&
+                   MenuShown().inputs_taken >= Menu()->InputsSent();
         });
     }
 

@@ -244,8 +244,10 @@ void WindowWidget::ConnectInput(const ControlDefinition& control, QWidget* widge
 }
 
 void WindowWidget::Send(winrt::Input input) {
-    if (!showing_)
-        winrt::SendInput(shown_.id, std::move(input));
+    if (showing_)
+        return;
+    if (const std::uint64_t ticket = winrt::SendInput(shown_.id, std::move(input)))
+        inputs_sent_ = ticket;
 }
 
 void WindowWidget::Show(const winrt::WindowSnapshot& snapshot) {

@@ -41,6 +41,9 @@ class WindowWidget : public QWidget {
     void Show(const winrt::WindowSnapshot& snapshot);
     const winrt::WindowSnapshot& Shown() const { return shown_; }
     winrt::WindowId Id() const { return shown_.id; }
+    // The ticket of the last input this widget sent: a snapshot whose inputs_taken reaches it
+    // shows every input sent so far taken.
+    std::uint64_t InputsSent() const { return inputs_sent_; }
     const BaseUnits& Units() const { return units_; }
 
     // The widget of a control number; nullptr when there is none.
@@ -76,6 +79,7 @@ class WindowWidget : public QWidget {
     std::map<int, std::string> adopted_texts_;   // entries: the text the window last published
     std::map<int, std::uint64_t> drawn_choices_; // drop-down lists: the generation shown
     bool showing_ = false; // while a snapshot is applied, widgets' signals are not input
+    std::uint64_t inputs_sent_ = 0;
     std::function<void(const QString&, const QString&)> status_listener_;
     QMetaObject::Connection focus_watch_;
 };
