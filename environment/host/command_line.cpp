@@ -157,6 +157,8 @@ const std::vector<FlagSpec>& Flags() {
          Taking([](CommandLine& c, const std::string& v) { c.select = v; })},
         {"--help", "", "show this help and exit",
          Taking([](CommandLine& c, const std::string&) { c.command = Command::Help; })},
+        {"--version", "", "show the version and exit (alone)",
+         Taking([](CommandLine& c, const std::string&) { c.version = true; })},
     };
     return flags;
 }
@@ -239,6 +241,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (command && command->command == Command::Screenshot)
         line.picture = line.operands.front();
     line.command = help ? Command::Help : command ? command->command : Command::Run;
+    if (line.version) {
+        if (arguments.size() != 1)
+            parsed.error = "--version takes no other argument";
+        line.command = Command::Version;
+        return parsed;
+    }
     // set-password names its user itself and signs nobody in; a --user beside it would leave
     // unclear whose password changes.
     if (line.command == Command::SetPassword && !line.user.empty())
@@ -249,6 +257,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!line.since.empty() && line.command != Command::Audit && line.command != Command::Help)
         parsed.error = "--since belongs to audit";
     return parsed;
+}
+
+std::string VersionLine() {
+    return std::string("kevo-host ") + KEVO_VERSION;
 }
 
 std::string HelpText() {

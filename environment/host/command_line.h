@@ -18,5 +18,7 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText();
+// "kevo-host VERSION", as --version prints it.
+std::string VersionLine();
 
 } // namespace host

@@ -12,8 +12,6 @@
 
 #include "environment/host/menu_listing.h"
 
-#include "environment/host/menu_listing.h"
-
 class INIClass;
 
 namespace host {
@@ -29,7 +27,8 @@ enum class Command {
     Audit,
     Check,
     Screenshot,
-    Help
+    Help,
+    Version
 };
 
 // Which front end shows the menu: the desktop one where there is a display, else the terminal.
@@ -47,6 +46,7 @@ struct CommandLine {
     std::string password_user;         // set-password USER
     std::vector<std::string> operands; // the command's, as given
     bool password_from_stdin = false;
+    bool version = false;                // --version, which takes no other argument
     std::string open_at;                 // --open-at: ZEG:PROCESO when the menu is called
     std::uint8_t request = 0;            // --request: GlobalRequest when the menu is called
     std::optional<ListingFormat> format; // --format of print-menu and audit

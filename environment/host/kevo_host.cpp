@@ -40,6 +40,7 @@
 #include "environment/host/set_password.h"
 #include "environment/host/sign_in.h"
 #include "environment/host/store_hookup.h"
+#include "environment/runtime/installation.h"
 #include "environment/runtime/runtime_control.h"
 #ifdef KEVO_HAS_DESKTOP
 #include "environment/host/desktop_session.h"
@@ -58,10 +59,10 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The module and its siblings live in the lib folder beside the program's, the executables the
-// menu runs in the executables folder.
+// The module and its siblings live in the installation's library folder, the executables the
+// menu runs and the module's images in its data folder.
 std::filesystem::path ModuleLibrary() {
-    return host::LibraryDirectory() / "libkevo.so";
+    return winrt::installation::LibraryFolder() / "libkevo.so";
 }
 
 // The script's actions; throws std::runtime_error when it cannot be read, holds a line that is
@@ -106,7 +107,7 @@ std::variant<bool, std::string> ChooseDesktop(host::FrontEndChoice choice) {
 
 #ifdef KEVO_HAS_DESKTOP
 host::DesktopOptions DesktopOptionsOf(const host::Settings& settings, host::HostLog& log) {
-    return {settings.application, host::LibraryDirectory().parent_path() / "resources",
+    return {settings.application, winrt::installation::DataFolder() / "images",
             [&log](const std::string& line) { log.Write(line); }};
 }
 #endif
@@ -208,7 +209,7 @@ int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log
         return host::SetPassword(settings, *os_user, notices);
     if (settings.command_line.command == host::Command::InitDb)
         return host::InitDatabase(settings, *os_user, notices);
-    winrt::control::SetExecutableDirectory(host::LibraryDirectory().parent_path() / "executables");
+    winrt::control::SetExecutableDirectory(winrt::installation::DataFolder() / "executables");
     ErrorStatusClass status;
     host::LogErrorClass errors(log);
     errors.Init(&status);
@@ -216,9 +217,14 @@ int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log
         return RunMenuCommand(settings, *os_user, errors, ini, log, notices,
                               settings.command_line.command == host::Command::Run &&
                                   std::get<bool>(ChooseDesktop(settings.command_line.front_end)));
-    host::ModuleLifetime module(ModuleLibrary(), errors, ini);
+    const auto library = ModuleLibrary();
+    host::ModuleLifetime module(library, errors, ini);
     module.Terminate();
-    return 0;
+    host::OutputChannel channel(STDOUT_FILENO);
+    std::ostream out(&channel);
+    out << host::VersionLine() << "\nmodule: " << library.string()
+        << " loaded, initialised and terminated\n";
+    return OutputWritten(0, channel);
 }
 
 } // namespace
@@ -238,6 +244,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.command_line.command == host::Command::Help) {
         std::fputs(host::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.command_line.command == host::Command::Version) {
+        std::fputs((host::VersionLine() + "\n").c_str(), stdout);
         return 0;
     }
     const auto desktop = ChooseDesktop(parsed.command_line.front_end);
@@ -263,6 +273,7 @@ int main(int argc, char** argv) {
         ini.Init(parsed.command_line.ini_file.value_or(host::DefaultIniFile()).string());
         const host::Settings settings = host::ResolveSettings(parsed.command_line, ini);
         host::HostLog log(settings.log_file);
+        log.Write(host::VersionLine() + " starts");
         // The stand-in executables report their runs (password masked) to the host's log.
         setenv(standin::kExecutableLogVariable, log.Path().c_str(), 1);
         return RunCommand(settings, ini, log);

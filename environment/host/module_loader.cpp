@@ -44,12 +44,4 @@ LoadedModule::~LoadedModule() {
     dlclose(handle_);
 }
 
-std::filesystem::path LibraryDirectory() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        throw std::runtime_error("cannot find the running program: " + error.message());
-    return program.parent_path().parent_path() / "lib";
-}
-
 } // namespace host

@@ -35,7 +35,4 @@ class LoadedModule {
     ModuleEntries entries_;
 };
 
-// The folder of the running program's libraries: lib beside the program's own folder.
-std::filesystem::path LibraryDirectory();
-
 } // namespace host

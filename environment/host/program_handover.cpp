@@ -5,15 +5,19 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
+
+#include "environment/runtime/installation.h"
 
 namespace host {
 
 HandOverFailure HandOver(const std::string& name, char** argv) {
-    std::error_code error;
-    const auto running = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {"cannot find the running program: " + error.message()};
-    const auto program = running.parent_path() / name;
+    std::filesystem::path program;
+    try {
+        program = winrt::installation::ProgramFolder() / name;
+    } catch (const std::runtime_error& failure) {
+        return {failure.what()};
+    }
     ::execv(program.c_str(), argv);
     const int failure = errno;
     return {"cannot start " + program.string() + ": " + std::strerror(failure), failure == ENOENT};

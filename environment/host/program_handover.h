@@ -10,11 +10,11 @@ namespace host {
 
 struct HandOverFailure {
     std::string reason;
-    bool missing = false; // no program of that name beside this one
+    bool missing = false; // no program of that name in the installation's program folder
 };
 
-// Replaces this process by the program of that name in the running program's folder, with the
-// same arguments. Returns only when it cannot, with the reason.
+// Replaces this process by the program of that name in the installation's program folder, with
+// the same arguments. Returns only when it cannot, with the reason.
 HandOverFailure HandOver(const std::string& name, char** argv);
 
 } // namespace host

@@ -45,7 +45,7 @@ TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
     CreateDatabase();
     Sql("INSERT INTO users (name, user_group, company, paso) VALUES ('luis', 'ADM', '01', '1')");
     ASSERT_EQ(Host({"set-password", "luis", "--password-stdin"}, kPassword + "\n").exit_code, 0);
-    std::filesystem::remove(Installed("executables") / "XAUS.exe");
+    std::filesystem::remove(Executables() / "XAUS.exe");
     const std::vector<std::string> as_luis = {"--user", "luis", "--password-stdin"};
     const auto session = Script("press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\nclose\n"
                                 "accept Ausentismo\naccept Generar Ayuda sobre...\n",

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "environment/runtime/installation.h"
 #include "environment/store/database.h"
 
 namespace hosttest {
@@ -82,13 +83,25 @@ std::string HostFixture::User() const {
 }
 
 void InstalledCopy::SetUp() {
+    // KEVO_HOST is bin/kevo-host of a build tree laid out as an installed one.
     const auto built = std::filesystem::path(KEVO_HOST).parent_path().parent_path();
+    const auto& layout = winrt::installation::InstalledLayout();
     std::filesystem::create_directories(Installed("bin"));
-    for (const char* folder : {"lib", "executables"})
+    for (const auto& folder : {layout.libraries, layout.data}) {
+        std::filesystem::create_directories(Installed(folder).parent_path());
         std::filesystem::copy(built / folder, Installed(folder),
                               std::filesystem::copy_options::recursive);
+    }
     std::filesystem::copy_file(KEVO_HOST, Installed("bin") / "kevo-host");
     program_ = Installed("bin") / "kevo-host";
+}
+
+std::filesystem::path InstalledCopy::Libraries() const {
+    return Installed(winrt::installation::InstalledLayout().libraries);
+}
+
+std::filesystem::path InstalledCopy::Executables() const {
+    return Installed(winrt::installation::InstalledLayout().data / "executables");
 }
 
 } // namespace hosttest

@@ -56,9 +56,11 @@ class HostFixture : public ::testing::Test {
 class InstalledCopy : public HostFixture {
   protected:
     void SetUp() override;
-    std::filesystem::path Installed(const std::string& folder) const {
+    std::filesystem::path Installed(const std::filesystem::path& folder) const {
         return dir_ / "install" / folder;
     }
+    std::filesystem::path Libraries() const;   // the copy's private library folder
+    std::filesystem::path Executables() const; // the copy's stand-in executables
 };
 
 } // namespace hosttest

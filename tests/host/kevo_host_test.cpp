@@ -13,6 +13,7 @@
 #include <chrono>
 #include <tuple>
 
+#include "environment/runtime/installation.h"
 #include "environment/store/database.h"
 #include "environment/store/migrations.h"
 #include "environment/store/password_hash.h"
@@ -907,9 +908,9 @@ TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {
     for (const std::string library : {"libkevo.so", "libxacc.so"}) {
         SCOPED_TRACE(library);
         const auto removed = dir_ / library;
-        std::filesystem::rename(Installed("lib") / library, removed);
+        std::filesystem::rename(Libraries() / library, removed);
         const auto run = HostOnly({"check", "--log", Log().string()});
-        std::filesystem::rename(removed, Installed("lib") / library);
+        std::filesystem::rename(removed, Libraries() / library);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_NE(run.err.find("cannot load"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(library), std::string::npos) << run.err;
@@ -924,8 +925,11 @@ TEST_F(FrontEndProgram, OnlyTheMenuNeedsOneAndAMissingOneIsNamed) {
     EXPECT_EQ(MenuTexts().size(), 141u);
     const auto run = Host({});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.err.find("cannot start " + (Installed("bin") / "kevo-host-terminal").string()),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("cannot start " + (Installed(winrt::installation::InstalledLayout().programs) /
+                                        "kevo-host-terminal")
+                                           .string()),
+        std::string::npos)
         << run.err;
 }
 
@@ -940,7 +944,7 @@ TEST_F(UnstartableExecutable, IsLoggedAndShownInTheTranscript) {
         std::filesystem::perms mode;
         const char* reason;
     };
-    const auto program = Installed("executables") / "XAUS.exe";
+    const auto program = Executables() / "XAUS.exe";
     const auto kept = dir_ / "XAUS.exe";
     std::filesystem::rename(program, kept);
     for (const Case& c : {Case{"missing", nullptr, std::filesystem::perms::none, "not found"},

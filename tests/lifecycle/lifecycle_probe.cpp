@@ -21,6 +21,7 @@
 
 #include "environment/bdcom/scripted_tables.h"
 #include "environment/host/module_loader.h"
+#include "environment/runtime/installation.h"
 #include "environment/siblings/call_log.h"
 #include "platform/shared_data.h"
 
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
     bdcom::InstallTableSource(tables);
     try {
         if (library.empty())
-            library = host::LibraryDirectory() / "libkevo.so";
+            library = winrt::installation::LibraryFolder() / "libkevo.so";
         host::LoadedModule module(library);
         for (const auto step : arguments)
             if (!RunStep(module.Entries(), *tables, step)) {

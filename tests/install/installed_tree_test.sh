@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# An installed tree runs on its own: installed into a DESTDIR with the build and source trees
+# hidden behind empty folders, it prints its version, loads its module, prints the menu, runs a
+# scripted session and draws the menu in a terminal; moved elsewhere it still runs, and with a
+# sibling library taken away it names the missing file.
+# Usage: installed_tree_test.sh BUILD_DIR SOURCE_DIR VERSION SANITIZERS
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The commands run from the installed tree under PREFIX, with HOME in the scratch folder.
+run_installed() {
+    local prefix=$1 version=$2 scratch=$3
+    local host=$prefix/bin/kevo-host
+    export HOME=$scratch/home DISPLAY= WAYLAND_DISPLAY=
+    unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME XDG_CONFIG_DIRS
+    mkdir -p "$HOME"
+
+    [ "$("$host" --version)" = "kevo-host $version" ] || fail "--version printed another line"
+    local status=0
+    "$host" --version print-menu 2>"$scratch/err" || status=$?
+    [ "$status" -eq 2 ] || fail "--version with a command exited $status, not 2"
+
+    "$host" check >"$scratch/check" || fail "check exited non-zero: $(cat "$scratch/check")"
+    grep -qF "kevo-host $version" "$scratch/check" || fail "check does not show the version"
+    grep -qF "$prefix/" "$scratch/check" || fail "check does not name the installed module"
+
+    "$host" print-menu >"$scratch/menu" || fail "print-menu exited non-zero"
+    local rows=$(($(wc -l <"$scratch/menu") - 1))
+    [ "$rows" -eq 141 ] || fail "print-menu printed $rows rows, not 141"
+
+    printf '%s\n' 'press ?BUTTON7' 'accept Historia Ocupacional' 'wait-launch' 'close' \
+        'accept Ausentismo' 'close menu' >"$scratch/session.script"
+    "$host" run-script "$scratch/session.script" >"$scratch/transcript" 2>"$scratch/err" ||
+        fail "run-script exited non-zero: $(cat "$scratch/transcript")"
+    grep -qF "HOC:BRWEMPF" "$scratch/transcript" || fail "the procedure was not launched"
+    grep -qF "XAUS.exe" "$scratch/transcript" || fail "the executable was not launched"
+    # The executable is not waited for: its line reaches the log when it has run.
+    for _ in $(seq 100); do
+        grep -q "^XAUS.exe" "$HOME/.local/state/kevo/kevo-host.log" && break
+        sleep 0.1
+    done
+    grep -q "^XAUS.exe" "$HOME/.local/state/kevo/kevo-host.log" ||
+        fail "the installed stand-in executable did not run"
+
+    local socket=kevo-install-$$ shown=""
+    tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 60 \
+        "'$host' --front-end terminal; echo \$? >'$scratch/terminal-status'"
+    for _ in $(seq 100); do
+        shown=$(tmux -L "$socket" capture-pane -p 2>/dev/null || true)
+        case $shown in *"Sistema de Salud Ocupacional"*) break ;; esac
+        sleep 0.1
+    done
+    case $shown in *"Sistema de Salud Ocupacional"*) ;; *)
+        tmux -L "$socket" kill-server 2>/dev/null || true
+        fail "the terminal menu was not drawn: $shown" ;;
+    esac
+    tmux -L "$socket" send-keys F10
+    for _ in $(seq 100); do
+        [ -s "$scratch/terminal-status" ] && break
+        sleep 0.1
+    done
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    [ "$(cat "$scratch/terminal-status" 2>/dev/null)" = 0 ] || fail "F10 did not end the menu"
+}
+
+if [ "${1:-}" = inside ]; then
+    shift
+    run_installed "$@"
+    exit 0
+fi
+
+build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) version=$3 sanitizers=${4:-}
+scratch=$(mktemp -d)
+[ -n "${KEVO_KEEP:-}" ] || trap 'rm -rf "$scratch"' EXIT
+prefix=/opt/kevo
+DESTDIR=$scratch/stage cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+installed=$scratch/stage$prefix
+
+# No installed file holds a path of the build machine. A sanitizer's instrumentation names the
+# source files in the programs; such a build is for tests only and never packaged.
+if [ -z "$sanitizers" ] && grep -rlF -e "$build" -e "$source" "$installed"; then
+    fail "the installed files above hold the path of the build or source tree"
+fi
+
+# The tree runs with both trees hidden, from its staging folder and moved elsewhere.
+cp "$0" "$scratch/installed_tree_test.sh"
+# The build tree first: it may lie inside the source tree, which then covers it.
+# A sanitizer build's reports folder stays where the sanitizers write it.
+hide="mount -t tmpfs none '$build' && mount -t tmpfs none '$source'"
+reports=$build/sanitizer-reports
+if [ -d "$reports" ]; then
+    mkdir -p "$scratch/reports"
+    hide="mount --bind '$reports' '$scratch/reports' && $hide && mkdir -p '$reports' &&
+        mount --bind '$scratch/reports' '$reports'"
+fi
+unshare --mount sh -c "$hide && exec bash '$scratch/installed_tree_test.sh' inside \
+    '$installed' '$version' '$scratch'" || fail "the installed tree did not run on its own"
+mv "$installed" "$scratch/moved"
+unshare --mount sh -c "$hide && exec bash '$scratch/installed_tree_test.sh' inside \
+    '$scratch/moved' '$version' '$scratch'" || fail "the moved tree did not run"
+
+# A sibling library missing is named, with exit status 1.
+rm "$(find "$scratch/moved" -name libxacc.so)"
+status=0
+HOME=$scratch/home "$scratch/moved/bin/kevo-host" check >/dev/null 2>"$scratch/err" || status=$?
+[ "$status" -eq 1 ] || fail "check without libxacc.so exited $status, not 1"
+grep -qF "libxacc.so" "$scratch/err" || fail "the missing library is not named: $(cat "$scratch/err")"
+echo "the installed tree runs on its own"
