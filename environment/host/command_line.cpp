@@ -157,6 +157,10 @@ const std::vector<FlagSpec>& Flags() {
          Taking([](CommandLine& c, const std::string& v) { c.select = v; })},
         {"--help", "", "show this help and exit",
          Taking([](CommandLine& c, const std::string&) { c.command = Command::Help; })},
+        {"--verbose", "",
+         "check: also the settings in force and where each came from, the database, and each "
+         "sibling's library with the time its entries took",
+         Taking([](CommandLine& c, const std::string&) { c.verbose = true; })},
         {"--version", "", "show the version and exit (alone)",
          Taking([](CommandLine& c, const std::string&) { c.version = true; })},
     };
@@ -256,6 +260,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         parsed.error = "--format belongs to print-menu and audit";
     if (!line.since.empty() && line.command != Command::Audit && line.command != Command::Help)
         parsed.error = "--since belongs to audit";
+    if (line.verbose && line.command != Command::Check && line.command != Command::Help)
+        parsed.error = "--verbose belongs to check";
     return parsed;
 }
 
@@ -280,8 +286,12 @@ std::string HelpText() {
         text += "  " + head + std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') +
                 std::string(flag.help) + "\n";
     }
-    text += "\nINI file:\n"
-            "  [kevo]     database=DB  log=FILE\n"
+    text += "\nINI files, read key by key, each winning over those before it:\n"
+            "  the site's: $KEVO_SYSTEM_INI (default /etc/kevo/kevo.ini), then kevo/kevo.ini in\n"
+            "  each folder of $XDG_CONFIG_DIRS (default /etc/xdg), the first folder last;\n"
+            "  then the user's (--ini FILE); a site file's [site] fixed=kevo.database,kevo.log\n"
+            "  names keys that the user's file cannot change.\n"
+            "  [kevo]     database=DB  log=FILE  audit_retention_days=365  sign_in_delay_ms=1000\n"
             "  [globals]  application=KEVO  hide_tree=1  version=1.0  flags=\n"
             "             (ZEG:APLICACION, ZEG:OCULTAARBOL, ZEG:CNFOPCION, GLO:BOTON)\n"
             "\nkeys in the terminal: F2 shows the hidden menu, F10 quits; the help line lists the "

@@ -1,4 +1,4 @@
-// Settings from flags, the INI file and the defaults under the user's XDG directories.
+// Settings from flags, the INI files and the defaults under the user's XDG directories.
 #include "environment/host/host_settings.h"
 
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "environment/common/echoed_text.h"
+#include "environment/host/settings_layers.h"
 #include "environment/store/default_location.h"
-#include "platform/shared_data.h"
 
 namespace host {
 namespace {
@@ -25,7 +25,7 @@ std::filesystem::path UnderHome(const char* variable, const std::filesystem::pat
 }
 
 // A whole number of the unit from 1 to the most, for the key of section [kevo].
-int WholeNumber(const INIClass& ini, const std::string& key, const std::string& fallback,
+int WholeNumber(const LayeredSettings& ini, const std::string& key, const std::string& fallback,
                 const std::string& unit, int most) {
     const std::string text = ini.Fetch("kevo", key, fallback);
     int number = 0;
@@ -47,7 +47,7 @@ std::filesystem::path DefaultLogFile() {
     return UnderHome("XDG_STATE_HOME", ".local/state", "kevo/kevo-host.log");
 }
 
-Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini) {
+Settings ResolveSettings(const CommandLine& command_line, const LayeredSettings& ini) {
     Settings settings;
     settings.command_line = command_line;
     settings.ini_file = command_line.ini_file.value_or(DefaultIniFile());

@@ -1,5 +1,5 @@
 // What kevo-host runs and with which settings: the command, the files, the user to sign in as and
-// the values the host gives the shared globals. Flags win over the INI file, which wins over the
+// the values the host gives the shared globals. Flags win over the INI files, which win over the
 // defaults.
 #pragma once
 
@@ -12,9 +12,9 @@
 
 #include "environment/host/menu_listing.h"
 
-class INIClass;
-
 namespace host {
+
+class LayeredSettings;
 
 enum class Command {
     Run,
@@ -47,6 +47,7 @@ struct CommandLine {
     std::vector<std::string> operands; // the command's, as given
     bool password_from_stdin = false;
     bool version = false;                // --version, which takes no other argument
+    bool verbose = false;                // check --verbose
     std::string open_at;                 // --open-at: ZEG:PROCESO when the menu is called
     std::uint8_t request = 0;            // --request: GlobalRequest when the menu is called
     std::optional<ListingFormat> format; // --format of print-menu and audit
@@ -82,8 +83,8 @@ std::filesystem::path DefaultIniFile();
 // ~/.local/state/kevo/kevo-host.log (or under $XDG_STATE_HOME); empty when HOME is not known.
 std::filesystem::path DefaultLogFile();
 
-// The settings from the command line, the INI file (already read by ini) and the defaults.
-// Throws std::runtime_error when there is no place for the log.
-Settings ResolveSettings(const CommandLine& command_line, const INIClass& ini);
+// The settings from the command line, the INI files (already read into layers) and the
+// defaults. Throws std::runtime_error when there is no place for the log.
+Settings ResolveSettings(const CommandLine& command_line, const LayeredSettings& ini);
 
 } // namespace host

@@ -19,6 +19,7 @@
 #include "environment/common/echoed_text.h"
 #include "environment/executables/run_log.h"
 #include "environment/host/audit_command.h"
+#include "environment/host/check_command.h"
 #include "environment/host/command_line.h"
 #include "environment/host/desktop_program.h"
 #include "environment/host/explain_command.h"
@@ -38,6 +39,7 @@
 #include "environment/host/script_session.h"
 #include "environment/host/session_globals.h"
 #include "environment/host/set_password.h"
+#include "environment/host/settings_layers.h"
 #include "environment/host/sign_in.h"
 #include "environment/host/store_hookup.h"
 #include "environment/runtime/installation.h"
@@ -76,14 +78,6 @@ std::vector<host::ScriptAction> LoadScript(const std::filesystem::path& path) {
     if (actions.empty())
         throw std::runtime_error("script " + shown + " holds no action");
     return actions;
-}
-
-// A named INI file must be readable; the default one only when it is there.
-void CheckIniFile(const std::optional<std::filesystem::path>& named) {
-    const std::filesystem::path file = named.value_or(host::DefaultIniFile());
-    std::error_code error;
-    if (named || (!file.empty() && std::filesystem::exists(file, error)))
-        host::ReadInputFile(file, "INI file", host::InputKinds::RegularOnly);
 }
 
 // What a command printed must have reached standard output; a full disk or a closed pipe is a
@@ -200,7 +194,8 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
 #endif
 }
 
-int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log) {
+int RunCommand(const host::Settings& settings, const host::LayeredSettings& layers, INIClass& ini,
+               host::HostLog& log) {
     host::Notices notices(log);
     const auto os_user = host::OperatingSystemUser();
     if (!os_user)
@@ -217,14 +212,10 @@ int RunCommand(const host::Settings& settings, INIClass& ini, host::HostLog& log
         return RunMenuCommand(settings, *os_user, errors, ini, log, notices,
                               settings.command_line.command == host::Command::Run &&
                                   std::get<bool>(ChooseDesktop(settings.command_line.front_end)));
-    const auto library = ModuleLibrary();
-    host::ModuleLifetime module(library, errors, ini);
-    module.Terminate();
     host::OutputChannel channel(STDOUT_FILENO);
     std::ostream out(&channel);
-    out << host::VersionLine() << "\nmodule: " << library.string()
-        << " loaded, initialised and terminated\n";
-    return OutputWritten(0, channel);
+    return OutputWritten(host::RunCheck(ModuleLibrary(), errors, ini, settings, layers, out),
+                         channel);
 }
 
 } // namespace
@@ -268,15 +259,20 @@ int main(int argc, char** argv) {
         return Fail(host::HandOver("kevo-host-terminal", argv).reason);
 #endif
     try {
-        CheckIniFile(parsed.command_line.ini_file);
+        const auto user_file = parsed.command_line.ini_file.value_or(host::DefaultIniFile());
+        const auto layers = host::LayeredSettings::Read(host::SiteIniFiles(), user_file,
+                                                        parsed.command_line.ini_file.has_value());
+        // The module's INI-file manager is the user's file, the one a module may write to.
         INIClass ini;
-        ini.Init(parsed.command_line.ini_file.value_or(host::DefaultIniFile()).string());
-        const host::Settings settings = host::ResolveSettings(parsed.command_line, ini);
+        ini.Init(user_file.string());
+        const host::Settings settings = host::ResolveSettings(parsed.command_line, layers);
         host::HostLog log(settings.log_file);
         log.Write(host::VersionLine() + " starts");
+        for (const auto& notice : layers.OverriddenNotices())
+            log.Write(notice);
         // The stand-in executables report their runs (password masked) to the host's log.
         setenv(standin::kExecutableLogVariable, log.Path().c_str(), 1);
-        return RunCommand(settings, ini, log);
+        return RunCommand(settings, layers, ini, log);
     } catch (const std::exception& failure) {
         return Fail(failure.what());
     }

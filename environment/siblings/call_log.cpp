@@ -28,6 +28,7 @@ Log& TheLog() {
 } // namespace
 
 void RecordCall(Call call) {
+    call.at = std::chrono::steady_clock::now();
     auto& log = TheLog();
     {
         std::lock_guard lock(log.mutex);

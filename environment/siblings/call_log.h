@@ -32,7 +32,8 @@ struct Call {
     std::vector<std::string> more_arguments; // the help generator: system title, entry count
     bool on_callers_thread = false; // called directly (the help generator), not started on a thread
     HandOverGlobals globals;
-    std::string warehouse; // GLO:BODEGA as the call found it
+    std::string warehouse;                    // GLO:BODEGA as the call found it
+    std::chrono::steady_clock::time_point at; // when RecordCall recorded it
 };
 
 void RecordCall(Call call);

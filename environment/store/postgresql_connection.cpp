@@ -130,13 +130,17 @@ std::string ServerVersionProblem(int server_version) {
            std::to_string(kServerMajorVersion) + " only";
 }
 
+bool ConnectionStringHoldsPassword(const std::string& connection_string) {
+    return HoldsPassword(Parse(connection_string));
+}
+
 PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
     : description_(DescribeConnectionString(connection_string)) {
     // A password in the environment is seen by every program started from here, and in the
     // process list of some systems; the same holds for a connection string.
-    const char* where = HoldsPassword(Parse(connection_string)) ? "its connection string"
-                        : std::getenv("PGPASSWORD")             ? "the variable PGPASSWORD"
-                                                                : nullptr;
+    const char* where = ConnectionStringHoldsPassword(connection_string) ? "its connection string"
+                        : std::getenv("PGPASSWORD")                      ? "the variable PGPASSWORD"
+                                                                         : nullptr;
     if (where)
         throw StoreError("cannot use database " + description_ + ": " + where +
                          " holds a password, which is refused; put the password in ~/.pgpass (or "

@@ -18,6 +18,9 @@ inline constexpr int kServerMajorVersion = 15;
 // The connection string as messages show it: its settings as key='value' pairs, without any
 // password. Throws StoreError, without echoing the string, when libpq cannot parse it.
 std::string DescribeConnectionString(const std::string& connection_string);
+// Whether the connection string holds a password, which a connection refuses. Throws StoreError as
+// DescribeConnectionString does.
+bool ConnectionStringHoldsPassword(const std::string& connection_string);
 
 // Empty when the server's version (as libpq gives it, 150004 for 15.4) is one the store works
 // with, else the reason it is not.

@@ -25,6 +25,9 @@ ChildResult HostFixture::HostOnly(const std::vector<std::string>& arguments,
         {"XDG_DATA_HOME", home + "/data"},
         {"XDG_STATE_HOME", home + "/state"},
         {"XDG_CONFIG_HOME", home + "/config"},
+        // The site's INI files are the test's own, there only when it writes them.
+        {"KEVO_SYSTEM_INI", SiteIni().string()},
+        {"XDG_CONFIG_DIRS", (dir_ / "xdg").string()},
         {"KEVO_TEST_STDOUT", stdout_file}};
     environment.insert(environment_.begin(), environment_.end());
     return RunChild(command, environment, input);

@@ -1,5 +1,6 @@
 // A kevo-host run against files of its own in a temporary folder: database, log, INI file, and
-// the XDG directories pointed there, so a test never touches the user's own files.
+// the XDG directories and the site's INI file pointed there, so a test never touches the
+// machine's or the user's own files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ class HostFixture : public ::testing::Test {
         return location_.empty() ? Database().string() : location_;
     }
     std::filesystem::path Log() const { return dir_ / "host.log"; }
+    // The site's INI file (KEVO_SYSTEM_INI), and the one under the fixture's XDG_CONFIG_DIRS.
+    std::filesystem::path SiteIni() const { return dir_ / "site.ini"; }
+    std::filesystem::path XdgSiteIni() const { return dir_ / "xdg" / "kevo" / "kevo.ini"; }
 
     // kevo-host with the arguments, then --db, --log and --ini for this fixture's files.
     ChildResult Host(std::vector<std::string> arguments, const std::string& input = {}) const;

@@ -16,7 +16,9 @@ run_installed() {
     local prefix=$1 version=$2 scratch=$3
     local host=$prefix/bin/kevo-host
     export HOME=$scratch/home DISPLAY= WAYLAND_DISPLAY=
-    unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME XDG_CONFIG_DIRS
+    unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME
+    # No site file of the machine takes part.
+    export KEVO_SYSTEM_INI=$scratch/none.ini XDG_CONFIG_DIRS=$scratch/none
     mkdir -p "$HOME"
 
     [ "$("$host" --version)" = "kevo-host $version" ] || fail "--version printed another line"
@@ -24,9 +26,14 @@ run_installed() {
     "$host" --version print-menu 2>"$scratch/err" || status=$?
     [ "$status" -eq 2 ] || fail "--version with a command exited $status, not 2"
 
-    "$host" check >"$scratch/check" || fail "check exited non-zero: $(cat "$scratch/check")"
-    grep -qF "kevo-host $version" "$scratch/check" || fail "check does not show the version"
-    grep -qF "$prefix/" "$scratch/check" || fail "check does not name the installed module"
+    "$host" check --verbose >"$scratch/check" || fail "check exited non-zero: $(cat "$scratch/check")"
+    grep -qxF "kevo-host $version" "$scratch/check" || fail "check does not show the version"
+    grep -qF "siblings, initialised and terminated in this order (26):" "$scratch/check" ||
+        fail "check does not list the 26 siblings: $(cat "$scratch/check")"
+    local libraries
+    libraries=$(grep -cE "^  [A-Z]+  $prefix/[^ ]+/lib[a-z]+\.so  init [0-9.]+ ms  kill [0-9.]+ ms$" \
+        "$scratch/check")
+    [ "$libraries" -eq 26 ] || fail "check names $libraries installed sibling libraries, not 26"
 
     "$host" print-menu >"$scratch/menu" || fail "print-menu exited non-zero"
     local rows=$(($(wc -l <"$scratch/menu") - 1))
@@ -106,7 +113,8 @@ unshare --mount sh -c "$hide && exec bash '$scratch/installed_tree_test.sh' insi
 # A sibling library missing is named, with exit status 1.
 rm "$(find "$scratch/moved" -name libxacc.so)"
 status=0
-HOME=$scratch/home "$scratch/moved/bin/kevo-host" check >/dev/null 2>"$scratch/err" || status=$?
+HOME=$scratch/home KEVO_SYSTEM_INI=$scratch/none.ini XDG_CONFIG_DIRS=$scratch/none \
+    "$scratch/moved/bin/kevo-host" check >/dev/null 2>"$scratch/err" || status=$?
 [ "$status" -eq 1 ] || fail "check without libxacc.so exited $status, not 1"
 grep -qF "libxacc.so" "$scratch/err" || fail "the missing library is not named: $(cat "$scratch/err")"
 echo "the installed tree runs on its own"
