@@ -15,7 +15,7 @@ install(TARGETS kevo-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT 
 install(TARGETS kevo-host-terminal RUNTIME DESTINATION ${KEVO_PROGRAM_DIR} COMPONENT kevo)
 install(TARGETS ${kevo_private_libraries} LIBRARY DESTINATION ${KEVO_LIBRARY_DIR} COMPONENT kevo)
 get_property(kevo_standin_executables GLOBAL PROPERTY KEVO_STANDIN_EXECUTABLES)
-install(TARGETS ${kevo_standin_executables} RUNTIME DESTINATION ${KEVO_DATA_DIR}/executables
+install(TARGETS ${kevo_standin_executables} RUNTIME DESTINATION ${KEVO_PROGRAM_DIR}/executables
         COMPONENT kevo)
 install(DIRECTORY ${KEVO_IMAGE_DIR}/ DESTINATION ${KEVO_DATA_DIR}/images COMPONENT kevo)
 

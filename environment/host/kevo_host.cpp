@@ -62,7 +62,7 @@ int Fail(const std::string& message) {
 }
 
 // The module and its siblings live in the installation's library folder, the executables the
-// menu runs and the module's images in its data folder.
+// menu runs in its program folder and the module's images in its data folder.
 std::filesystem::path ModuleLibrary() {
     return winrt::installation::LibraryFolder() / "libkevo.so";
 }
@@ -204,7 +204,7 @@ int RunCommand(const host::Settings& settings, const host::LayeredSettings& laye
         return host::SetPassword(settings, *os_user, notices);
     if (settings.command_line.command == host::Command::InitDb)
         return host::InitDatabase(settings, *os_user, notices);
-    winrt::control::SetExecutableDirectory(winrt::installation::DataFolder() / "executables");
+    winrt::control::SetExecutableDirectory(winrt::installation::ProgramFolder() / "executables");
     ErrorStatusClass status;
     host::LogErrorClass errors(log);
     errors.Init(&status);

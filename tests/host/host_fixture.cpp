@@ -90,7 +90,7 @@ void InstalledCopy::SetUp() {
     const auto built = std::filesystem::path(KEVO_HOST).parent_path().parent_path();
     const auto& layout = winrt::installation::InstalledLayout();
     std::filesystem::create_directories(Installed("bin"));
-    for (const auto& folder : {layout.libraries, layout.data}) {
+    for (const auto& folder : {layout.libraries, layout.data, layout.programs / "executables"}) {
         std::filesystem::create_directories(Installed(folder).parent_path());
         std::filesystem::copy(built / folder, Installed(folder),
                               std::filesystem::copy_options::recursive);
@@ -104,7 +104,7 @@ std::filesystem::path InstalledCopy::Libraries() const {
 }
 
 std::filesystem::path InstalledCopy::Executables() const {
-    return Installed(winrt::installation::InstalledLayout().data / "executables");
+    return Installed(winrt::installation::InstalledLayout().programs / "executables");
 }
 
 } // namespace hosttest
