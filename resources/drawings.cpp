@@ -26,8 +26,11 @@ struct RoundedBox {
     }
 };
 
-// Paints the box with each pixel's coverage measured on a 4 x 4 grid of samples.
-void Fill(Picture& picture, const RoundedBox& box, Rgba colour) {
+// Paints the box, its coordinates multiplied by scale, with each pixel's coverage measured on a
+// 4 x 4 grid of samples.
+void Fill(Picture& picture, const RoundedBox& unscaled, Rgba colour, double scale) {
+    const RoundedBox box{unscaled.left * scale, unscaled.top * scale, unscaled.right * scale,
+                         unscaled.bottom * scale, unscaled.radius * scale};
     constexpr int kSamples = 4;
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
@@ -41,12 +44,12 @@ void Fill(Picture& picture, const RoundedBox& box, Rgba colour) {
 }
 
 Picture Paint(int width, int height, std::span<const RoundedBox> orange,
-              std::span<const RoundedBox> white) {
+              std::span<const RoundedBox> white, double scale = 1) {
     Picture picture(width, height);
     for (const RoundedBox& box : orange)
-        Fill(picture, box, kOrange);
+        Fill(picture, box, kOrange, scale);
     for (const RoundedBox& box : white)
-        Fill(picture, box, kWhite);
+        Fill(picture, box, kWhite, scale);
     return picture;
 }
 
@@ -101,9 +104,13 @@ Picture HandCursor() {
 }
 
 Picture ExpandIcon() {
+    return MenuIcon(20);
+}
+
+Picture MenuIcon(int size) {
     const std::array orange{kSquare};
     const std::array white{kBar, kUpright};
-    return Paint(20, 20, orange, white);
+    return Paint(size, size, orange, white, size / 20.0);
 }
 
 Picture CollapseIcon() {

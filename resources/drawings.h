@@ -15,4 +15,7 @@ Picture ExpandIcon();   // "expandir.ico", 20 x 20
 Picture CollapseIcon(); // "contraer.ico", 20 x 20
 Picture HideIcon();     // "subir1.ico", 20 x 17
 
+// The program's icon in the desktop's menus: the expand icon drawn at size x size pixels.
+Picture MenuIcon(int size);
+
 } // namespace kevo

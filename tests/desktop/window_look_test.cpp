@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -155,6 +156,22 @@ TEST_F(TreeWindowLook, RestrictedControlsAreShownDisabledOrNotAtAll) {
     QTest::keyClick(Menu(), Qt::Key_E, Qt::AltModifier);
     QTest::qWait(50);
     EXPECT_EQ(MenuShown().version, before);
+}
+
+// The program's icon in the desktop's menus, drawn at each size of the icon theme: a PNG file that
+// the platform reads, transparent in the corner, orange around the white plus in the middle.
+TEST(MenuIcon, EachSizeOfTheThemeIsAPngOfTheExpandIcon) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QString name = QString("%1/%2x%2/apps/kevo.png").arg(KEVO_ICON_THEME_DIR).arg(size);
+        const QImage icon(name, "PNG");
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        // At small sizes the plus's edge shares the middle pixel with the orange.
+        EXPECT_GT(icon.pixelColor(size / 2, size / 2).blue(), 200);
+        EXPECT_EQ(icon.pixelColor(size / 5, size / 2), QColor(247, 148, 29));
+    }
 }
 
 TEST(MissingFiles, FontAndImagesFallBackToThePlatformsDefaultWithAWarning) {

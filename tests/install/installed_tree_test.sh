@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# An installed tree runs on its own: installed into a DESTDIR with the build and source trees
-# hidden behind empty folders, it prints its version, loads its module, prints the menu, runs a
-# scripted session and draws the menu in a terminal; moved elsewhere it still runs, and with a
-# sibling library taken away it names the missing file.
-# Usage: installed_tree_test.sh BUILD_DIR SOURCE_DIR VERSION SANITIZERS
+# An installed tree runs on its own: with the build and source trees hidden behind empty folders, it
+# prints its version, loads its module, prints the menu, runs a scripted session and draws the menu
+# in a terminal; moved elsewhere it still runs, and with a sibling library taken away it names the
+# missing file. The tree is either installed into a DESTDIR from a build tree, or unpacked from the
+# Debian packages, whose dependencies, lint and desktop entry are checked too.
+# Usage: installed_tree_test.sh install BUILD_DIR SOURCE_DIR VERSION SANITIZERS
+#        installed_tree_test.sh packages BUILD_DIR SOURCE_DIR VERSION   (after scripts/package)
 set -euo pipefail
 
 fail() {
@@ -74,18 +76,51 @@ run_installed() {
     [ "$(cat "$scratch/terminal-status" 2>/dev/null)" = 0 ] || fail "F10 did not end the menu"
 }
 
+# The packages' dependencies are the ones computed from their binaries, with Qt only in
+# kevo-desktop; lintian finds no error and the desktop entry is valid. Both are unpacked under
+# scratch/root.
+check_packages() {
+    local packages=$1 version=$2 scratch=$3
+    local kevo desktop
+    kevo=$(ls "$packages"/kevo_"$version"_*.deb) desktop=$(ls "$packages"/kevo-desktop_"$version"_*.deb)
+    local kevo_depends desktop_depends
+    kevo_depends=$(dpkg-deb -f "$kevo" Depends) desktop_depends=$(dpkg-deb -f "$desktop" Depends)
+    for library in libsqlite3 libncursesw6 libcrypt1 libstdc++6; do
+        case $kevo_depends in *"$library"*) ;; *) fail "kevo does not depend on $library: $kevo_depends" ;; esac
+    done
+    case $kevo_depends in *qt6*) fail "kevo depends on Qt: $kevo_depends" ;; esac
+    case $desktop_depends in *libqt6widgets6*) ;; *) fail "kevo-desktop does not depend on Qt 6 Widgets: $desktop_depends" ;; esac
+    case $desktop_depends in *"kevo (= $version)"*) ;; *) fail "kevo-desktop does not depend on kevo $version: $desktop_depends" ;; esac
+    lintian --fail-on error --tag-display-limit 0 "$kevo" "$desktop" >&2 || fail "lintian found errors"
+    mkdir -p "$scratch/root"
+    dpkg-deb -x "$kevo" "$scratch/root"
+    dpkg-deb -x "$desktop" "$scratch/root"
+    desktop-file-validate "$scratch/root/usr/share/applications/kevo.desktop" ||
+        fail "the desktop entry is not valid"
+    for size in 16 22 24 32 48 64 128 256; do
+        [ -s "$scratch/root/usr/share/icons/hicolor/${size}x$size/apps/kevo.png" ] ||
+            fail "no icon of $size x $size"
+    done
+}
+
 if [ "${1:-}" = inside ]; then
     shift
     run_installed "$@"
     exit 0
 fi
 
-build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) version=$3 sanitizers=${4:-}
+mode=$1
+build=$(cd "$2" && pwd) source=$(cd "$3" && pwd) version=$4 sanitizers=${5:-}
 scratch=$(mktemp -d)
 [ -n "${KEVO_KEEP:-}" ] || trap 'rm -rf "$scratch"' EXIT
-prefix=/opt/kevo
-DESTDIR=$scratch/stage cmake --install "$build" --prefix "$prefix" --strip >/dev/null
-installed=$scratch/stage$prefix
+if [ "$mode" = install ]; then
+    prefix=/opt/kevo
+    DESTDIR=$scratch/stage cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+    installed=$scratch/stage$prefix
+else
+    check_packages "$build/packages" "$version" "$scratch"
+    installed=$scratch/root/usr
+fi
 
 # No installed file holds a path of the build machine. A sanitizer's instrumentation names the
 # source files in the programs; such a build is for tests only and never packaged.
@@ -93,16 +128,20 @@ if [ -z "$sanitizers" ] && grep -rlF -e "$build" -e "$source" "$installed"; then
     fail "the installed files above hold the path of the build or source tree"
 fi
 
-# The tree runs with both trees hidden, from its staging folder and moved elsewhere.
+# The tree runs with both trees hidden, from where it was put and moved elsewhere.
 cp "$0" "$scratch/installed_tree_test.sh"
 # The build tree first: it may lie inside the source tree, which then covers it.
-# A sanitizer build's reports folder stays where the sanitizers write it.
+# In a sanitizer build, the reports folder and the suppressions stay where the sanitizers look.
 hide="mount -t tmpfs none '$build' && mount -t tmpfs none '$source'"
-reports=$build/sanitizer-reports
-if [ -d "$reports" ]; then
-    mkdir -p "$scratch/reports"
-    hide="mount --bind '$reports' '$scratch/reports' && $hide && mkdir -p '$reports' &&
-        mount --bind '$scratch/reports' '$reports'"
+if [ -n "$sanitizers" ]; then
+    kept=0
+    for folder in "$build/sanitizer-reports" "$source/sanitizers"; do
+        [ -d "$folder" ] || continue
+        kept=$((kept + 1))
+        mkdir -p "$scratch/kept/$kept"
+        hide="mount --bind '$folder' '$scratch/kept/$kept' && $hide && mkdir -p '$folder' &&
+            mount --bind '$scratch/kept/$kept' '$folder'"
+    done
 fi
 unshare --mount sh -c "$hide && exec bash '$scratch/installed_tree_test.sh' inside \
     '$installed' '$version' '$scratch'" || fail "the installed tree did not run on its own"
