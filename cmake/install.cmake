@@ -27,6 +27,11 @@ install(TARGETS ${kevo_standin_executables} RUNTIME DESTINATION ${KEVO_PROGRAM_D
         COMPONENT kevo)
 install(DIRECTORY ${KEVO_IMAGE_DIR}/ DESTINATION ${KEVO_DATA_DIR}/images COMPONENT kevo)
 
+# The translations' catalogues (<language>/LC_MESSAGES/kevo.mo), which a build that makes them
+# writes into the same folder of its tree, where the programs find them too.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_LOCALEDIR}/
+        DESTINATION ${CMAKE_INSTALL_LOCALEDIR} COMPONENT kevo OPTIONAL)
+
 # The manual page, with the project's version, and the shell completion.
 set(KEVO_MANUAL_PAGE ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_MANDIR}/man1/kevo-host.1)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/kevo-host.1.in ${KEVO_MANUAL_PAGE} @ONLY)

@@ -55,6 +55,16 @@ run_installed() {
     grep -q "^XAUS.exe" "$HOME/.local/state/kevo/kevo-host.log" ||
         fail "the installed stand-in executable did not run"
 
+    # The desktop program, where the tree has it, draws the window with the installed images.
+    if [ -x "$prefix/libexec/kevo/kevo-host-desktop" ]; then
+        "$host" screenshot "$scratch/menu.png" --expand >/dev/null 2>"$scratch/err" ||
+            fail "screenshot exited non-zero: $(cat "$scratch/err")"
+        [ "$(head -c 4 "$scratch/menu.png" | tail -c 3)" = PNG ] || fail "screenshot wrote no PNG"
+        if grep "cannot read the image\|cannot read the hot spot" "$HOME/.local/state/kevo/kevo-host.log"; then
+            fail "the desktop window did not find the installed images"
+        fi
+    fi
+
     local socket=kevo-install-$$ shown=""
     tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 60 \
         "'$host' --front-end terminal; echo \$? >'$scratch/terminal-status'"
