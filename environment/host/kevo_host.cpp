@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -140,6 +142,9 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     // Commands that only read the menu record nothing in the shared tables.
     host::StoreHookup hookup(store, notices,
                              command == host::Command::Run || command == host::Command::RunScript);
+    // A store that cannot answer stops every command here, with its reason, rather than
+    // answering as a store of refusals.
+    hookup.ReadNow(user.record.name);
     host::OutputChannel channel(STDOUT_FILENO);
     std::ostream out(&channel);
     if (command == host::Command::Audit) {
@@ -163,31 +168,49 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     host::ModuleLifetime module(ModuleLibrary(), errors, ini);
     module.SetCall({settings.command_line.request, settings.command_line.open_at});
     module.OnMenuOpen([&hookup] { hookup.MenuOpening(); });
+    // What a command answers is printed only when every read of the store it made succeeded.
+    const auto answer = [&](const std::function<int(std::ostream&)>& run) {
+        std::ostringstream answered;
+        const int status = run(answered);
+        if (const auto failed = store->FailedRead())
+            return Fail(*failed);
+        out << answered.str();
+        return OutputWritten(status, channel);
+    };
     if (command == host::Command::PrintMenu)
-        return OutputWritten(
-            host::PrintMenu(module, user.record.name,
-                            settings.command_line.format.value_or(host::ListingFormat::Plain), out),
-            channel);
+        return answer([&](std::ostream& to) {
+            return host::PrintMenu(
+                module, user.record.name,
+                settings.command_line.format.value_or(host::ListingFormat::Plain), to);
+        });
+    // A session that met a store which could not answer ends with the store's reason.
+    const auto session = [&](int status) {
+        if (const auto failed = store->FailedRead())
+            return Fail(*failed);
+        return status;
+    };
     if (command == host::Command::RunScript)
-        return OutputWritten(host::RunScript(module, notices, script, log.Path(), out), channel);
+        return OutputWritten(session(host::RunScript(module, notices, script, log.Path(), out)),
+                             channel);
     if (command == host::Command::Explain)
-        return OutputWritten(host::ExplainMenu(module, settings, user.record,
-                                               operands.empty() ? std::string() : operands.front(),
-                                               out),
-                             channel);
+        return answer([&](std::ostream& to) {
+            return host::ExplainMenu(module, settings, user.record,
+                                     operands.empty() ? std::string() : operands.front(), to);
+        });
     if (command == host::Command::CompareMenus)
-        return OutputWritten(host::CompareMenus(module, settings, *store, user.record, out),
-                             channel);
+        return answer([&](std::ostream& to) {
+            return host::CompareMenus(module, settings, *store, user.record, to);
+        });
 #ifdef KEVO_HAS_DESKTOP
     if (command == host::Command::Screenshot)
         return host::TakeScreenshot(module, notices, DesktopOptionsOf(settings, log),
                                     {settings.command_line.picture, settings.command_line.expand,
                                      settings.command_line.select});
     if (desktop)
-        return host::RunDesktop(module, notices, DesktopOptionsOf(settings, log));
+        return session(host::RunDesktop(module, notices, DesktopOptionsOf(settings, log)));
 #endif
 #ifdef KEVO_HAS_TERMINAL
-    return host::RunInteractive(module, notices, log.Path());
+    return session(host::RunInteractive(module, notices, log.Path()));
 #else
     // main hands the menu in the terminal over to kevo-host-terminal before anything is read.
     throw std::logic_error("this program shows the menu in no terminal");

@@ -28,6 +28,9 @@ class StoreHookup {
     ~StoreHookup(); // restores the defaults
     // A menu open begins: the store is read again at its first question.
     void MenuOpening() { answers_->Forget(); }
+    // Reads what a menu open of the user reads; throws store::StoreError, naming the table, when
+    // the store cannot answer.
+    void ReadNow(std::string_view user) { answers_->For(user); }
     StoreHookup(const StoreHookup&) = delete;
     StoreHookup& operator=(const StoreHookup&) = delete;
 

@@ -3,6 +3,7 @@
 // connection and reused. Failures throw StoreError with the database's own reason.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,5 +40,9 @@ class Connection {
     // True when the server asked for the role's password and got it; never for a file.
     virtual bool SignedInWithPassword() const = 0;
 };
+
+// Throws StoreError, in the same words for both databases, unless a statement that takes `taken`
+// values is given exactly that many.
+void CheckParameterCount(int taken, std::size_t given);
 
 } // namespace store

@@ -28,7 +28,16 @@ class Database {
     void Execute(std::string_view sql) { connection_->Execute(sql); }
     // Runs the work in one writing transaction, rolled back when it throws.
     template <class Work> void InTransaction(Work&& work) {
-        Execute(SqlDialect().begin_write);
+        InTransactionBegunBy(SqlDialect().begin_write, std::forward<Work>(work));
+    }
+    // Runs reads in one transaction that sees one state of the database throughout.
+    template <class Work> void InReadTransaction(Work&& work) {
+        InTransactionBegunBy(SqlDialect().begin_read, std::forward<Work>(work));
+    }
+
+  private:
+    template <class Work> void InTransactionBegunBy(std::string_view begin, Work&& work) {
+        Execute(begin);
         try {
             work();
             Execute("COMMIT");
@@ -37,8 +46,6 @@ class Database {
             throw;
         }
     }
-
-  private:
     // The work's failure is what is reported; a failed rollback (a lost connection) leaves nothing
     // to undo.
     void RollBack() noexcept;

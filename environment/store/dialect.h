@@ -35,13 +35,13 @@ struct Dialect {
     // One row, one text: who holds the schema's lock.
     std::string_view schema_lock_holder;
     std::string_view begin_write;
-    // What `{id}` and `{row_order}` stand for in the store's SQL: an integer key the database
-    // numbers itself, and the order rows were written in for a table without a key.
+    // A transaction whose reads all see the database as it was at its first read.
+    std::string_view begin_read;
+    // What `{id}` stands for in the store's SQL: an integer key the database numbers itself.
     std::string_view id_column;
-    std::string_view row_order;
 
     std::string_view MigrationSql(const Migration& migration) const;
-    // The SQL with `{id}` and `{row_order}` replaced.
+    // The SQL with `{id}` replaced.
     std::string Expand(std::string_view sql) const;
 };
 

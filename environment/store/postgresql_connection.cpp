@@ -184,6 +184,12 @@ PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
         Pq().PQfinish(connection_);
         throw StoreError("cannot use database " + description_ + ": " + problem);
     }
+    try {
+        PinSearchPath();
+    } catch (const StoreError& e) {
+        Pq().PQfinish(connection_);
+        throw StoreError("cannot use database " + description_ + ": " + e.what());
+    }
 }
 
 PostgresqlConnection::~PostgresqlConnection() {
@@ -198,6 +204,7 @@ void PostgresqlConnection::EnsureConnected() {
     if (Pq().PQstatus(connection_) != CONNECTION_OK)
         throw StoreError("cannot connect again to the server: " +
                          OneLine(Pq().PQerrorMessage(connection_)));
+    PinSearchPath();
 }
 
 namespace {
@@ -217,24 +224,31 @@ void Check(PGconn* connection, const ResultPointer& result) {
 
 } // namespace
 
+// The store's tables are found only in public, with the server's own functions and operators
+// (pg_catalog, searched first because it is not named) before anything of public's; a schema named
+// after the role, or one that others may write to, can then shadow none of them.
+void PostgresqlConnection::PinSearchPath() {
+    const ResultPointer pinned(
+        Pq().PQexec(connection_, "SELECT pg_catalog.set_config('search_path', 'public', false)"));
+    Check(connection_, pinned);
+}
+
 PostgresqlConnection::Known& PostgresqlConnection::Find(std::string_view sql, int parameter_count) {
-    if (const auto found = statements_.find(sql); found != statements_.end()) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        int count = 0;
+        std::string numbered = NumberedPlaceholders(sql, count);
+        found = statements_.emplace(std::string(sql), Known{std::move(numbered), {}, count}).first;
+    } else if (found->second.name.empty()) {
         Known& known = found->second;
-        if (known.name.empty()) {
-            std::string name = "kevo" + std::to_string(++prepared_count_);
-            const ResultPointer prepared(
-                Pq().PQprepare(connection_, name.c_str(), known.numbered.c_str(), 0, nullptr));
-            Check(connection_, prepared);
-            known.name = std::move(name);
-        }
-        return known;
+        std::string name = "kevo" + std::to_string(++prepared_count_);
+        const ResultPointer prepared(
+            Pq().PQprepare(connection_, name.c_str(), known.numbered.c_str(), 0, nullptr));
+        Check(connection_, prepared);
+        known.name = std::move(name);
     }
-    int count = 0;
-    std::string numbered = NumberedPlaceholders(sql, count);
-    if (count != parameter_count)
-        throw StoreError("the statement takes " + std::to_string(count) + " values, not " +
-                         std::to_string(parameter_count));
-    return statements_.emplace(std::string(sql), Known{std::move(numbered), {}}).first->second;
+    CheckParameterCount(found->second.parameters, static_cast<std::size_t>(parameter_count));
+    return found->second;
 }
 
 Result PostgresqlConnection::Run(std::string_view sql, const std::vector<Parameter>& parameters) {

@@ -47,8 +47,10 @@ class PostgresqlConnection : public Connection {
     struct Known {
         std::string numbered; // with $1, $2...
         std::string name;     // empty until prepared
+        int parameters = 0;   // how many values it takes
     };
     void EnsureConnected();
+    void PinSearchPath();
     Known& Find(std::string_view sql, int parameter_count);
 
     std::string description_;

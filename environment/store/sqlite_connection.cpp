@@ -63,14 +63,21 @@ class Reset {
     sqlite3_stmt* statement_;
 };
 
-void BindAll(sqlite3_stmt* statement, const std::vector<Parameter>& parameters) {
+// A value that cannot be bound, or a count of values other than the statement takes, would leave
+// a parameter NULL and the statement quietly matching nothing.
+void BindAll(sqlite3* db, sqlite3_stmt* statement, const std::vector<Parameter>& parameters) {
+    CheckParameterCount(sqlite3_bind_parameter_count(statement), parameters.size());
     int position = 1;
     for (const auto& parameter : parameters) {
-        if (const auto* text = std::get_if<std::string>(&parameter))
-            sqlite3_bind_text(statement, position++, text->data(), static_cast<int>(text->size()),
-                              SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(statement, position++, std::get<std::int64_t>(parameter));
+        const auto* text = std::get_if<std::string>(&parameter);
+        const int bound =
+            text ? sqlite3_bind_text64(statement, position, text->data(), text->size(),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8)
+                 : sqlite3_bind_int64(statement, position, std::get<std::int64_t>(parameter));
+        if (bound != SQLITE_OK)
+            throw StoreError("cannot bind value " + std::to_string(position) + ": " +
+                             sqlite3_errmsg(db));
+        ++position;
     }
 }
 
@@ -123,7 +130,7 @@ sqlite3_stmt* SqliteConnection::Prepared(std::string_view sql) {
 Result SqliteConnection::Run(std::string_view sql, const std::vector<Parameter>& parameters) {
     sqlite3_stmt* statement = Prepared(sql);
     Reset reset(statement);
-    BindAll(statement, parameters);
+    BindAll(db_, statement, parameters);
     Result result;
     const int columns = sqlite3_column_count(statement);
     for (int column = 0; column < columns; ++column) {

@@ -18,9 +18,12 @@ struct SharedTable {
     std::string_view record_at; // fixed statement: the record at a 0-based position
 };
 
+// The column that keeps the order the records were written in; no field of the record.
+constexpr std::string_view kRecordOrder = "RECORD_ORDER";
+
 constexpr std::array kSharedTables = {
-    SharedTable{"TAO", "SELECT * FROM TAO ORDER BY {row_order} LIMIT 1 OFFSET ?"},
-    SharedTable{"VSY", "SELECT * FROM VSY ORDER BY {row_order} LIMIT 1 OFFSET ?"},
+    SharedTable{"TAO", "SELECT * FROM TAO ORDER BY record_order LIMIT 1 OFFSET ?"},
+    SharedTable{"VSY", "SELECT * FROM VSY ORDER BY record_order LIMIT 1 OFFSET ?"},
 };
 
 const SharedTable* FindTable(std::string_view name) {
@@ -29,17 +32,6 @@ const SharedTable* FindTable(std::string_view name) {
             return &table;
     return nullptr;
 }
-
-// One statement, so both databases answer it from one state of their data. The first column says
-// which table a row comes from. The user is compared as the security service compares it, without
-// trailing blanks on either side.
-constexpr std::string_view kMenuReads =
-    "SELECT 'refused', procedure, NULL, NULL, NULL FROM refused_procedures"
-    " WHERE rtrim(user_name) = rtrim(?)"
-    " UNION ALL SELECT 'process', process, NULL, NULL, answer FROM process_control"
-    " UNION ALL SELECT 'control', process, control, user_group, answer FROM control_security"
-    " UNION ALL SELECT 'variable', identifier, NULL, NULL, value FROM system_variables"
-    " UNION ALL SELECT 'driver', table_name, NULL, NULL, driver FROM table_drivers";
 
 // Keys are held as the security service asks for them, without trailing blanks. Two rows that
 // differ only there answer for one key, and the stricter of their answers counts.
@@ -53,20 +45,40 @@ std::string Trimmed(const Statement& row, int column) {
     return std::string(text::TrimRight(row.Text(column)));
 }
 
-void AddMenuRead(MenuReads& reads, const Statement& row) {
-    const std::string kind = row.Text(0);
-    if (kind == "refused")
-        reads.refused.insert(Trimmed(row, 1));
-    else if (kind == "process")
-        KeepStricter(reads.process_control, Trimmed(row, 1), row.Text(4));
-    else if (kind == "control")
-        KeepStricter(reads.control_security,
-                     ControlKey{Trimmed(row, 1), Trimmed(row, 2), Trimmed(row, 3)}, row.Text(4));
-    else if (kind == "variable")
-        reads.variables.emplace(row.Text(1), row.Text(4));
-    else
-        reads.drivers.emplace(row.Text(1), row.Text(4));
-}
+// What a menu open reads, table by table, in one reading transaction and so from one state of the
+// database; a table that cannot be read is named by its own statement's failure. The user is
+// compared as the security service compares it, without trailing blanks on either side.
+struct MenuTable {
+    std::string_view read; // what a failure says could not be done
+    std::string_view sql;
+    void (*add)(MenuReads& reads, const Statement& row);
+};
+
+constexpr std::array kMenuTables = {
+    MenuTable{
+        "read table refused_procedures",
+        "SELECT procedure FROM refused_procedures WHERE rtrim(user_name) = rtrim(?)",
+        [](MenuReads& reads, const Statement& row) { reads.refused.insert(Trimmed(row, 0)); }},
+    MenuTable{"read table process_control", "SELECT process, answer FROM process_control",
+              [](MenuReads& reads, const Statement& row) {
+                  KeepStricter(reads.process_control, Trimmed(row, 0), row.Text(1));
+              }},
+    MenuTable{"read table control_security",
+              "SELECT process, control, user_group, answer FROM control_security",
+              [](MenuReads& reads, const Statement& row) {
+                  KeepStricter(reads.control_security,
+                               ControlKey{Trimmed(row, 0), Trimmed(row, 1), Trimmed(row, 2)},
+                               row.Text(3));
+              }},
+    MenuTable{"read table system_variables", "SELECT identifier, value FROM system_variables",
+              [](MenuReads& reads, const Statement& row) {
+                  reads.variables.emplace(row.Text(0), row.Text(1));
+              }},
+    MenuTable{"read table table_drivers", "SELECT table_name, driver FROM table_drivers",
+              [](MenuReads& reads, const Statement& row) {
+                  reads.drivers.emplace(row.Text(0), row.Text(1));
+              }},
+};
 
 } // namespace
 
@@ -85,7 +97,7 @@ Store::Store(const std::string& location, std::string_view signed_in_user, Schem
           db_, signed_in_user.empty() && db_.OnServer() ? RoleOf(db_) : std::string(signed_in_user),
           use)) {}
 
-template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
+template <class Work> auto Store::Locked(const std::string_view& what, Work&& work) {
     std::lock_guard lock(mutex_);
     try {
         return work();
@@ -95,12 +107,35 @@ template <class Work> auto Store::Locked(std::string_view what, Work&& work) {
     }
 }
 
+template <class Work> auto Store::Reading(const std::string_view& what, Work&& work) {
+    try {
+        return Locked(what, std::forward<Work>(work));
+    } catch (const StoreError& e) {
+        std::lock_guard lock(mutex_);
+        if (!failed_read_)
+            failed_read_ = e.what();
+        throw;
+    }
+}
+
+template <class Work> auto Store::Writing(const std::string_view& what, Work&& work) {
+    if (const auto failed = FailedRead())
+        throw StoreError("cannot " + std::string(what) + " in database " + db_.Description() +
+                         ": nothing is written after a failed read (" + *failed + ")");
+    return Locked(what, std::forward<Work>(work));
+}
+
+std::optional<std::string> Store::FailedRead() {
+    std::lock_guard lock(mutex_);
+    return failed_read_;
+}
+
 std::string Store::SessionRole() {
-    return Locked("read the session's role", [&] { return RoleOf(db_); });
+    return Reading("read the session's role", [&] { return RoleOf(db_); });
 }
 
 std::optional<UserRecord> Store::User(std::string_view name) {
-    return Locked("read user", [&]() -> std::optional<UserRecord> {
+    return Reading("read table users", [&]() -> std::optional<UserRecord> {
         // Not the password hash: on a server no session but the owner's may read it.
         auto query = db_.Prepare("SELECT name, user_group, company, paso, a_adi, a_mod, a_bor,"
                                  " a_veronly, administrator FROM users WHERE name = ?");
@@ -123,7 +158,7 @@ std::optional<UserRecord> Store::User(std::string_view name) {
 }
 
 std::optional<std::string> Store::PasswordHash(std::string_view user) {
-    return Locked("read password hash", [&]() -> std::optional<std::string> {
+    return Reading("read table users", [&]() -> std::optional<std::string> {
         auto query = db_.Prepare("SELECT password_hash FROM users WHERE name = ?");
         query.Bind(user);
         if (!query.Step() || query.IsNull(0))
@@ -153,7 +188,7 @@ void Store::ClearSignInFailures(std::string_view user) {
 bool Store::SetPasswordHash(std::string_view user, std::string_view hash) {
     // One statement, which waits for another writer like any other write; a query run before it
     // in the same transaction could not.
-    return Locked("store password hash", [&] {
+    return Writing("store a password hash in table users", [&] {
         return db_.Prepare("UPDATE users SET password_hash = ? WHERE name = ? RETURNING name")
             .Bind(hash)
             .Bind(user)
@@ -162,13 +197,22 @@ bool Store::SetPasswordHash(std::string_view user, std::string_view hash) {
 }
 
 MenuReads Store::ReadForMenu(std::string_view user) {
-    return Locked("read the menu's security answers", [&] {
+    constexpr std::string_view kAll = "read the menu's security answers";
+    std::string_view doing = kAll; // what a failure now would say could not be done
+    return Reading(doing, [&] {
         MenuReads reads;
         reads.user = user;
-        auto rows = db_.Prepare(kMenuReads);
-        rows.Bind(user);
-        while (rows.Step())
-            AddMenuRead(reads, rows);
+        db_.InReadTransaction([&] {
+            for (const MenuTable& table : kMenuTables) {
+                doing = table.read;
+                auto rows = db_.Prepare(table.sql);
+                if (&table == &kMenuTables.front())
+                    rows.Bind(user);
+                while (rows.Step())
+                    table.add(reads, rows);
+            }
+            doing = kAll;
+        });
         return reads;
     });
 }
@@ -196,7 +240,7 @@ std::vector<std::string> Store::SiteProblems() {
 }
 
 void Store::RecordLaunch(const LaunchRecord& launch) {
-    Locked("record a launch in the audit", [&] {
+    Writing("record a launch in table launch_audit", [&] {
         db_.Prepare("INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key,"
                     " row_text, kind, thread_or_process, outcome, reason)"
                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -214,7 +258,7 @@ void Store::RecordLaunch(const LaunchRecord& launch) {
 }
 
 std::vector<LaunchRecord> Store::Launches(std::string_view since, std::string_view user) {
-    return Locked("read the audit of launches", [&] {
+    return Reading("read table launch_audit", [&] {
         auto query = db_.Prepare("SELECT launched_at, os_user, user_name, procedure_key, row_text,"
                                  " kind, thread_or_process, outcome, reason FROM launch_audit"
                                  " WHERE launched_at >= ? AND (? = '' OR user_name = ?)"
@@ -244,8 +288,8 @@ std::optional<Record> Store::TableRecord(std::string_view table, int position) {
     const SharedTable* shared = FindTable(table);
     if (!shared || position < 1)
         return std::nullopt;
-    return Locked("read table " + std::string(shared->name), [&]() -> std::optional<Record> {
-        auto query = db_.Prepare(db_.SqlDialect().Expand(shared->record_at));
+    return Reading("read table " + std::string(shared->name), [&]() -> std::optional<Record> {
+        auto query = db_.Prepare(shared->record_at);
         query.Bind(static_cast<std::int64_t>(position - 1));
         if (!query.Step())
             return std::nullopt;
@@ -253,12 +297,13 @@ std::optional<Record> Store::TableRecord(std::string_view table, int position) {
         Record record;
         for (int column = 0; column < query.ColumnCount(); ++column)
             record[text::Upper(query.ColumnName(column))] = query.Text(column);
+        record.erase(std::string(kRecordOrder));
         return record;
     });
 }
 
 void Store::LogDriverCommand(std::string_view table, std::string_view command) {
-    Locked("record driver command", [&] {
+    Writing("record a driver command in table driver_commands", [&] {
         db_.Prepare("INSERT INTO driver_commands (table_name, command) VALUES (?, ?)")
             .Bind(table)
             .Bind(command)
@@ -267,7 +312,7 @@ void Store::LogDriverCommand(std::string_view table, std::string_view command) {
 }
 
 std::vector<DriverCommand> Store::DriverCommands() {
-    return Locked("read driver commands", [&] {
+    return Reading("read table driver_commands", [&] {
         std::vector<DriverCommand> commands;
         auto query = db_.Prepare("SELECT table_name, command FROM driver_commands ORDER BY id");
         while (query.Step())

@@ -85,7 +85,8 @@ class Store {
     // False when the user does not exist.
     bool SetPasswordHash(std::string_view user, std::string_view hash);
 
-    // What a menu open of the user asks, in one statement and so from one state of the database.
+    // What a menu open of the user asks, in one reading transaction and so from one state of the
+    // database. A table that cannot be read is named: "cannot read table control_security ...".
     MenuReads ReadForMenu(std::string_view user);
 
     // Rows written before such values were refused.
@@ -105,12 +106,23 @@ class Store {
     void LogDriverCommand(std::string_view table, std::string_view command);
     std::vector<DriverCommand> DriverCommands();
 
+    // The first read that failed, if any: after it nothing is written, since what was read to
+    // decide a write may be missing.
+    std::optional<std::string> FailedRead();
+
   private:
-    template <class Work> auto Locked(std::string_view what, Work&& work);
+    // Runs the work under the lock; a failure says "cannot <what> in database ...", with what as
+    // it is when the work fails.
+    template <class Work> auto Locked(const std::string_view& what, Work&& work);
+    // Locked, and a failure is kept as the failed read.
+    template <class Work> auto Reading(const std::string_view& what, Work&& work);
+    // Locked, refused after a failed read.
+    template <class Work> auto Writing(const std::string_view& what, Work&& work);
 
     std::mutex mutex_;
     Database db_;
     SchemaChange schema_;
+    std::optional<std::string> failed_read_;
 };
 
 } // namespace store

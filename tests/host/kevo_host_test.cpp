@@ -160,6 +160,66 @@ TEST_F(PrintedMenu, RefusedMenuOrHelpGeneratorIsAClearFailure) {
     }
 }
 
+// A store that cannot answer is never taken for a store of refusals: every command that reads it
+// says what it could not read, exits 1 and prints no answer.
+class BrokenStore : public HostFixture {
+  protected:
+    // A sound database with a second user, the SQL run on it.
+    void Break(const std::string& sql) {
+        std::filesystem::remove(Database());
+        location_.clear();
+        CreateDatabase();
+        Sql("INSERT INTO users (name, user_group) VALUES ('luis', 'OPR')");
+        if (!sql.empty())
+            Sql(sql);
+    }
+    void ExpectEveryCommandSays(const std::string& reason) const {
+        const auto script = dir_ / "press.script";
+        WriteFile(script, "press ?BUTTON7\n");
+        for (const std::vector<std::string>& command :
+             std::vector<std::vector<std::string>>{{"print-menu"},
+                                                   {"explain"},
+                                                   {"explain", "Historia Ocupacional"},
+                                                   {"audit"},
+                                                   {"compare-menus", User(), "luis"},
+                                                   {"run-script", script.string()}}) {
+            SCOPED_TRACE(command.front());
+            const auto run = Host(command);
+            EXPECT_EQ(run.exit_code, 1) << run.out;
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+        }
+    }
+};
+
+TEST_F(BrokenStore, ATableThatCannotBeReadIsNamed) {
+    struct Case {
+        const char* sql;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{"DROP TABLE refused_procedures", "cannot read table refused_procedures in "},
+             Case{"DROP TABLE process_control", "cannot read table process_control in "},
+             Case{"DROP TABLE control_security", "cannot read table control_security in "},
+             Case{"ALTER TABLE users DROP COLUMN administrator", "cannot read table users in "},
+         }) {
+        SCOPED_TRACE(c.sql);
+        Break(c.sql);
+        ExpectEveryCommandSays(c.reason);
+    }
+}
+
+TEST_F(BrokenStore, ALockedDatabaseOrAServerThatIsGone) {
+    Break("");
+    {
+        store::Database locker(Database().string());
+        locker.Execute("BEGIN EXCLUSIVE");
+        ExpectEveryCommandSays("database is locked");
+    }
+    location_ = "host=" + (dir_ / "no-server").string() + " dbname=kevo";
+    ExpectEveryCommandSays("cannot connect to database ");
+}
+
 using Settings = HostFixture;
 
 TEST_F(Settings, IniFileNamesTheDatabaseAndTheGlobalsAndFlagsWin) {

@@ -465,8 +465,104 @@ TEST_P(StoreSuite, SecurityPolicyRefusesWhenTheDatabaseFails) {
     EXPECT_EQ(policy.ControlSecurity("KEVO", "Kevo:TreeApp", "?Button1", "ADM").substr(0, 1), "1");
     EXPECT_EQ(policy.ProcessControl("KEVO", "Kevo:TreeApp"), "1");
     ASSERT_EQ(errors_.size(), 3u);
-    EXPECT_NE(errors_[0].find("cannot read the menu's security answers"), std::string::npos)
+    EXPECT_NE(errors_[0].find("cannot read table refused_procedures in database"),
+              std::string::npos)
         << errors_[0];
+}
+
+// A menu open's read that fails names the table it could not read; the store keeps the failure,
+// and writes nothing after it.
+TEST_P(StoreSuite, AFailedMenuReadNamesItsTableAndNothingIsWrittenAfterIt) {
+    for (const std::string table : {"refused_procedures", "process_control", "control_security",
+                                    "system_variables", "table_drivers"}) {
+        SCOPED_TRACE(table);
+        SetUp();
+        auto opened = Open();
+        EXPECT_EQ(opened->FailedRead(), std::nullopt);
+        Sql("DROP TABLE " + table);
+        std::string message;
+        try {
+            opened->ReadForMenu("ana");
+        } catch (const store::StoreError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find("cannot read table " + table + " in database " +
+                               opened->Description() + ": "),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(opened->FailedRead(), message);
+        EXPECT_THROW(opened->RecordLaunch({"2026-12-23 10:00:00", "root", "ana", "HOC:BRWEMPF",
+                                           "Historia Ocupacional", "procedure", 2, "started", ""}),
+                     store::StoreError);
+        EXPECT_THROW(opened->LogDriverCommand("VSY", "x"), store::StoreError);
+        EXPECT_THROW(opened->SetPasswordHash("ana", "x"), store::StoreError);
+        EXPECT_EQ(FirstText("SELECT count(*) FROM launch_audit") +
+                      FirstText("SELECT count(*) FROM driver_commands") +
+                      FirstText("SELECT count(*) FROM users WHERE password_hash IS NOT NULL"),
+                  "000");
+    }
+}
+
+// A statement runs only with exactly the values it takes, and both databases say so in the same
+// words: the first time it is sent, once it is prepared, and when it is reused.
+TEST_P(StoreSuite, AStatementGivenTooFewOrTooManyValuesDoesNotRun) {
+    Open();
+    store::Database db(location_);
+    struct Case {
+        std::vector<std::int64_t> values;
+        std::string refusal; // empty: it runs
+    };
+    const std::vector<Case> cases = {
+        {{1, 1}, ""},
+        {{1}, "the statement takes 2 values, not 1"},
+        {{}, "the statement takes 2 values, not 0"},
+        {{1, 1, 1}, "the statement takes 2 values, not 3"},
+    };
+    for (int use = 0; use < 3; ++use)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(use) + ": " + std::to_string(c.values.size()));
+            auto query = db.Prepare("SELECT count(*) FROM users WHERE a_adi = ? AND a_mod = ?");
+            for (const std::int64_t value : c.values)
+                query.Bind(value);
+            std::string refusal;
+            try {
+                ASSERT_TRUE(query.Step());
+                EXPECT_EQ(query.Integer(0), 1);
+            } catch (const store::StoreError& e) {
+                refusal = e.what();
+            }
+            EXPECT_EQ(refusal, c.refusal);
+        }
+}
+
+// The shared tables' first record is the first one written, also after an UPDATE (which moves
+// the row on PostgreSQL), in a new database and in one of the schema before, whose records keep
+// their order through the upgrade. The column that keeps the order is no field of the record.
+TEST_P(StoreSuite, TheFirstRecordStaysFirstWhenUpdatedAndThroughAnUpgrade) {
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "upgraded" : "new");
+        SetUp();
+        {
+            store::Database db(location_);
+            store::PrepareSchema(db, "ana", store::SchemaUse::Prepare,
+                                 upgraded
+                                     ? store::Migrations().first(store::Migrations().size() - 1)
+                                     : store::Migrations());
+            db.Execute("INSERT INTO VSY (ENVIOINCAP) VALUES ('02'); "
+                       "INSERT INTO VSY (ENVIOINCAP) VALUES ('03')");
+        }
+        auto opened = Open();
+        EXPECT_EQ(opened->Schema().from, store::LatestVersion() - (upgraded ? 1 : 0));
+        Sql("UPDATE VSY SET ENVIOINCAP = 'AB' WHERE ENVIOINCAP = '01';"
+            "INSERT INTO VSY (ENVIOINCAP) VALUES ('04')");
+        std::vector<std::string> records;
+        for (int position = 1; const auto record = opened->TableRecord("VSY", position);
+             ++position) {
+            EXPECT_EQ(record->size(), 1u);
+            records.push_back(record->at("ENVIOINCAP"));
+        }
+        EXPECT_EQ(records, (std::vector<std::string>{"AB", "02", "03", "04"}));
+    }
 }
 
 TEST_P(StoreSuite, VariablesComeFromTheStoreAndMissingOnesAreUndefined) {
@@ -847,6 +943,27 @@ TEST_F(ServerStore, AnOpenMenuKeepsItsAnswersWhileTheServerIsAwayAndTheNextOpenR
     store::Database(location_).Execute(
         "INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
     EXPECT_TRUE(answers.For("ana")->refused.contains("HOC:BRWEMPF"));
+}
+
+// The server's default search path looks first in a schema named after the role; the store's
+// session looks only in public (after the server's own catalogue), so a table there cannot stand in
+// for the store's.
+TEST_F(ServerStore, ATableInASchemaOfTheRolesNameCannotShadowTheStores) {
+    auto opened = std::make_shared<store::Store>(location_, "ana");
+    store::Database db(location_);
+    db.Execute("CREATE SCHEMA " + std::string(PostgresServer::kSuperuser) +
+               ";"
+               "CREATE TABLE " +
+               std::string(PostgresServer::kSuperuser) +
+               ".refused_procedures (user_name TEXT, procedure TEXT);"
+               "INSERT INTO " +
+               std::string(PostgresServer::kSuperuser) +
+               ".refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    auto shown = db.Prepare("SHOW search_path");
+    ASSERT_TRUE(shown.Step());
+    EXPECT_EQ(shown.Text(0), "public");
+    EXPECT_TRUE(store::Store(location_, "ana").ReadForMenu("ana").refused.empty());
+    EXPECT_TRUE(opened->ReadForMenu("ana").refused.empty());
 }
 
 using AuditStore = StoreSuite;
