@@ -1,13 +1,31 @@
+// JSON strings that are always valid UTF-8, and arrays of objects written with them.
 #include "environment/host/json_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/fixed_text.h"
+
 namespace host {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+} // namespace
 
 std::string JsonString(std::string_view text) {
     std::string json = "\"";
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            // JSON is UTF-8: a byte of no well-formed sequence (text in another encoding, a cut
+            // character) becomes the replacement character.
+            const std::size_t sequence = text::Utf8SequenceAt(text, at);
+            json += sequence == 0 ? kReplacement : text.substr(at, sequence);
+            at += std::max<std::size_t>(sequence, 1);
+            continue;
+        }
         if (c == '"' || c == '\\') {
             json += '\\';
             json += c;
@@ -18,6 +36,7 @@ std::string JsonString(std::string_view text) {
         } else {
             json += c;
         }
+        ++at;
     }
     return json + "\"";
 }

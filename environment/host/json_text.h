@@ -14,7 +14,7 @@
 namespace host {
 
 // The text as a JSON string, quotes included: the quote, the backslash and control bytes
-// escaped, everything else (UTF-8 included) as it is.
+// escaped, well-formed UTF-8 as it is, and each byte of no well-formed sequence replaced by U+FFFD.
 std::string JsonString(std::string_view text);
 
 // A field of a listed object: its name and its value, a text or a whole number.
