@@ -1,7 +1,7 @@
-// The INI-file manager: any file, then a few updates of keys that a line can hold. Each updated
-// key reads back its last value (section and key names ignore ASCII case), both from the manager
-// that wrote it and from a fresh one reading the written file, and the comments of the file
-// survive in their order.
+// The INI-file manager: any file, then a few updates. One holding a line break is refused and
+// leaves the file as it was; each other updated key that a line can hold reads back its last
+// value (section and key names ignore ASCII case), both from the manager that wrote it and from a
+// fresh one reading the written file, and the comments of the file survive in their order.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <unistd.h>
@@ -34,16 +34,16 @@ bool OneLine(std::string_view s) {
     return s.find_first_of("\r\n") == std::string_view::npos;
 }
 
-// A section or key name that a line can hold as written; values only need to be one line.
+// A one-line section or key name that a line can hold as written; a value read back as written.
 bool WritableSection(std::string_view s) {
-    return OneLine(s) && Trimmed(s);
+    return Trimmed(s);
 }
 bool WritableKey(std::string_view s) {
-    return !s.empty() && OneLine(s) && Trimmed(s) && s.find('=') == std::string_view::npos &&
-           s.front() != ';' && s.front() != '#' && s.front() != '[';
+    return !s.empty() && Trimmed(s) && s.find('=') == std::string_view::npos && s.front() != ';' &&
+           s.front() != '#' && s.front() != '[';
 }
 bool WritableValue(std::string_view s) {
-    return OneLine(s) && Trimmed(s);
+    return Trimmed(s);
 }
 
 std::string Lower(std::string_view s) {
@@ -118,6 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string section = input.ConsumeRandomLengthString(12);
         const std::string key = input.ConsumeRandomLengthString(12);
         const std::string value = input.ConsumeRandomLengthString(24);
+        if (!OneLine(section) || !OneLine(key) || !OneLine(value)) {
+            const std::string before = FileText();
+            ini.Update(section, key, value);
+            if (FileText() != before)
+                Fail("an update holding a line break changed the file", section, key);
+            continue;
+        }
         if (!WritableSection(section) || !WritableKey(key) || !WritableValue(value))
             continue;
         ini.Update(section, key, value);

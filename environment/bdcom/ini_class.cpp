@@ -31,6 +31,10 @@ std::optional<std::string_view> SectionOf(std::string_view line) {
     return Trim(line.substr(1, line.size() - 2));
 }
 
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 bool IsComment(std::string_view line) {
     line = Trim(line);
     return line.empty() || line.front() == ';' || line.front() == '#';
@@ -95,6 +99,12 @@ std::string INIClass::Fetch(std::string_view section, std::string_view key,
 }
 
 void INIClass::Update(std::string_view section, std::string_view key, std::string_view value) {
+    // A line break would write lines of its own into the file: another key, another section.
+    if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) {
+        std::fprintf(stderr, "cannot update %s: a section, key or value holds a line break\n",
+                     file_name_.empty() ? "the settings" : file_name_.c_str());
+        return;
+    }
     std::lock_guard lock(contents_->mutex);
     auto& lines = contents_->lines;
     const std::string entry = std::string(key) + "=" + std::string(value);

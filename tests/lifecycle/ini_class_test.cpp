@@ -68,6 +68,26 @@ TEST_F(IniFile, UpdateWritesBackAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(reread.Fetch("New", "Key"), "1");
 }
 
+// A line break would write a line of its own (another key, another section): the update is
+// refused and the file left as it was.
+TEST_F(IniFile, UpdateWithALineBreakIsRefusedAndChangesNothing) {
+    Write("[Tree]\nHide=S\n");
+    INIClass ini;
+    ini.Init(path_.string());
+    struct Case {
+        const char *section, *key, *value;
+    };
+    for (const Case& c :
+         {Case{"Tree", "Hide", "N\n[kevo]\ndatabase=/tmp/x.db"}, Case{"Tree", "Hide", "N\r"},
+          Case{"Tree", "Hide\nWidth", "40"}, Case{"Tree]\n[kevo", "database", "/tmp/x.db"}}) {
+        SCOPED_TRACE(c.value);
+        ini.Update(c.section, c.key, c.value);
+        EXPECT_EQ(Read(), "[Tree]\nHide=S\n");
+        EXPECT_EQ(ini.Fetch("Tree", "Hide"), "S");
+        EXPECT_EQ(ini.Fetch("kevo", "database", "none"), "none");
+    }
+}
+
 TEST_F(IniFile, UpdateOfAMissingFileCreatesIt) {
     INIClass ini;
     ini.Init(path_.string());
