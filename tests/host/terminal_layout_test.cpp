@@ -166,6 +166,41 @@ TEST(TextFit, AStrayByteIsACharacterOfItsOwn) {
     EXPECT_EQ(terminal::Tail("1\xB2\x44", 2), "\xB2\x44");
 }
 
+// Columns as the terminal draws them: a wide character takes two and is left out when only one
+// column is left for it; a combining mark takes none and stays with the character it marks.
+TEST(TextFit, WideAndCombiningCharactersTakeTheColumnsTheTerminalGivesThem) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    struct Case {
+        std::string text;
+        int columns; // of the whole text
+        int cut;     // the columns the text is cut to
+        std::string head, tail, fit, padded;
+    };
+    const std::string e_acute = "e\u0301"; // "é" as a letter and a combining mark
+    for (const Case& c : std::vector<Case>{
+             {"漢字表", 6, 3, "漢", "表", "漢…", "漢…"},
+             {"漢字表", 6, 4, "漢字", "字表", "漢…", "漢… "},
+             {"漢字表", 6, 5, "漢字", "字表", "漢字…", "漢字…"},
+             {"a😀b", 4, 2, "a", "b", "a…", "a…"},
+             {"Caf" + e_acute + "s", 5, 4, "Caf" + e_acute, "af" + e_acute + "s", "Caf…", "Caf…"},
+             {e_acute + e_acute, 2, 1, e_acute, e_acute, "…", "…"},
+             {"Dotación", 8, 7, "Dotació", "otación", "Dotaci…", "Dotaci…"},
+         }) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.cut));
+        EXPECT_EQ(terminal::Columns(c.text), c.columns);
+        EXPECT_EQ(terminal::Head(c.text, c.cut), c.head);
+        EXPECT_EQ(terminal::Tail(c.text, c.cut), c.tail);
+        EXPECT_EQ(terminal::Fit(c.text, c.cut), c.fit);
+        EXPECT_EQ(terminal::FitPadded(c.text, c.cut), c.padded);
+        EXPECT_LE(terminal::Columns(c.fit), c.cut);
+        EXPECT_EQ(terminal::Columns(c.padded), c.cut);
+    }
+    EXPECT_EQ(terminal::Characters("a😀" + e_acute), 4);
+    EXPECT_EQ(terminal::Wrapped("漢字表", 3), (std::vector<std::string>{"漢", "字", "表"}));
+    EXPECT_EQ(terminal::Wrapped("漢字 表", 4), (std::vector<std::string>{"漢字", "表"}));
+    EXPECT_EQ(terminal::Wrapped("漢", 1), (std::vector<std::string>{"漢"}));
+}
+
 TEST(MessageDialog, LinesButtonsAndAnswers) {
     winrt::MessageBoxRequest request;
     request.text = "Define Seguridad en KEVO\r\n para el Procedimiento :| ? Kevo:TreeApp";

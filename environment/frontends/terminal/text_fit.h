@@ -1,5 +1,6 @@
-// Cutting UTF-8 text to a number of terminal columns (every character of the menu's Latin texts
-// takes one column).
+// Cutting UTF-8 text to a number of terminal columns, each character taking the columns the
+// terminal gives it: one for the menu's Latin texts, two for a wide character, none for a
+// combining mark.
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@
 namespace terminal {
 
 int Columns(std::string_view utf8);
+// How many characters (UTF-8 sequences, or bytes of none) the text holds.
+int Characters(std::string_view utf8);
 // The first characters of the text that fit in the columns.
 std::string Head(std::string_view utf8, int columns);
 // The last characters of the text that fit in the columns.

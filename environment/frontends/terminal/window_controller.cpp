@@ -374,7 +374,7 @@ void SyncView(const WindowSnapshot& snapshot, WindowView& view) {
     for (const auto& control : snapshot.controls) {
         if (control.kind == ControlKind::Entry && control.text != view.window_entry_text) {
             view.window_entry_text = control.text;
-            view.entry = {control.text, Columns(control.text), 0};
+            view.entry = {control.text, Characters(control.text), 0};
             view.entry_typed = false;
         }
         if (control.kind == ControlKind::TreeList) {
