@@ -53,8 +53,8 @@ std::vector<ListedRow> ListedRows(const std::vector<QPRCRecord>& rows) {
         const QPRCRecord& row = rows[static_cast<std::size_t>(position - 1)];
         const int depth = std::abs(row.LEVEL);
         const bool node = winrt::MarkOf(source, position) != winrt::NodeMark::Leaf;
-        listed.push_back({std::string(row.ORDEN.Trimmed()), node ? -depth : depth, row.LEVEL,
-                          std::string(row.TEXTO.Trimmed()),
+        listed.push_back({std::string(row.ORDEN.Trimmed()), node && row.LEVEL < 0 ? -depth : depth,
+                          row.LEVEL, std::string(row.TEXTO.Trimmed()),
                           std::string(row.PROCEDIMIENTO.Trimmed()),
                           std::string(row.PROCESO.Trimmed()), std::string(row.MODULO.Trimmed()),
                           std::move(paths[static_cast<std::size_t>(position - 1)])});

@@ -14,7 +14,7 @@ enum class ListingFormat { Plain, Tsv, Json };
 
 struct ListedRow {
     std::string order;
-    int level = 0;        // as the menu opens: negative for a node, which opens closed
+    int level = 0;        // as the menu opens: negative for a node that opens closed
     int stored_level = 0; // LEVEL as the module stored it in the queue
     std::string text, key, process, branch;
     std::string path; // the texts from the root, joined with " › "

@@ -1,25 +1,21 @@
-// The menu is opened, the help generator's row chosen with the exact-search box ticked (which
-// launches it once), and the queue the generator receives is printed.
+// The menu is opened, the help generator's row opened from the tree, and the queue the generator
+// receives is printed.
 #include "environment/host/print_menu.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 
 #include "environment/frontends/headless/headless_driver.h"
+#include "environment/host/help_generator_rows.h"
 #include "environment/host/menu_thread.h"
-#include "environment/siblings/call_log.h"
 
 namespace host {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kExactCheck = 5;
 constexpr int kDropList = 7;
-constexpr std::string_view kHelpGeneratorRow = "Generar Ayuda sobre...";
 constexpr auto kWait = 10s;
 
 int HelpGeneratorPosition(const winrt::WindowSnapshot& snapshot) {
@@ -32,31 +28,57 @@ int HelpGeneratorPosition(const winrt::WindowSnapshot& snapshot) {
     return 0;
 }
 
-class CapturedRows {
-  public:
-    CapturedRows() {
-        standin::SetHelpGeneratorHook([this](const QPRCQueue& entries) {
-            std::lock_guard lock(mutex_);
-            rows_ = entries.Records();
-            arrived_.notify_all();
-        });
-    }
-    ~CapturedRows() { standin::SetHelpGeneratorHook(nullptr); }
-    std::optional<std::vector<QPRCRecord>> Wait() {
-        std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, kWait, [&] { return rows_.has_value(); });
-        return rows_;
-    }
+const winrt::ControlSnapshot* TreeList(const winrt::WindowSnapshot& snapshot) {
+    for (const auto& control : snapshot.controls)
+        if (control.kind == winrt::ControlKind::TreeList)
+            return &control;
+    return nullptr;
+}
 
-  private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::optional<std::vector<QPRCRecord>> rows_;
-};
+bool Shows(const winrt::ControlSnapshot& tree, int position) {
+    for (const auto& row : tree.rows)
+        if (row.position == position)
+            return true;
+    return false;
+}
 
+// The closed node nearest above the position among the rows shown, 0 when none is.
+int ClosedNodeAbove(const winrt::ControlSnapshot& tree, int position) {
+    int node = 0;
+    for (const auto& row : tree.rows)
+        if (row.position < position && row.mark == winrt::NodeMark::Closed)
+            node = row.position;
+    return node;
+}
+
+// Opens the closed nodes above the row until the tree shows it; the positions opened, or nothing
+// when the tree does not take it.
+std::optional<std::vector<int>> OpenDownTo(headless::HeadlessDriver& driver, winrt::WindowId window,
+                                           winrt::WindowSnapshot snapshot, int position) {
+    std::vector<int> opened;
+    for (;;) {
+        const auto* tree = TreeList(snapshot);
+        if (!tree)
+            return std::nullopt;
+        if (Shows(*tree, position))
+            return opened;
+        const int node = ClosedNodeAbove(*tree, position);
+        if (node == 0 || !driver.ToggleNode(window, tree->number, node))
+            return std::nullopt;
+        opened.push_back(node);
+        const auto next = driver.Snapshot(window);
+        if (!next)
+            return std::nullopt;
+        snapshot = *next;
+    }
+}
+
+// The help generator is opened from the tree itself, so the queue it is handed holds the levels
+// as the menu opened (the drop-down list would open every node first); the nodes opened on the way
+// to its row are closed again in what is read.
 std::optional<std::vector<QPRCRecord>> ReadMenu(headless::HeadlessDriver& driver,
                                                 const MenuThread& menu, std::string& problem) {
-    CapturedRows captured;
+    HelpGeneratorRows captured;
     const auto window = menu.Window();
     const auto snapshot =
         window ? driver.WaitUntil(*window,
@@ -72,13 +94,19 @@ std::optional<std::vector<QPRCRecord>> ReadMenu(headless::HeadlessDriver& driver
                   "\" is refused, and only the help generator is handed the whole menu";
         return std::nullopt;
     }
-    if (!driver.ToggleCheck(*window, kExactCheck) || !driver.Choose(*window, kDropList, position)) {
+    const auto opened = OpenDownTo(driver, *window, *snapshot, position);
+    if (!opened || !driver.AcceptRow(*window, TreeList(*snapshot)->number, position)) {
         problem = "the menu did not take the input";
         return std::nullopt;
     }
-    auto rows = captured.Wait();
-    if (!rows)
+    auto rows = captured.Wait(kWait);
+    if (!rows) {
         problem = "the help generator was not reached";
+        return rows;
+    }
+    for (const int node : *opened)
+        if (static_cast<std::size_t>(node) <= rows->size())
+            (*rows)[static_cast<std::size_t>(node - 1)].LEVEL *= -1;
     return rows;
 }
 

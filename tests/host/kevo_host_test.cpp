@@ -61,15 +61,16 @@ TEST_F(PrintedMenu, TsvAndJsonAddTheStoredLevelAndThePathFromTheRoot) {
     ASSERT_EQ(tsv.exit_code, 0) << tsv.err;
     EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n')),
               "order\tlevel\tstored_level\ttext\tkey\tprocess\tbranch\tpath");
-    EXPECT_NE(tsv.out.find("\n008\t-4\t4\tConsultas\t"), std::string::npos) << tsv.out;
+    EXPECT_NE(tsv.out.find("\n008\t-4\t-4\tConsultas\t"), std::string::npos) << tsv.out;
     EXPECT_NE(tsv.out.find("\n009\t5\t5\tHistoria Ocupacional\tHISTOC:SLCEMP\tMO\tSalud "
                            "Ocupacional\t" +
                            path + "\n"),
               std::string::npos)
         << tsv.out;
     EXPECT_NE(
-        tsv.out.find("\n001\t-1\t1\tAdministracion\tADMON\t\tAdministracion\tAdministracion\n"),
+        tsv.out.find("\n001\t-1\t-1\tAdministracion\tADMON\t\tAdministracion\tAdministracion\n"),
         std::string::npos);
+    EXPECT_NE(tsv.out.find("\n138\t-1\t-1\tAyuda\t"), std::string::npos) << tsv.out;
 
     const auto json = Host({"print-menu", "--format=json"});
     ASSERT_EQ(json.exit_code, 0) << json.err;
@@ -86,6 +87,24 @@ TEST_F(PrintedMenu, TsvAndJsonAddTheStoredLevelAndThePathFromTheRoot) {
                             path + "\"},\n"),
               std::string::npos)
         << json.out;
+}
+
+// --open-at opens the menu as the window does: expanded at an entry that has the key, every
+// level then positive; collapsed when no entry has it.
+TEST_F(PrintedMenu, OpenAtOpensTheTreeAsTheWindowDoes) {
+    struct Case {
+        const char* key;
+        const char* salud; // the level and the stored level of "Salud Ocupacional"
+    };
+    for (const Case& c : {Case{"Hoc:BrwEMPF", "\t1\t1\t"}, Case{"NO:SUCHKEY", "\t-1\t-1\t"}}) {
+        SCOPED_TRACE(c.key);
+        const auto run = Host({"print-menu", "--format", "tsv", "--open-at", c.key});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_NE(run.out.find("\n003" + std::string(c.salud) + "Salud Ocupacional\t"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("\t-") != std::string::npos, c.salud[1] == '-') << run.out;
+    }
 }
 
 TEST_F(PrintedMenu, SecurityRulesAndSettingsShapeIt) {
