@@ -4,9 +4,13 @@
 // default, to name the setting that shaped it.
 #include "environment/host/explain_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
+#include "environment/host/lifted_policy.h"
 #include "environment/host/menu_explanation.h"
 #include "environment/host/print_menu.h"
 #include "environment/host/quoted.h"
@@ -70,35 +74,154 @@ class MenuExplainer {
 
     std::vector<Explained> For(const store::UserRecord& user) {
         FillSessionGlobals({user, {}}, settings_);
-        auto decisions = std::make_shared<zeglib::RecordingPolicy>(in_force_.Policy());
-        auto variables = std::make_shared<RecordingVariables>(in_force_.Variables());
-        zeglib::InstallPolicy(decisions);
-        varsis::InstallSource(variables);
+        builds_.clear();
         varsis::ClearReads();
-        MenuBuild build{ObserveMenu(module_), decisions->Decisions(), variables->Answered()};
-        const auto reads = varsis::Reads();
+        const MenuBuild& build = Build({});
         std::vector<SettingBuild> settings;
-        for (const auto& read : reads) {
-            const auto answered = build.variables[read.identifier];
-            const std::string value = answered.value_or(read.default_value);
-            if (value == read.default_value)
-                continue;
-            auto put_back = std::make_shared<RecordingVariables>(in_force_.Variables());
-            put_back->Replace(read.identifier, read.default_value);
-            varsis::InstallSource(put_back);
-            settings.push_back({"system_variables " + read.identifier + " is " + Quoted(value),
-                                ObserveMenu(module_)});
+        for (const auto& read : varsis::Reads()) {
+            defaults_[read.identifier] = read.default_value;
+            const auto answered = build.variables.find(read.identifier);
+            const std::string value = answered == build.variables.end()
+                                          ? read.default_value
+                                          : answered->second.value_or(read.default_value);
+            if (value != read.default_value)
+                settings.push_back({"system_variables " + read.identifier + " is " + Quoted(value),
+                                    {},
+                                    read.identifier});
         }
-        varsis::InstallSource(in_force_.Variables());
-        if (const std::string flags = GLO::BOTON.Get(); !text::TrimRight(flags).empty()) {
-            GLO::BOTON.Set("");
-            settings.push_back(
-                {"GLO:BOTON (flags= in the INI file) is " + Quoted(text::TrimRight(flags)),
-                 ObserveMenu(module_)});
-            GLO::BOTON.Set(flags);
+        if (const auto flags = text::TrimRight(in_force_.Flags()); !flags.empty())
+            settings.push_back({"GLO:BOTON (flags= in the INI file) is " + Quoted(flags),
+                                {},
+                                std::string(kFlags)});
+        for (auto& setting : settings)
+            setting.seen = Build({{std::nullopt, setting.name}}).seen;
+        auto items = Explain(catalogue_, build, settings, settings_.command_line.request);
+        for (auto& item : items)
+            if (item.row >= 0 && item.state != "shown" && item.state != "shown disabled" &&
+                build.seen.opened)
+                NameEveryRuleThatKeepsItOut(item, settings);
+        return items;
+    }
+
+  private:
+    static constexpr std::string_view kFlags = "GLO:BOTON";
+    // A rule taken away may reveal another that keeps the row out; this many are followed.
+    static constexpr int kMostRules = 3;
+
+    // The menu built with the rules taken away, built once for each set of them.
+    const MenuBuild& Build(const std::vector<Lift>& lifts) {
+        std::string key;
+        std::vector<zeglib::SecurityDecision> decisions;
+        auto variables = std::make_shared<RecordingVariables>(in_force_.Variables());
+        bool flags = true;
+        for (const Lift& lift : lifts) {
+            if (lift.decision) {
+                decisions.push_back(*lift.decision);
+                key += lift.decision->operation + Tuple(lift.decision->arguments);
+            } else {
+                key += "setting " + lift.setting + "\n";
+                if (lift.setting == kFlags)
+                    flags = false;
+                else
+                    variables->Replace(lift.setting, defaults_[lift.setting]);
+            }
         }
+        if (const auto built = builds_.find(key); built != builds_.end())
+            return built->second;
+        auto recorded = std::make_shared<zeglib::RecordingPolicy>(
+            std::make_shared<LiftedPolicy>(in_force_.Policy(), std::move(decisions)));
+        zeglib::InstallPolicy(recorded);
+        varsis::InstallSource(variables);
+        GLO::BOTON.Set(flags ? in_force_.Flags() : "");
+        MenuBuild build{ObserveMenu(module_), recorded->Decisions(), variables->Answered()};
         zeglib::InstallPolicy(in_force_.Policy());
-        return Explain(catalogue_, build, settings, settings_.command_line.request);
+        varsis::InstallSource(in_force_.Variables());
+        GLO::BOTON.Set(in_force_.Flags());
+        return builds_.emplace(key, std::move(build)).first->second;
+    }
+
+    static std::string Tuple(const std::vector<std::string>& values) {
+        std::string text;
+        for (const auto& value : values)
+            text += "\t" + text::Upper(value);
+        return text + "\n";
+    }
+
+    bool Shows(const MenuBuild& build, int row) const {
+        return ShownRows(catalogue_, build.seen)[static_cast<std::size_t>(row)];
+    }
+
+    // The first rule of the build whose taking away, with the rules already taken, shows the row;
+    // else the first setting that lets the row's own rule be found.
+    std::optional<std::pair<Lift, std::string>>
+    FirstRuleKeepingOut(int row, const std::vector<Lift>& taken, const MenuBuild& in,
+                        const std::vector<SettingBuild>& settings) {
+        std::vector<std::pair<Lift, std::string>> candidates;
+        for (const auto& decision : RestrictingDecisions(in))
+            candidates.push_back({{decision, {}}, LiftedRule(catalogue_, decision)});
+        for (const auto& setting : settings)
+            candidates.push_back(
+                {{std::nullopt, setting.name}, "a setting shaped the branch: " + setting.setting});
+        std::erase_if(candidates, [&](const auto& c) {
+            return std::find(taken.begin(), taken.end(), c.first) != taken.end();
+        });
+        const auto with = [&](const Lift& lift) {
+            auto lifts = taken;
+            lifts.push_back(lift);
+            return lifts;
+        };
+        for (const auto& candidate : candidates)
+            if (Shows(Build(with(candidate.first)), row))
+                return candidate;
+        for (const auto& candidate : candidates)
+            if (!candidate.first.decision) {
+                const MenuBuild& built = Build(with(candidate.first));
+                const auto there = Explain(catalogue_, built, {}, settings_.command_line.request);
+                if (!RowOf(there, row).lifts.empty())
+                    return candidate;
+            }
+        return std::nullopt;
+    }
+
+    static const Explained& RowOf(const std::vector<Explained>& items, int row) {
+        return *std::find_if(items.begin(), items.end(),
+                             [row](const Explained& item) { return item.row == row; });
+    }
+
+    // Follows the rules that keep the row out until taking them all away shows it, and names
+    // them all; a row no rule brings back keeps the first explanation.
+    void NameEveryRuleThatKeepsItOut(Explained& item, const std::vector<SettingBuild>& settings) {
+        std::vector<Lift> taken;
+        std::vector<std::string> rules;
+        std::vector<Lift> next = item.lifts;
+        std::string next_rule = item.rule;
+        const MenuBuild* in = &Build({});
+        for (int step = 0; step < kMostRules; ++step) {
+            if (next.empty()) {
+                const auto found = FirstRuleKeepingOut(item.row, taken, *in, settings);
+                if (!found)
+                    return;
+                next = {found->first};
+                next_rule = found->second;
+            }
+            taken.insert(taken.end(), next.begin(), next.end());
+            rules.push_back(next_rule);
+            const MenuBuild& lifted = Build(taken);
+            if (Shows(lifted, item.row)) {
+                // Left out by a decision first, it was hidden rather than shaped by a setting.
+                if (taken.front().decision)
+                    item.state = "hidden";
+                item.rule = rules.front();
+                for (std::size_t i = 1; i < rules.size(); ++i)
+                    item.rule += "; then " + rules[i];
+                item.lifts = taken;
+                return;
+            }
+            const auto there = Explain(catalogue_, lifted, {}, settings_.command_line.request);
+            next = RowOf(there, item.row).lifts;
+            next_rule = RowOf(there, item.row).rule;
+            in = &lifted;
+        }
     }
 
   private:
@@ -106,10 +229,21 @@ class MenuExplainer {
     ModuleLifetime& module_;
     const Settings& settings_;
     Catalogue catalogue_;
+    std::map<std::string, MenuBuild> builds_;
+    std::map<std::string, std::string> defaults_; // of each variable read
 };
 
+// The number print-menu prints is taken with or without its leading zeros.
+bool IsOrder(const Explained& item, const std::string& entry) {
+    const bool digits =
+        !entry.empty() && entry.size() <= 9 &&
+        std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return item.row >= 0 && item.item != "-" && digits && std::stoi(item.item) == std::stoi(entry);
+}
+
 bool Names(const Explained& item, const std::string& entry) {
-    return item.text == entry || (!item.key.empty() && text::EqualIgnoringCase(item.key, entry));
+    return item.text == entry || (!item.key.empty() && text::EqualIgnoringCase(item.key, entry)) ||
+           IsOrder(item, entry);
 }
 
 void WriteExplained(const std::vector<Explained>& items, std::ostream& out) {

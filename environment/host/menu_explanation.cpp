@@ -3,10 +3,16 @@
 // asked about.
 #include "environment/host/menu_explanation.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "environment/host/quoted.h"
 #include "platform/fixed_text.h"
 
 namespace host {
+
+std::vector<const ShownRow*> SeenRows(const Catalogue& catalogue, const MenuObservation& seen);
+
 namespace {
 
 using zeglib::SecurityDecision;
@@ -71,55 +77,70 @@ std::string ControlSecurityRule(const SecurityDecision& asked) {
     return Restricts(asked.answer) ? answers : answers + ", which does not restrict";
 }
 
+// The order print-menu prints for each row the user gets, "-" for the others.
+std::vector<std::string> Numbers(const std::vector<bool>& shown) {
+    std::vector<std::string> numbers;
+    int order = 0;
+    for (const bool is_shown : shown) {
+        if (!is_shown) {
+            numbers.emplace_back("-");
+            continue;
+        }
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%03d", ++order);
+        numbers.emplace_back(digits);
+    }
+    return numbers;
+}
+
+Lift Lifting(const SecurityDecision& decision) {
+    return {decision, {}};
+}
+
 class Explainer {
   public:
     Explainer(const Catalogue& catalogue, const MenuBuild& build,
               const std::vector<SettingBuild>& settings, std::uint8_t request)
         : catalogue_(catalogue), build_(build), settings_(settings), request_(request),
-          shown_(Matched(build.seen)) {}
+          seen_(SeenRows(catalogue, build.seen)), shown_(ShownRows(catalogue, build.seen)),
+          numbers_(Numbers(shown_)) {}
 
     std::vector<Explained> All() const {
         std::vector<Explained> all = {Window()};
         for (const auto& name : catalogue_.controls)
             all.push_back(Control(name));
         for (const auto& [identifier, value] : build_.variables)
-            all.push_back({"setting", "read", identifier, "",
+            all.push_back({"setting",
+                           "read",
+                           identifier,
+                           "",
                            value ? "system_variables value " + Quoted(*value)
-                                 : "no system_variables row: the default applies"});
+                                 : "no system_variables row: the default applies",
+                           -1,
+                           {}});
         for (std::size_t i = 0; i < catalogue_.rows.size(); ++i)
             all.push_back(Row(i));
         return all;
     }
 
   private:
-    // For each catalogue row, whether the rows seen hold it: the seen rows are the catalogue's
-    // in order with some left out, so each is matched to the next catalogue row of that text
-    // and depth.
-    std::vector<bool> Matched(const MenuObservation& seen) const {
-        std::vector<bool> matched(catalogue_.rows.size(), false);
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < catalogue_.rows.size() && next < seen.rows.size(); ++i) {
-            const auto& row = catalogue_.rows[i];
-            if (seen.rows[next].text == row.text && seen.rows[next].depth == row.depth) {
-                matched[i] = true;
-                ++next;
-            }
-        }
-        return matched;
-    }
-
     const std::vector<SecurityDecision>& Decisions() const { return build_.decisions; }
 
     Explained Window() const {
-        Explained window{"window", build_.seen.opened ? "shown" : "hidden", "the menu window",
-                         std::string(kTreeApp), ""};
+        Explained window{"window",
+                         build_.seen.opened ? "shown" : "hidden",
+                         "the menu window",
+                         std::string(kTreeApp),
+                         "",
+                         -1,
+                         {}};
         if (const auto* asked = Find(Decisions(), "O_VERIFI", {{2, kTreeApp}}))
             window.rule = AccessRule(*asked);
         return window;
     }
 
     Explained Control(const std::string& name) const {
-        Explained control{"control", "hidden", name, name, "the menu is refused"};
+        Explained control{"control", "hidden", name, name, "the menu is refused", -1, {}};
         if (!build_.seen.opened)
             return control;
         for (const auto& seen : build_.seen.controls)
@@ -146,36 +167,49 @@ class Explainer {
 
     Explained Row(std::size_t i) const {
         const CatalogueRow& row = catalogue_.rows[i];
-        Explained e{row.order, "hidden", row.text, row.key, "the menu is refused"};
+        Explained e{numbers_[i],         "hidden", row.text, row.key, "the menu is refused",
+                    static_cast<int>(i), {}};
         if (!build_.seen.opened)
             return e;
         if (shown_[i]) {
-            e.state = "shown";
+            e.state = ShownDisabled(row, *seen_[i]) ? "shown disabled" : "shown";
             e.rule = ShownRule(row);
-            if (const auto* asked = row.group ? GroupAnswer(row) : nullptr;
-                asked && RestrictsShownDisabled(asked->answer))
-                e.state = "shown disabled";
             return e;
         }
         if (const int group = HiddenGroupAbove(i); group >= 0) {
-            e.rule = "a parent group is hidden: " +
-                     Quoted(catalogue_.rows[static_cast<std::size_t>(group)].text);
+            const CatalogueRow& above = catalogue_.rows[static_cast<std::size_t>(group)];
+            e.rule = "a parent group is hidden: " + Quoted(above.text);
+            if (const auto* asked = GroupAnswer(above); asked && Restricts(asked->answer))
+                e.lifts.push_back(Lifting(*asked));
             return e;
         }
         if (const auto* asked =
                 row.group ? GroupAnswer(row) : Find(Decisions(), "O_VERIFI", {{2, row.key}});
             asked && (row.group ? Restricts(asked->answer) : asked->answer != "1")) {
             e.rule = row.group ? ControlSecurityRule(*asked) : AccessRule(*asked);
+            e.lifts.push_back(Lifting(*asked));
             return e;
         }
         e.state = "not built";
         e.rule = "no recorded decision or setting names it";
         for (const SettingBuild& setting : settings_)
-            if (Matched(setting.seen)[i]) {
+            if (ShownRows(catalogue_, setting.seen)[i]) {
                 e.rule = "a setting shaped the branch: " + setting.setting;
+                e.lifts.push_back({std::nullopt, setting.name});
                 break;
             }
         return e;
+    }
+
+    // A group shown disabled has its key blanked in the queue. Only a menu without the help
+    // generator's row, which hands the queue out, is judged by the answer instead.
+    bool ShownDisabled(const CatalogueRow& row, const ShownRow& seen) const {
+        if (!row.group)
+            return false;
+        if (seen.key)
+            return seen.key->empty();
+        const auto* asked = GroupAnswer(row);
+        return asked && RestrictsShownDisabled(asked->answer);
     }
 
     std::string ShownRule(const CatalogueRow& row) const {
@@ -204,7 +238,9 @@ class Explainer {
     const MenuBuild& build_;
     const std::vector<SettingBuild>& settings_;
     std::uint8_t request_;
+    std::vector<const ShownRow*> seen_;
     std::vector<bool> shown_;
+    std::vector<std::string> numbers_;
 };
 
 } // namespace
@@ -249,6 +285,54 @@ Catalogue CatalogueOf(const std::vector<QPRCRecord>& rows,
         catalogue.rows.push_back(std::move(row));
     }
     return catalogue;
+}
+
+// For each catalogue row, the row seen that is it, or nothing. The rows seen are the catalogue's
+// in order with some left out, so each is matched to the next catalogue row of that text and
+// depth.
+std::vector<const ShownRow*> SeenRows(const Catalogue& catalogue, const MenuObservation& seen) {
+    std::vector<const ShownRow*> matched(catalogue.rows.size(), nullptr);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < catalogue.rows.size() && next < seen.rows.size(); ++i) {
+        const auto& row = catalogue.rows[i];
+        if (seen.rows[next].text == row.text && seen.rows[next].depth == row.depth)
+            matched[i] = &seen.rows[next++];
+    }
+    return matched;
+}
+
+std::vector<bool> ShownRows(const Catalogue& catalogue, const MenuObservation& seen) {
+    std::vector<bool> shown;
+    for (const ShownRow* row : SeenRows(catalogue, seen))
+        shown.push_back(row != nullptr);
+    return shown;
+}
+
+std::vector<SecurityDecision> RestrictingDecisions(const MenuBuild& build) {
+    std::vector<SecurityDecision> restricting;
+    for (const auto& decision : build.decisions) {
+        const bool refused = decision.operation == "O_VERIFI" && decision.answer != "1" &&
+                             decision.arguments.size() == 3 &&
+                             !Same(decision.arguments[2], kTreeApp);
+        const bool restricted = decision.operation == "LEERSCC" && Restricts(decision.answer) &&
+                                decision.arguments.size() == 4 &&
+                                !Same(decision.arguments[1], kTreeApp);
+        if ((refused || restricted) &&
+            std::find(restricting.begin(), restricting.end(), decision) == restricting.end())
+            restricting.push_back(decision);
+    }
+    return restricting;
+}
+
+std::string LiftedRule(const Catalogue& catalogue, const SecurityDecision& decision) {
+    if (decision.operation == "O_VERIFI")
+        return AccessRule(decision);
+    for (const auto& row : catalogue.rows)
+        if (row.group && Same(row.process, decision.arguments[1]) &&
+            Same(row.key, decision.arguments[2]))
+            return "a group that builds it is hidden: " + Quoted(row.text) + ", " +
+                   ControlSecurityRule(decision);
+    return ControlSecurityRule(decision);
 }
 
 std::vector<Explained> Explain(const Catalogue& catalogue, const MenuBuild& build,

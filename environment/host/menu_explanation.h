@@ -41,24 +41,47 @@ struct MenuBuild {
     std::map<std::string, std::optional<std::string>> variables; // what each setting answered
 };
 
+// Taking a rule away, for a build of the menu without it: a decision answered as granting, or a
+// setting put back to the value that shapes nothing.
+struct Lift {
+    std::optional<zeglib::SecurityDecision> decision;
+    std::string setting; // "GLO:BOTON", or a system variable's identifier
+    bool operator==(const Lift&) const = default;
+};
+
 // A setting that shaped branches: its name and value as the rule names them, and the build made
 // with the setting put back to the value that shapes nothing.
 struct SettingBuild {
     std::string setting; // "system_variables ManejoDotacionana is \"D\""
     MenuObservation seen;
+    std::string name; // what Lift::setting calls it
 };
 
 struct Explained {
-    std::string item;  // "window", "control", "setting" or the row's order
+    // "window", "control", "setting", or a row's order as print-menu prints it ("-" for a row the
+    // user does not get)
+    std::string item;
     std::string state; // "shown", "shown disabled", "hidden", "not built" ("read" for a setting)
     std::string text;  // a control: its name in the window; a setting: the variable
     std::string key;   // a control: its name for the security service
     std::string rule;
+    int row = -1;            // the catalogue row's index, -1 for any other item
+    std::vector<Lift> lifts; // a row not shown: what taking its rule away means, when known
     bool operator==(const Explained&) const = default;
 };
 
 // The window, its controls, the settings read and every catalogue row, in that order.
 std::vector<Explained> Explain(const Catalogue& catalogue, const MenuBuild& build,
                                const std::vector<SettingBuild>& settings, std::uint8_t request);
+
+// For each catalogue row, whether the menu seen holds it.
+std::vector<bool> ShownRows(const Catalogue& catalogue, const MenuObservation& seen);
+
+// The restricting decisions of a build that taking away could bring a row back: refused access
+// checks and group answers that restrict; the window's own left out.
+std::vector<zeglib::SecurityDecision> RestrictingDecisions(const MenuBuild& build);
+
+// The rule a lifted decision stands for, as a row that it left out names it.
+std::string LiftedRule(const Catalogue& catalogue, const zeglib::SecurityDecision& decision);
 
 } // namespace host

@@ -1,8 +1,10 @@
+// Reading the menu as its window shows it, on the headless front end.
 #include "environment/host/menu_observation.h"
 
 #include <stdexcept>
 
 #include "environment/frontends/headless/headless_driver.h"
+#include "environment/host/help_generator_rows.h"
 #include "environment/host/menu_thread.h"
 #include "environment/runtime/control_reading.h"
 #include "platform/fixed_text.h"
@@ -52,8 +54,27 @@ std::vector<ShownRow> AllRows(headless::HeadlessDriver& driver, winrt::WindowId 
         throw std::runtime_error("cannot read the menu: its tree did not open");
     std::vector<ShownRow> rows;
     for (const auto& row : expanded->Control(tree_number)->rows)
-        rows.push_back({std::string(text::TrimRight(row.text)), row.depth});
+        rows.push_back({std::string(text::TrimRight(row.text)), row.depth, std::nullopt});
     return rows;
+}
+
+// Each row's key, from the queue the help generator is handed when its row is opened.
+void ReadKeys(headless::HeadlessDriver& driver, winrt::WindowId window,
+              const WindowSnapshot& opened, std::vector<ShownRow>& rows) {
+    const auto* drop = FirstOfKind(opened, ControlKind::DropList);
+    const auto* tree = FirstOfKind(opened, ControlKind::TreeList);
+    int help = 0;
+    for (const auto& choice : drop->choices)
+        if (choice.text == kHelpGeneratorRow)
+            help = choice.position;
+    HelpGeneratorRows queue;
+    if (help == 0 || !driver.AcceptRow(window, tree->number, help))
+        return;
+    const auto records = queue.Wait(kWait);
+    if (!records || records->size() != rows.size())
+        throw std::runtime_error("cannot read the menu: the help generator was not handed it");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].key = std::string((*records)[i].PROCEDIMIENTO.Trimmed());
 }
 
 } // namespace
@@ -78,6 +99,7 @@ MenuObservation ObserveMenu(ModuleLifetime& module) {
                     seen.opened = true;
                     seen.controls = ControlsOf(*opened);
                     seen.rows = AllRows(driver, *window, *opened);
+                    ReadKeys(driver, *window, *opened, seen.rows);
                 } catch (const std::runtime_error& e) {
                     problem = e.what();
                 }

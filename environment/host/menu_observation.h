@@ -2,6 +2,7 @@
 // its depth, and the state of each control. Nothing is launched.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace host {
 struct ShownRow {
     std::string text;
     int depth = 1;
+    // The key the row stored, blank for a group shown disabled; nothing when the menu holds no
+    // help generator to hand its queue out.
+    std::optional<std::string> key;
 };
 
 struct ShownControl {
@@ -27,7 +31,8 @@ struct MenuObservation {
 };
 
 // Opens the menu on the headless front end, expands the whole tree through the drop-down list
-// (which, with the exact-search box clear, opens nothing), reads it and closes the menu. Throws
+// (which, with the exact-search box clear, opens nothing), reads it, reads the rows' keys from the
+// help generator's queue when the menu has its row, and closes the menu. Throws
 // std::runtime_error when the menu's window does not answer.
 MenuObservation ObserveMenu(ModuleLifetime& module);
 

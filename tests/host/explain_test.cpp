@@ -52,10 +52,14 @@ class Explain : public HostFixture {
         return items;
     }
 
+    // The first item of the kind with the text: "row" for a catalogue row, whatever its number.
     static const Item* Find(const std::vector<Item>& items, const std::string& item,
                             const std::string& text) {
+        const auto is_row = [](const Item& i) {
+            return i.item != "window" && i.item != "control" && i.item != "setting";
+        };
         for (const auto& i : items)
-            if (i.item == item && i.text == text)
+            if ((item == "row" ? is_row(i) : i.item == item) && i.text == text)
                 return &i;
         return nullptr;
     }
@@ -76,12 +80,17 @@ class Explain : public HostFixture {
         }
         ASSERT_EQ(printed.exit_code, 0) << printed.err;
         std::vector<std::string> expected, got;
-        for (const auto& i : items)
+        for (const auto& i : items) {
+            if (i.item == "window" || i.item == "control" || i.item == "setting")
+                continue;
             if (i.state == "shown" || i.state == "shown disabled")
-                if (i.item != "window" && i.item != "control")
-                    expected.push_back(i.text + (i.state == "shown disabled" ? " (no key)" : ""));
+                expected.push_back(i.item + " " + i.text +
+                                   (i.state == "shown disabled" ? " (no key)" : ""));
+            else
+                EXPECT_EQ(i.item, "-") << i.text;
+        }
         for (const auto& f : Lines(printed.out))
-            got.push_back(f[2] + (f[3].empty() ? " (no key)" : ""));
+            got.push_back(f[0] + " " + f[2] + (f[3].empty() ? " (no key)" : ""));
         EXPECT_EQ(got, expected);
         const auto session = Script("close menu\n");
         const auto line = session.out.substr(session.out.find("  window "));
@@ -103,26 +112,26 @@ TEST_F(Explain, AgreesWithTheMenuAndNamesTheRuleWhoseRemovalChangesTheOutcome) {
         const char* name;
         std::string sql, flags;
         std::string item, text, state, rule;
-        std::string removal; // SQL; empty: the flags are taken away
+        std::string removal; // SQL run when the flags are taken away
     };
     const std::vector<Case> cases = {
         {"entry refused", "INSERT INTO refused_procedures VALUES ('" + user + "', 'Hoc:BrwEMPF');",
-         "", "007", "Historia Ocupacional", "hidden",
+         "", "row", "Historia Ocupacional", "hidden",
          "refused_procedures row (\"" + user + "\", \"HOC:BRWEMPF\")",
          "DELETE FROM refused_procedures;"},
         {"group hidden",
          higiene + "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1');",
-         "", "054", "Higiene y Seguridad Industrial", "hidden",
+         "", "row", "Higiene y Seguridad Industrial", "hidden",
          "control_security row (\"Mo:Higiene\", \"MO:HIGIENE\", \"ADM\") answers \"1\"",
          "DELETE FROM control_security;"},
         {"child of a hidden group",
          higiene + "INSERT INTO control_security VALUES ('Mo:Higiene', 'MO:HIGIENE', 'ADM', '1');",
-         "", "082", "Ausentismo", "hidden",
+         "", "row", "Ausentismo", "hidden",
          "a parent group is hidden: \"Higiene y Seguridad Industrial\"",
          "DELETE FROM control_security;"},
         {"group shown disabled",
          historia + "INSERT INTO control_security VALUES ('MO', 'KEVO:INFORMES', 'ADM', '1D');", "",
-         "010", "Informes", "shown disabled",
+         "row", "Informes", "shown disabled",
          "control_security row (\"MO\", \"KEVO:INFORMES\", \"ADM\") answers \"1D\"",
          "DELETE FROM control_security;"},
         {"window refused",
@@ -140,21 +149,45 @@ TEST_F(Explain, AgreesWithTheMenuAndNamesTheRuleWhoseRemovalChangesTheOutcome) {
          "control_security row (\"Kevo:TreeApp\", \"?Button7\", \"ADM\") answers \"1D\"",
          "DELETE FROM control_security;"},
         {"administration refused",
-         "INSERT INTO refused_procedures VALUES ('" + user + "', 'ADMON');", "", "002",
+         "INSERT INTO refused_procedures VALUES ('" + user + "', 'ADMON');", "", "row",
          "Modulo de Administracion", "hidden",
          "refused_procedures row (\"" + user + "\", \"ADMON\")", "DELETE FROM refused_procedures;"},
         {"supplies D",
          "UPDATE system_variables SET value = 'D' WHERE identifier = 'ManejoDotacion" + user + "';",
-         "", "081", "Elementos de Protección Personal", "not built",
+         "", "row", "Elementos de Protección Personal", "not built",
          "a setting shaped the branch: system_variables ManejoDotacion" + user + " is \"D\"",
          "UPDATE system_variables SET value = 'A' WHERE identifier LIKE 'ManejoDotacion%';"},
         {"supplies P",
          "UPDATE system_variables SET value = 'p' WHERE identifier = 'ManejoDotacion" + user + "';",
-         "", "080", "Dotación de Empleados", "not built",
+         "", "row", "Dotación de Empleados", "not built",
          "a setting shaped the branch: system_variables ManejoDotacion" + user + " is \"p\"",
          "DELETE FROM system_variables WHERE identifier LIKE 'ManejoDotacion%';"},
-        {"administration flags", "", "S", "001", "Administracion", "not built",
+        {"administration flags", "", "S", "row", "Administracion", "not built",
          "a setting shaped the branch: GLO:BOTON (flags= in the INI file) is \"S\"", ""},
+        // Set-ups where one rule hides another: each rule is named, and taking them all away
+        // brings the row back.
+        {"a setting and a refusal of the same rows",
+         "INSERT INTO refused_procedures VALUES ('" + user + "', 'ADMON');", "S", "row",
+         "Modulo de Administracion", "not built",
+         "a setting shaped the branch: GLO:BOTON (flags= in the INI file) is \"S\"; then "
+         "refused_procedures row (\"" +
+             user + "\", \"ADMON\")",
+         "DELETE FROM refused_procedures;"},
+        {"rows a hidden group's builder appends after it",
+         historia + "INSERT INTO control_security VALUES ('MO', 'KEVO:INFORMES', 'ADM', '1');", "",
+         "row", "Datos de Referencia Historia clinca", "hidden",
+         "a group that builds it is hidden: \"Informes\", control_security row (\"MO\", "
+         "\"KEVO:INFORMES\", \"ADM\") answers \"1\"",
+         "DELETE FROM control_security;"},
+        {"a refused parent with a refused child",
+         "INSERT INTO process_control VALUES ('Mo:Examenes', '1');"
+         "INSERT INTO control_security VALUES ('Mo:Examenes', 'MO:EXAMENES', 'ADM', '1');"
+         "INSERT INTO refused_procedures VALUES ('" +
+             user + "', 'texa:brwEVP');",
+         "", "row", "Programación de Examenes", "hidden",
+         "a parent group is hidden: \"Examenes Periodicos\"; then refused_procedures row (\"" +
+             user + "\", \"TEXA:BRWEVP\")",
+         "DELETE FROM control_security; DELETE FROM refused_procedures;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,9 +202,8 @@ TEST_F(Explain, AgreesWithTheMenuAndNamesTheRuleWhoseRemovalChangesTheOutcome) {
         EXPECT_EQ(item->rule, c.rule);
         ExpectAgreement(items);
 
-        if (c.removal.empty())
-            UseFlags("");
-        else
+        UseFlags("");
+        if (!c.removal.empty())
             Sql(c.removal);
         const auto after = Items();
         const Item* removed = Find(after, c.item, c.text);
@@ -190,6 +222,16 @@ TEST_F(Explain, EntryNamesRowsByKeyOrTextAndAnUnknownOneIsAnError) {
     EXPECT_GT(by_text.size(), 1u);
     for (const auto& item : by_text)
         EXPECT_EQ(item.text, "Registro");
+
+    // The number print-menu prints for the user, with or without its zeros.
+    Sql("UPDATE system_variables SET value = 'D' WHERE identifier LIKE 'ManejoDotacion%'");
+    const auto printed = Host({"print-menu"});
+    ASSERT_NE(printed.out.find("\n082\t-3\tAccidentes\t"), std::string::npos) << printed.out;
+    for (const char* number : {"082", "82"}) {
+        const auto by_number = Items({number});
+        ASSERT_EQ(by_number.size(), 1u) << number;
+        EXPECT_EQ(by_number[0].item + " " + by_number[0].text, "082 Accidentes");
+    }
 
     const auto unknown = Host({"explain", "Nada\x1b[31m"});
     EXPECT_EQ(unknown.exit_code, 1);
