@@ -162,6 +162,11 @@ Event NextEvent(Window& window) {
             detail::PublishSnapshot(window, true);
         detail::QueuedItem item = window.queue->Take();
         if (const Event* event = std::get_if<Event>(&item.content)) {
+            // A posted event may hand the thread to a window of its own (the help generator
+            // after a drop-down choice): what this window took so far is published first, so a
+            // front end waiting for its input to be taken sees it was.
+            if (window.changed)
+                detail::PublishSnapshot(window, false);
             window.Touch();
             return *event;
         }

@@ -284,17 +284,35 @@ TEST_F(Scripts, NodesOpenCloseAndRowsAreFoundByTheTextTheTreeShows) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
 }
 
+// The programs that run scripts: the host, and the host built with each front end.
+std::vector<std::filesystem::path> ScriptHosts() {
+    std::vector<std::filesystem::path> hosts = {KEVO_HOST, KEVO_HOST_TERMINAL};
+#ifdef KEVO_HOST_DESKTOP
+    hosts.emplace_back(KEVO_HOST_DESKTOP);
+#endif
+    return hosts;
+}
+
+// However the help generator is reached (a row accepted, or chosen in the drop-down list with
+// the exact-search box ticked), the action waits for its window and the session goes on.
 TEST_F(Scripts, HelpGeneratorRunsOnTheMenusThreadAndTheSessionGoesOn) {
-    const auto run = Script("press ?BUTTON7\naccept Generar Ayuda sobre...\nclose\n"
-                            "select Registro\n");
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    for (const char* shown :
-         {"host: SOPOR:GENAYUDA called on the menu's thread",
-          "called SOPOR:GENAYUDA on the menu's thread with \"Kevo:TreeApp\"",
-          "host: SOPOR:GENAYUDA returned to the menu", "selected 22 \"Registro\"",
-          "GLO:E_D = (blank) | GLO:BOTON = (blank)"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
-    EXPECT_EQ(run.out.find("SOPOR:GENAYUDA started on thread"), std::string::npos) << run.out;
+    for (const auto& host : ScriptHosts()) {
+        program_ = host;
+        for (const char* reached : {"press ?BUTTON7\naccept Generar Ayuda sobre...\n",
+                                    "check ?LOC:EXACT\nchoose Generar Ayuda sobre...\n"}) {
+            SCOPED_TRACE(host.filename().string() + ": " + reached);
+            const auto run = Script(std::string(reached) + "close\nselect Registro\n");
+            ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+            for (const char* shown :
+                 {"host: SOPOR:GENAYUDA called on the menu's thread",
+                  "called SOPOR:GENAYUDA on the menu's thread with \"Kevo:TreeApp\"",
+                  "host: SOPOR:GENAYUDA returned to the menu", "selected 22 \"Registro\"",
+                  "GLO:E_D = (blank) | GLO:BOTON = (blank)"})
+                EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+            EXPECT_EQ(run.out.find("SOPOR:GENAYUDA started on thread"), std::string::npos)
+                << run.out;
+        }
+    }
 }
 
 using OracleDriver = HostFixture;
