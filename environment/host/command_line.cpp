@@ -1,6 +1,7 @@
 // The flags and commands are tables walked by one parser; the help text is made from them.
 #include "environment/host/command_line.h"
 
+#include "environment/common/translation.h"
 #include "environment/host/quoted.h"
 
 #include <array>
@@ -21,36 +22,37 @@ struct CommandSpec {
 
 constexpr std::array kCommands = {
     CommandSpec{"", Command::Run, "",
-                "open the menu: in a desktop window where there is a display, else in this "
-                "terminal (the default)"},
+                N_("open the menu: in a desktop window where there is a display, else in this "
+                   "terminal (the default)")},
     CommandSpec{"print-menu", Command::PrintMenu, "",
-                "print the menu the user gets, row by row: order, level, text, stored key, "
-                "process, branch"},
+                N_("print the menu the user gets, row by row: order, level, text, stored key, "
+                   "process, branch")},
     CommandSpec{"run-script", Command::RunScript, "FILE",
-                "run a session from a script of user actions and print a transcript", 1, 1},
+                N_("run a session from a script of user actions and print a transcript"), 1, 1},
     CommandSpec{"set-password", Command::SetPassword, "USER",
-                "set USER's password in the database (read without echo, or from stdin with "
-                "--password-stdin)",
+                N_("set USER's password in the database (read without echo, or from stdin with "
+                   "--password-stdin)"),
                 1, 1},
-    CommandSpec{"explain", Command::Explain, "[ENTRY]",
-                "why the user gets each entry, the window and its controls (or the entries whose "
-                "key or text is ENTRY): shown, shown disabled, hidden or not built, and the rule",
-                0, 1},
+    CommandSpec{
+        "explain", Command::Explain, "[ENTRY]",
+        N_("why the user gets each entry, the window and its controls (or the entries whose "
+           "key or text is ENTRY): shown, shown disabled, hidden or not built, and the rule"),
+        0, 1},
     CommandSpec{"compare-menus", Command::CompareMenus, "USER1 USER2",
-                "the entries two users get differently, each with its rule (administrators "
-                "only); exit 0 same, 1 different",
+                N_("the entries two users get differently, each with its rule (administrators "
+                   "only); exit 0 same, 1 different"),
                 2, 2},
     CommandSpec{"init-db", Command::InitDb, "",
-                "create or upgrade the database's schema and default data, say what was done "
-                "(safe to run again)"},
+                N_("create or upgrade the database's schema and default data, say what was done "
+                   "(safe to run again)")},
     CommandSpec{"audit", Command::Audit, "",
-                "the launches recorded from the menu, oldest first (an administrator sees "
-                "everyone's)"},
+                N_("the launches recorded from the menu, oldest first (an administrator sees "
+                   "everyone's)")},
     CommandSpec{"check", Command::Check, "",
-                "load the module and its siblings, initialise and terminate them, and exit"},
+                N_("load the module and its siblings, initialise and terminate them, and exit")},
     CommandSpec{"screenshot", Command::Screenshot, "FILE.png",
-                "draw the desktop window with the menu off screen (no display needed) and write "
-                "it as a PNG picture; with --expand and --select TEXT",
+                N_("draw the desktop window with the menu off screen (no display needed) and write "
+                   "it as a PNG picture; with --expand and --select TEXT"),
                 1, 1},
 };
 
@@ -75,7 +77,7 @@ std::optional<std::string> ApplyRequest(CommandLine& line, const std::string& va
     unsigned number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size() || value.empty() || number > 255)
-        return "--request takes a whole number from 0 to 255, not " + Quoted(value);
+        return common::Tr("--request takes a whole number from 0 to 255, not %s", Quoted(value));
     line.request = static_cast<std::uint8_t>(number);
     return std::nullopt;
 }
@@ -86,7 +88,7 @@ std::optional<std::string> ApplyFormat(CommandLine& line, const std::string& val
     else if (value == "json")
         line.format = ListingFormat::Json;
     else
-        return "--format takes tsv or json, not " + Quoted(value);
+        return common::Tr("--format takes tsv or json, not %s", Quoted(value));
     return std::nullopt;
 }
 
@@ -102,7 +104,7 @@ std::optional<std::string> ApplySince(CommandLine& line, const std::string& valu
     const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
                                            std::chrono::day(day)};
     if (!shaped || !date.ok())
-        return "--since takes a day written YYYY-MM-DD, not " + Quoted(value);
+        return common::Tr("--since takes a day written YYYY-MM-DD, not %s", Quoted(value));
     line.since = value;
     return std::nullopt;
 }
@@ -113,55 +115,56 @@ std::optional<std::string> ApplyFrontEnd(CommandLine& line, const std::string& v
     else if (value == "terminal")
         line.front_end = FrontEndChoice::Terminal;
     else
-        return "--front-end takes desktop or terminal, not " + Quoted(value);
+        return common::Tr("--front-end takes desktop or terminal, not %s", Quoted(value));
     return std::nullopt;
 }
 
 const std::vector<FlagSpec>& Flags() {
     static const std::vector<FlagSpec> flags = {
-        {"--ini", "FILE", "the INI file (default ~/.config/kevo/kevo.ini)",
+        {"--ini", "FILE", N_("the INI file (default ~/.config/kevo/kevo.ini)"),
          Taking([](CommandLine& c, const std::string& v) { c.ini_file = v; })},
         {"--db", "DB",
-         "the database: a SQLite file, or a PostgreSQL server as a postgresql:// URI or a "
-         "key=value connection string (default: [kevo] database of the INI file, else "
-         "~/.local/share/kevo/kevo.db)",
+         N_("the database: a SQLite file, or a PostgreSQL server as a postgresql:// URI or a "
+            "key=value connection string (default: [kevo] database of the INI file, else "
+            "~/.local/share/kevo/kevo.db)"),
          Taking([](CommandLine& c, const std::string& v) { c.database = v; })},
         {"--log", "FILE",
-         "the host's log (default: [kevo] log of the INI file, else "
-         "~/.local/state/kevo/kevo-host.log)",
+         N_("the host's log (default: [kevo] log of the INI file, else "
+            "~/.local/state/kevo/kevo-host.log)"),
          Taking([](CommandLine& c, const std::string& v) { c.log_file = v; })},
         {"--user", "USER",
-         "sign in as USER of the database, with USER's password (default: the operating-system "
-         "user, without a password)",
+         N_("sign in as USER of the database, with USER's password (default: the operating-system "
+            "user, without a password)"),
          Taking([](CommandLine& c, const std::string& v) { c.user = v; })},
         {"--open-at", "KEY",
-         "open the menu at the entry of this procedure key, as a caller that had it in force",
+         N_("open the menu at the entry of this procedure key, as a caller that had it in force"),
          Taking([](CommandLine& c, const std::string& v) { c.open_at = v; })},
-        {"--request", "N", "the request code the menu is called with, 0 to 255 (default 0)",
+        {"--request", "N", N_("the request code the menu is called with, 0 to 255 (default 0)"),
          ApplyRequest},
         {"--format", "tsv|json",
-         "print-menu and audit: tab-separated with every column, or JSON (default: print-menu's "
-         "six columns)",
+         N_("print-menu and audit: tab-separated with every column, or JSON (default: print-menu's "
+            "six columns)"),
          ApplyFormat},
-        {"--since", "DATE", "audit: only the launches on or after this day (YYYY-MM-DD, UTC)",
+        {"--since", "DATE", N_("audit: only the launches on or after this day (YYYY-MM-DD, UTC)"),
          ApplySince},
-        {"--password-stdin", "", "read the password from standard input instead of the terminal",
+        {"--password-stdin", "",
+         N_("read the password from standard input instead of the terminal"),
          Taking([](CommandLine& c, const std::string&) { c.password_from_stdin = true; })},
         {"--front-end", "desktop|terminal",
-         "show the menu in a desktop window or in this terminal (default: desktop when DISPLAY "
-         "or WAYLAND_DISPLAY is set)",
+         N_("show the menu in a desktop window or in this terminal (default: desktop when DISPLAY "
+            "or WAYLAND_DISPLAY is set)"),
          ApplyFrontEnd},
-        {"--expand", "", "screenshot: open every node of the tree first",
+        {"--expand", "", N_("screenshot: open every node of the tree first"),
          Taking([](CommandLine& c, const std::string&) { c.expand = true; })},
-        {"--select", "TEXT", "screenshot: select the row of the tree with this text first",
+        {"--select", "TEXT", N_("screenshot: select the row of the tree with this text first"),
          Taking([](CommandLine& c, const std::string& v) { c.select = v; })},
-        {"--help", "", "show this help and exit",
+        {"--help", "", N_("show this help and exit"),
          Taking([](CommandLine& c, const std::string&) { c.command = Command::Help; })},
         {"--verbose", "",
-         "check: also the settings in force and where each came from, the database, and each "
-         "sibling's library with the time its entries took",
+         N_("check: also the settings in force and where each came from, the database, and each "
+            "sibling's library with the time its entries took"),
          Taking([](CommandLine& c, const std::string&) { c.verbose = true; })},
-        {"--version", "", "show the version and exit (alone)",
+        {"--version", "", N_("show the version and exit (alone)"),
          Taking([](CommandLine& c, const std::string&) { c.version = true; })},
     };
     return flags;
@@ -195,7 +198,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             const std::string name = argument.substr(0, equals);
             const FlagSpec* flag = FindFlag(name);
             if (!flag) {
-                parsed.error = "unknown flag " + name;
+                parsed.error = common::Tr("unknown flag %s", name);
                 return parsed;
             }
             std::string value;
@@ -206,11 +209,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                     value = arguments[++i];
                 else {
                     parsed.error =
-                        "flag " + name + " needs a value (" + std::string(flag->value) + ")";
+                        common::Tr("flag %s needs a value (%s)", name, std::string(flag->value));
                     return parsed;
                 }
             } else if (equals != std::string::npos) {
-                parsed.error = "flag " + name + " takes no value";
+                parsed.error = common::Tr("flag %s takes no value", name);
                 return parsed;
             }
             if (auto problem = flag->apply(line, value)) {
@@ -225,17 +228,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (command) {
-            parsed.error = "unexpected argument " + argument;
+            parsed.error = common::Tr("unexpected argument %s", argument);
             return parsed;
         }
         command = FindCommand(argument);
         if (!command) {
-            parsed.error = "unknown command " + argument;
+            parsed.error = common::Tr("unknown command %s", argument);
             return parsed;
         }
     }
     if (command && line.operands.size() < command->least) {
-        parsed.error = std::string(command->name) + " needs " + std::string(command->operand);
+        parsed.error =
+            common::Tr("%s needs %s", std::string(command->name), std::string(command->operand));
         return parsed;
     }
     if (command && command->command == Command::RunScript)
@@ -254,14 +258,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     // set-password names its user itself and signs nobody in; a --user beside it would leave
     // unclear whose password changes.
     if (line.command == Command::SetPassword && !line.user.empty())
-        parsed.error = "set-password takes its user as USER, not --user";
+        parsed.error = common::Tr("set-password takes its user as USER, not --user");
     if (line.format && line.command != Command::PrintMenu && line.command != Command::Audit &&
         line.command != Command::Help)
-        parsed.error = "--format belongs to print-menu and audit";
+        parsed.error = common::Tr("--format belongs to print-menu and audit");
     if (!line.since.empty() && line.command != Command::Audit && line.command != Command::Help)
-        parsed.error = "--since belongs to audit";
+        parsed.error = common::Tr("--since belongs to audit");
     if (line.verbose && line.command != Command::Check && line.command != Command::Help)
-        parsed.error = "--verbose belongs to check";
+        parsed.error = common::Tr("--verbose belongs to check");
     return parsed;
 }
 
@@ -270,33 +274,34 @@ std::string VersionLine() {
 }
 
 std::string HelpText() {
-    std::string text = "usage: kevo-host [COMMAND] [FLAGS]\n\ncommands:\n";
+    std::string text = common::Tr("usage: kevo-host [COMMAND] [FLAGS]\n\ncommands:\n");
     for (const auto& command : kCommands) {
-        std::string head = command.name.empty() ? "(none)" : std::string(command.name);
+        std::string head = command.name.empty() ? common::Tr("(none)") : std::string(command.name);
         if (!command.operand.empty())
             head += " " + std::string(command.operand);
         text += "  " + head + std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') +
-                std::string(command.help) + "\n";
+                common::Translated(command.help.data()) + "\n";
     }
-    text += "\nflags:\n";
+    text += common::Tr("\nflags:\n");
     for (const auto& flag : Flags()) {
         std::string head(flag.name);
         if (!flag.value.empty())
             head += " " + std::string(flag.value);
         text += "  " + head + std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') +
-                std::string(flag.help) + "\n";
+                common::Translated(flag.help.data()) + "\n";
     }
-    text += "\nINI files, read key by key, each winning over those before it:\n"
-            "  the site's: $KEVO_SYSTEM_INI (default /etc/kevo/kevo.ini), then kevo/kevo.ini in\n"
-            "  each folder of $XDG_CONFIG_DIRS (default /etc/xdg), the first folder last;\n"
-            "  then the user's (--ini FILE); a site file's [site] fixed=kevo.database,kevo.log\n"
-            "  names keys that the user's file cannot change.\n"
-            "  [kevo]     database=DB  log=FILE  audit_retention_days=365  sign_in_delay_ms=1000\n"
-            "  [globals]  application=KEVO  hide_tree=1  version=1.0  flags=\n"
-            "             (ZEG:APLICACION, ZEG:OCULTAARBOL, ZEG:CNFOPCION, GLO:BOTON)\n"
-            "\nkeys in the terminal: F2 shows the hidden menu, F10 quits; the help line lists the "
-            "rest.\nin the desktop window: F2 (Window menu) brings the menu back, Ctrl+Q quits; "
-            "Help lists the rest.\n";
+    text += common::Tr(
+        "\nINI files, read key by key, each winning over those before it:\n"
+        "  the site's: $KEVO_SYSTEM_INI (default /etc/kevo/kevo.ini), then kevo/kevo.ini in\n"
+        "  each folder of $XDG_CONFIG_DIRS (default /etc/xdg), the first folder last;\n"
+        "  then the user's (--ini FILE); a site file's [site] fixed=kevo.database,kevo.log\n"
+        "  names keys that the user's file cannot change.\n"
+        "  [kevo]     database=DB  log=FILE  audit_retention_days=365  sign_in_delay_ms=1000\n"
+        "  [globals]  application=KEVO  hide_tree=1  version=1.0  flags=\n"
+        "             (ZEG:APLICACION, ZEG:OCULTAARBOL, ZEG:CNFOPCION, GLO:BOTON)\n"
+        "\nkeys in the terminal: F2 shows the hidden menu, F10 quits; the help line lists the "
+        "rest.\nin the desktop window: F2 (Window menu) brings the menu back, Ctrl+Q quits; "
+        "Help lists the rest.\n");
     return text;
 }
 

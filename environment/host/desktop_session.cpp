@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/desktop/desktop_front_end.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
@@ -21,15 +22,15 @@ namespace host {
 namespace {
 
 constexpr auto kKeysHelp =
-    "Tab, Shift+Tab: next or previous control\n"
-    "Up, Down, Page Up, Page Down: move in the tree\n"
-    "Enter: confirm the search, open the selected entry\n"
-    "Double-click: open an entry; a click on a node's mark opens or closes it\n"
-    "Alt+letter: the button whose text has that letter underlined\n"
-    "Alt+F11: hand the window to the security service\n"
-    "Alt+F12: the security definition of the menu (asks first)\n"
-    "F2: bring the menu back\n"
-    "Ctrl+Q: close every window and quit";
+    N_("Tab, Shift+Tab: next or previous control\n"
+       "Up, Down, Page Up, Page Down: move in the tree\n"
+       "Enter: confirm the search, open the selected entry\n"
+       "Double-click: open an entry; a click on a node's mark opens or closes it\n"
+       "Alt+letter: the button whose text has that letter underlined\n"
+       "Alt+F11: hand the window to the security service\n"
+       "Alt+F12: the security definition of the menu (asks first)\n"
+       "F2: bring the menu back\n"
+       "Ctrl+Q: close every window and quit");
 
 constexpr int kScreenshotWidth = 760;
 constexpr int kScreenshotHeight = 660;
@@ -47,12 +48,13 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
         return;
     const bool lost = text.find("connection broke") != std::string::npos;
     if (type == QtFatalMsg || lost) {
-        const std::string reason =
-            lost ? "lost the connection to the display (" + text + "); every window is gone"
-                 : "cannot open the desktop window: " + text;
+        const common::Message reason =
+            lost ? common::Text("lost the connection to the display (%s); every window is gone",
+                                text)
+                 : common::Text("cannot open the desktop window: %s", text);
         if (Notices* notices = session_notices.load())
             notices->Tell(reason);
-        std::fprintf(stderr, "kevo-host: %s\n", reason.c_str());
+        std::fprintf(stderr, "kevo-host: %s\n", reason.Shown().c_str());
         _exit(1);
     }
     if (options_log)
@@ -69,9 +71,12 @@ class Session {
   public:
     Session(ModuleLifetime& module, Notices& notices, const DesktopOptions& options)
         : notices_(notices),
-          front_end_(QString::fromStdString(options.title),
-                     {options.images, [&notices](const std::string& w) { notices.Tell(w); }},
-                     {[] { QApplication::quit(); }, [this] { BringMenuBack(); }, kKeysHelp}),
+          front_end_(
+              QString::fromStdString(options.title),
+              {options.images,
+               [&notices](const std::string& w) { notices.Tell(common::Message::Verbatim(w)); }},
+              {[] { QApplication::quit(); }, [this] { BringMenuBack(); },
+               QString::fromStdString(common::Translated(kKeysHelp))}),
           standins_(notices, [this] { front_end_.Post([this] { TakeEnded(); }); }),
           menu_(module, [this] { front_end_.Post([] { QApplication::quit(); }); }) {
         front_end_.Frame().SetPanelThread(menu_.Number());
@@ -98,7 +103,7 @@ class Session {
         winrt::control::SetNotificationListener(winrt::kHostThread, nullptr);
         notices_.SetStatusLine(nullptr);
         front_end_.Stop();
-        notices_.Tell("closing every window");
+        notices_.Tell(common::Text("closing every window"));
         EndEveryWindow(menu_);
     }
 
@@ -113,12 +118,12 @@ class Session {
     void TakeEnded() {
         for (const auto thread : standins_.TakeEnded())
             if (menu_.ThreadEnded(thread) && menu_.ShowAgain())
-                notices_.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
+                notices_.Tell(common::Text("menu shown again: thread %d ended", thread));
     }
 
     void BringMenuBack() {
         if (menu_.BringBackPanel())
-            notices_.Tell("menu brought back");
+            notices_.Tell(common::Text("menu brought back"));
     }
 
     Notices& notices_;
@@ -130,7 +135,8 @@ class Session {
 };
 
 int Refused() {
-    std::fprintf(stderr, "kevo-host: the security service refused the menu to this user\n");
+    std::fprintf(stderr, "kevo-host: %s\n",
+                 common::Tr("the security service refused the menu to this user").c_str());
     return 1;
 }
 
@@ -197,16 +203,21 @@ class Photographer {
                     winrt::SendInput(shown.id, winrt::Input::Select(tree.number, row.position));
                 return;
             }
-        Fail("cannot select " + request_.select + ": no row of the menu's tree shows it" +
-             (request_.expand ? "" : " (closed branches need --expand)"));
+        Fail(request_.expand
+                 ? common::Tr("cannot select %s: no row of the menu's tree shows it",
+                              request_.select)
+                 : common::Tr("cannot select %s: no row of the menu's tree shows it (closed "
+                              "branches need --expand)",
+                              request_.select));
     }
 
     int Write() {
         QApplication::processEvents();
         const QString file = QString::fromStdString(request_.picture.string());
         if (!session_.FrontEnd().Frame().grab().save(file, "PNG")) {
-            std::fprintf(stderr, "kevo-host: cannot write the picture %s\n",
-                         request_.picture.c_str());
+            std::fprintf(
+                stderr, "kevo-host: %s\n",
+                common::Tr("cannot write the picture %s", request_.picture.string()).c_str());
             return 1;
         }
         return 0;
@@ -262,7 +273,7 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
         session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
         session.FrontEnd().Frame().show();
         QTimer::singleShot(kScreenshotTimeoutMs, [&] {
-            photographer.Fail("cannot draw the menu: it did not open in time");
+            photographer.Fail(common::Tr("cannot draw the menu: it did not open in time"));
         });
         application.exec();
         status = photographer.Status();

@@ -65,7 +65,7 @@ int InitDatabase(const Settings& settings, const std::string& os_user, Notices& 
     const auto& schema = store->Schema();
     const std::string& database = store->Description();
     if (removed_some)
-        std::printf("%s\n", RemovalText(*removed, settings.audit_retention_days).c_str());
+        std::printf("%s\n", RemovalText(*removed, settings.audit_retention_days).Shown().c_str());
     if (!schema.Changed()) {
         std::printf("database %s is at schema version %d already%s\n", database.c_str(), schema.to,
                     removed_some ? "" : "; nothing to do");

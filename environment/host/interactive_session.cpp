@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/terminal/terminal_front_end.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
@@ -26,8 +27,8 @@ int RunInteractive(ModuleLifetime& module, Notices& notices,
                    const std::filesystem::path& log_file) {
     std::atomic<bool> show_requested{false}, quit_requested{false};
     terminal::TerminalFrontEnd terminal({
-        {{KEY_F(2), false}, "F2 show menu", [&] { show_requested = true; }},
-        {{KEY_F(10), false}, "F10 quit", [&] { quit_requested = true; }},
+        {{KEY_F(2), false}, common::Tr("F2 show menu"), [&] { show_requested = true; }},
+        {{KEY_F(10), false}, common::Tr("F10 quit"), [&] { quit_requested = true; }},
     });
     if (const auto failure = terminal.Start()) {
         std::fprintf(stderr, "kevo-host: %s\n", failure->c_str());
@@ -46,18 +47,19 @@ int RunInteractive(ModuleLifetime& module, Notices& notices,
             }
             for (const auto thread : standins.TakeEnded())
                 if (menu.ThreadEnded(thread) && menu.ShowAgain())
-                    notices.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
+                    notices.Tell(common::Text("menu shown again: thread %d ended", thread));
             if (show_requested.exchange(false) && menu.ShowAgain())
-                notices.Tell("menu shown again");
+                notices.Tell(common::Text("menu shown again"));
         }
-        notices.Tell("closing every window");
+        notices.Tell(common::Text("closing every window"));
         EndEveryWindow(menu);
     }
     module.Terminate();
     notices.SetStatusLine(nullptr);
     terminal.Stop();
     if (!menu_seen) {
-        std::fprintf(stderr, "kevo-host: the security service refused the menu to this user\n");
+        std::fprintf(stderr, "kevo-host: %s\n",
+                     common::Tr("the security service refused the menu to this user").c_str());
         return 1;
     }
     return 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/executables/run_log.h"
 #include "environment/host/audit_command.h"
 #include "environment/host/check_command.h"
@@ -75,10 +76,10 @@ std::vector<host::ScriptAction> LoadScript(const std::filesystem::path& path) {
     const std::string shown = common::Echoed(path.string(), common::kEchoedPathCharacters);
     auto parsed = host::ParseScript(host::ReadInputFile(path, "script"));
     if (const auto* error = std::get_if<host::ScriptError>(&parsed))
-        throw std::runtime_error("script " + shown + ": " + error->message);
+        throw common::Failure(common::Text("script %s: %s", shown, error->message));
     auto actions = std::get<std::vector<host::ScriptAction>>(std::move(parsed));
     if (actions.empty())
-        throw std::runtime_error("script " + shown + " holds no action");
+        throw common::Failure(common::Text("script %s holds no action", shown));
     return actions;
 }
 
@@ -88,7 +89,7 @@ int OutputWritten(int status, host::OutputChannel& channel) {
     const int error = channel.Finish();
     if (error == 0)
         return status;
-    return Fail(std::string("cannot write to standard output: ") + std::strerror(error));
+    return Fail(common::Tr("cannot write to standard output: %s", std::strerror(error)));
 }
 
 // Whether the menu opens in a desktop window: forced by --front-end, else where there is a
@@ -120,7 +121,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
 #ifdef KEVO_HAS_TERMINAL
     if (command == host::Command::Run && !desktop)
         if (const auto problem = terminal::TerminalFrontEnd::Unusable())
-            return Fail(*problem + " (print-menu and run-script need none)");
+            return Fail(common::Tr("%s (print-menu and run-script need none)", *problem));
 #endif
     auto store = host::OpenStore(settings, os_user, notices);
     host::SignedInUser user;
@@ -134,11 +135,12 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
         throw;
     }
     explicit_bzero(user.password.data(), user.password.size());
-    notices.Tell("signed in as " + common::Echoed(user.record.name) + " (group " +
-                 common::Echoed(user.record.group) + ")");
+    notices.Tell(common::Text("signed in as %s (group %s)", common::Echoed(user.record.name),
+                              common::Echoed(user.record.group)));
     if (user.administrator_withheld)
-        notices.Tell("the administrator right of " + common::Echoed(user.record.name) +
-                     " is not given: the server did not ask this session's password");
+        notices.Tell(common::Text("the administrator right of %s is not given: the server did "
+                                  "not ask this session's password",
+                                  common::Echoed(user.record.name)));
     // Commands that only read the menu record nothing in the shared tables.
     host::StoreHookup hookup(store, notices,
                              command == host::Command::Run || command == host::Command::RunScript);
@@ -153,8 +155,9 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
             if (const auto removed =
                     host::RemoveExpiredLaunches(*store, settings.audit_retention_days, notices);
                 removed.value_or(0) > 0)
-                std::fprintf(stderr, "kevo-host: %s\n",
-                             host::RemovalText(*removed, settings.audit_retention_days).c_str());
+                std::fprintf(
+                    stderr, "kevo-host: %s\n",
+                    host::RemovalText(*removed, settings.audit_retention_days).Shown().c_str());
         return OutputWritten(host::PrintAudit(*store, settings, user.record, out), channel);
     }
     // Only sessions a person or a script drives launch anything of their own.
@@ -222,7 +225,7 @@ int RunCommand(const host::Settings& settings, const host::LayeredSettings& laye
     host::Notices notices(log);
     const auto os_user = host::OperatingSystemUser();
     if (!os_user)
-        return Fail("cannot find the operating-system user's name");
+        return Fail(common::Tr("cannot find the operating-system user's name"));
     if (settings.command_line.command == host::Command::SetPassword)
         return host::SetPassword(settings, *os_user, notices);
     if (settings.command_line.command == host::Command::InitDb)
@@ -249,11 +252,14 @@ int main(int argc, char** argv) {
     // which stay "C" and so are not read from disk at every start.
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
+    const auto locale_directory = common::LocaleDirectory();
+    common::StartTranslations(locale_directory);
     winrt::control::BecomeHostThread();
     const auto parsed = host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {
-        std::fprintf(stderr, "kevo-host: %s (see kevo-host --help)\n",
-                     common::SafeLine(*parsed.error).c_str());
+        std::fprintf(
+            stderr, "kevo-host: %s\n",
+            common::Tr("%s (see kevo-host --help)", common::SafeLine(*parsed.error)).c_str());
         return kUsageError;
     }
     if (parsed.command_line.command == host::Command::Help) {
@@ -293,10 +299,12 @@ int main(int argc, char** argv) {
         log.Write(host::VersionLine() + " starts");
         for (const auto& notice : layers.OverriddenNotices())
             log.Write(notice);
+        if (const auto problem = common::CatalogueProblem(locale_directory))
+            log.Write(*problem);
         // The stand-in executables report their runs (password masked) to the host's log.
         setenv(standin::kExecutableLogVariable, log.Path().c_str(), 1);
         return RunCommand(settings, layers, ini, log);
     } catch (const std::exception& failure) {
-        return Fail(failure.what());
+        return Fail(common::MessageOf(failure).Shown());
     }
 }

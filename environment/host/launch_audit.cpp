@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "environment/common/translation.h"
 #include "environment/runtime/program_runs.h"
 #include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
@@ -55,14 +56,15 @@ std::optional<std::int64_t> RemoveExpiredLaunches(store::Store& store, int reten
         notices.Tell(RemovalText(removed, retention_days));
         return removed;
     } catch (const std::exception& e) {
-        notices.Tell(e.what());
+        notices.Tell(common::MessageOf(e));
         return std::nullopt;
     }
 }
 
-std::string RemovalText(std::int64_t removed, int retention_days) {
-    return "removed " + std::to_string(removed) + " launches older than " +
-           std::to_string(retention_days) + " days from the audit";
+common::Message RemovalText(std::int64_t removed, int retention_days) {
+    return common::TextN("removed %d launch older than %d days from the audit",
+                         "removed %d launches older than %d days from the audit",
+                         static_cast<unsigned long>(removed), retention_days);
 }
 
 LaunchAudit::LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users)
@@ -98,7 +100,8 @@ void LaunchAudit::Write(store::LaunchRecord launch) {
     try {
         store_->RecordLaunch(launch);
     } catch (const std::exception& e) {
-        notices_.Tell("cannot write the launch of " + launch.key + " to the audit: " + e.what());
+        notices_.Tell(common::Text("cannot write the launch of %s to the audit: %s", launch.key,
+                                   common::MessageOf(e)));
     }
 }
 

@@ -49,6 +49,6 @@ std::string AuditTimeNow();
 std::optional<std::int64_t> RemoveExpiredLaunches(store::Store& store, int retention_days,
                                                   Notices& notices);
 // "removed N launches older than D days from the audit"
-std::string RemovalText(std::int64_t removed, int retention_days);
+common::Message RemovalText(std::int64_t removed, int retention_days);
 
 } // namespace host

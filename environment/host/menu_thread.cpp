@@ -24,18 +24,17 @@ std::optional<winrt::WindowId> MenuThread::Window() const {
     return winrt::control::WindowOfThread(thread_.Number());
 }
 
-std::string MenuThread::Take(const winrt::control::Notification& notification) {
+common::Message MenuThread::Take(const winrt::control::Notification& notification) {
     if (notification.code == kMenuOpen)
-        return "menu open";
+        return common::Text("menu open");
     if (notification.code != kMenuHidden)
-        return "notification " + std::to_string(notification.code) + " (" +
-               std::to_string(notification.parameter) + ") from thread " +
-               std::to_string(notification.from);
+        return common::Text("notification %d (%d) from thread %d", notification.code,
+                            notification.parameter, notification.from);
     hidden_ = true;
     // A thread that has already ended cannot bring the menu back.
     hidden_for_ = ended_.contains(notification.parameter) ? 0 : notification.parameter;
-    return hidden_for_ != 0 ? "menu hidden until thread " + std::to_string(hidden_for_) + " ends"
-                            : "menu hidden";
+    return hidden_for_ != 0 ? common::Text("menu hidden until thread %d ends", hidden_for_)
+                            : common::Text("menu hidden");
 }
 
 bool MenuThread::ThreadEnded(winrt::ThreadNumber thread) {

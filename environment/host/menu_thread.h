@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "environment/common/translation.h"
 #include "environment/host/module_lifetime.h"
 #include "environment/runtime/runtime_control.h"
 #include "platform/host.h"
@@ -31,7 +32,7 @@ class MenuThread {
     std::optional<winrt::WindowId> Window() const;
 
     // Takes a notification that reached thread 1 and says what it means.
-    std::string Take(const winrt::control::Notification& notification);
+    common::Message Take(const winrt::control::Notification& notification);
     // Called when a procedure's thread ended: true when the menu should be shown again (it was
     // hidden for that thread).
     bool ThreadEnded(winrt::ThreadNumber thread);

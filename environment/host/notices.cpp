@@ -3,15 +3,15 @@
 
 namespace host {
 
-void Notices::Tell(const std::string& notice) {
-    log_.Write(notice);
+void Notices::Tell(const common::Message& notice) {
+    log_.Write(notice.English());
     std::function<void(std::string)> status_line;
     {
         std::lock_guard lock(mutex_);
         status_line = status_line_;
     }
     if (status_line)
-        status_line(notice);
+        status_line(notice.Shown());
 }
 
 void Notices::SetStatusLine(std::function<void(std::string)> status_line) {

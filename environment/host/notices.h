@@ -1,11 +1,12 @@
-// What the host tells the person: every notice goes to the log and, when a front end shows a
-// status line, to that line too.
+// What the host tells the person: every notice goes to the log in English and, when a front end
+// shows a status line, to that line too, in the person's language.
 #pragma once
 
 #include <functional>
 #include <mutex>
 #include <string>
 
+#include "environment/common/translation.h"
 #include "environment/host/host_log.h"
 
 namespace host {
@@ -14,7 +15,7 @@ class Notices {
   public:
     explicit Notices(HostLog& log) : log_(log) {}
     // Thread-safe.
-    void Tell(const std::string& notice);
+    void Tell(const common::Message& notice);
     void SetStatusLine(std::function<void(std::string)> status_line);
 
   private:

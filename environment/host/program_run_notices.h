@@ -17,4 +17,8 @@ class ProgramRunNotices {
     ProgramRunNotices& operator=(const ProgramRunNotices&) = delete;
 };
 
+// What a person is told of a program that did not start: "cannot start PROGRAM: reason", the
+// runtime's own reasons in the person's language.
+common::Message CannotStart(const winrt::control::ProgramRun& run);
+
 } // namespace host

@@ -10,8 +10,10 @@
 #include <mutex>
 #include <thread>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/menu_thread.h"
+#include "environment/host/program_run_notices.h"
 #include "environment/host/script_front_end.h"
 #include "environment/host/script_targets.h"
 #include "environment/host/standin_windows.h"
@@ -97,7 +99,7 @@ class Session {
             const auto answer = AnswerNamed(action.target);
             if (answer)
                 front_.PrepareAnswer(*answer);
-            problem = "expected ok, yes, no or cancel";
+            problem = common::Tr("expected ok, yes, no or cancel");
             return answer.has_value();
         }
         if (action.kind == ActionKind::WaitLaunch)
@@ -111,11 +113,11 @@ class Session {
                                 : FrontWindow();
         const auto snapshot = window ? driver_.Snapshot(*window) : std::nullopt;
         if (!snapshot) {
-            problem = "no window is shown";
+            problem = common::Tr("no window is shown");
             return false;
         }
-        problem = "the window did not take it (a missing, hidden or disabled control or row, or "
-                  "no answer in time)";
+        problem = common::Tr("the window did not take it (a missing, hidden or disabled control or "
+                             "row, or no answer in time)");
         return Send(action, *window, *snapshot, problem);
     }
 
@@ -144,7 +146,7 @@ class Session {
         case ActionKind::HotKey: {
             const auto key = HotKeyNamed(action.target);
             if (!key)
-                problem = "expected alt+f11 or alt+f12";
+                problem = common::Tr("expected alt+f11 or alt+f12");
             return key && driver_.PressHotKey(window, *key);
         }
         case ActionKind::Close:
@@ -164,8 +166,9 @@ class Session {
                               return r.position == row && r.mark == wanted;
                           });
         if (!fits) {
-            problem = std::string("the row is not a shown ") +
-                      (wanted == winrt::NodeMark::Closed ? "closed" : "open") + " node";
+            problem = wanted == winrt::NodeMark::Closed
+                          ? common::Tr("the row is not a shown closed node")
+                          : common::Tr("the row is not a shown open node");
             return false;
         }
         return driver_.ToggleNode(window, tree, row);
@@ -174,7 +177,7 @@ class Session {
     bool PostEvent(const std::string& target, std::string& problem) {
         const auto code = UserEventNamed(target);
         if (!code) {
-            problem = "expected 99999 or 1024";
+            problem = common::Tr("expected 99999 or 1024");
             return false;
         }
         return PostToMenu(
@@ -190,7 +193,7 @@ class Session {
         const auto window = menu_.Window();
         const auto before = window ? driver_.Snapshot(*window) : std::nullopt;
         if (!before) {
-            problem = "the menu is not open";
+            problem = common::Tr("the menu is not open");
             return false;
         }
         if (!post(*window))
@@ -208,7 +211,7 @@ class Session {
         const auto deadline = std::chrono::steady_clock::now() + kLaunchTimeout;
         while (std::chrono::steady_clock::now() < deadline) {
             if (const auto failed = NewFailedStart()) {
-                problem = "cannot start " + failed->program + ": " + failed->reason;
+                problem = CannotStart(*failed).Shown();
                 return false;
             }
             const auto procedures = Procedures();
@@ -224,7 +227,7 @@ class Session {
             }
             std::this_thread::sleep_for(kPoll);
         }
-        problem = "nothing was launched";
+        problem = common::Tr("nothing was launched");
         return false;
     }
 
@@ -284,7 +287,7 @@ class Session {
             notices_.Tell(menu_.Take(notification));
         for (const auto thread : standins_.TakeEnded())
             if (menu_.ThreadEnded(thread) && menu_.ShowAgain()) {
-                notices_.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
+                notices_.Tell(common::Text("menu shown again: thread %d ended", thread));
                 if (const auto window = menu_.Window())
                     driver_.WaitUntil(*window, [](const WindowSnapshot& s) {
                         return !s.hidden && s.waiting_for_input;
@@ -382,12 +385,12 @@ int RunScript(ModuleLifetime& module, Notices& notices, const std::vector<Script
     Session session(module, notices, log_file, out);
     bool taken = session.WaitForMenu();
     if (!taken)
-        out << "the security service refused the menu to this user\n";
+        out << common::Tr("the security service refused the menu to this user") << "\n";
     for (std::size_t i = 0; taken && i < actions.size(); ++i) {
         std::string problem;
         taken = session.Take(actions[i], problem);
         if (!taken)
-            out << "line " << actions[i].line << ": cannot " << actions[i].source << ": " << problem
+            out << common::Tr("line %d: cannot %s: %s", actions[i].line, actions[i].source, problem)
                 << "\n";
     }
     session.End();

@@ -3,10 +3,12 @@
 // security service, or the programs the menu runs, as another user's name or group.
 #include "environment/host/session_globals.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "platform/shared_data.h"
 
 namespace host {
@@ -25,30 +27,30 @@ template <class Global> constexpr std::size_t WidthOf(const Global&) {
     return Global::kWidth;
 }
 
-std::string Named(const Filling& filling) {
-    std::string message = std::string(filling.source);
-    if (!filling.secret)
-        message += " \"" + common::Echoed(filling.value) + "\"";
-    return message;
+common::Message Named(const Filling& filling) {
+    return filling.secret ? common::Message::Catalogued(std::string(filling.source))
+                          : common::Message::Verbatim(std::string(filling.source) + " \"" +
+                                                      common::Echoed(filling.value) + "\"");
 }
 
-// Why the value cannot be handed on as it is, or empty. A global is blank-padded and, for some,
+// Why the value cannot be handed on as it is, or nothing. A global is blank-padded and, for some,
 // zero-terminated: a stored value with a blank at either end or a zero byte would come back out
 // as another value, another user's name or group.
-std::string Problem(const Filling& filling) {
+std::optional<common::Message> Problem(const Filling& filling) {
     const std::string& value = filling.value;
     if (value.size() > filling.width)
-        return Named(filling) + " is " + std::to_string(value.size()) + " bytes long, but " +
-               std::string(filling.global) + " holds " + std::to_string(filling.width);
+        return common::TextN("%2$s is %1$d byte long, but %3$s holds %4$d",
+                             "%2$s is %1$d bytes long, but %3$s holds %4$d", value.size(),
+                             Named(filling), std::string(filling.global), filling.width);
     if (!filling.stored)
-        return {};
+        return std::nullopt;
     if (value.starts_with(' ') || value.ends_with(' '))
-        return Named(filling) + " starts or ends with a blank, which " +
-               std::string(filling.global) + " would not keep";
+        return common::Text("%s starts or ends with a blank, which %s would not keep",
+                            Named(filling), std::string(filling.global));
     if (value.find('\0') != std::string::npos)
-        return Named(filling) + " holds a zero byte, which would end it in " +
-               std::string(filling.global);
-    return {};
+        return common::Text("%s holds a zero byte, which would end it in %s", Named(filling),
+                            std::string(filling.global));
+    return std::nullopt;
 }
 
 } // namespace
@@ -62,16 +64,16 @@ void FillSessionGlobals(const SignedInUser& user, const Settings& settings) {
         {"users.user_group", record.group, "GLO:GRUPO", WidthOf(GLO::GRUPO), false, true},
         {"users.company", record.company, "GLO:COMPANIA", WidthOf(GLO::COMPANIA), false, true},
         {"users.paso", record.paso, "ZEG:PASO", WidthOf(ZEG::PASO)},
-        {"the password", user.password, "GLO:PASSWORD", WidthOf(GLO::PASSWORD), true},
+        {N_("the password"), user.password, "GLO:PASSWORD", WidthOf(GLO::PASSWORD), true},
         {"setting application", settings.application, "ZEG:APLICACION", WidthOf(ZEG::APLICACION)},
         {"setting flags", settings.flags, "GLO:BOTON", WidthOf(GLO::BOTON)},
         {"setting hide_tree", settings.hide_tree, "ZEG:OCULTAARBOL", WidthOf(ZEG::OCULTAARBOL)},
         {"setting version", settings.version, "ZEG:CNFOPCION", WidthOf(ZEG::CNFOPCION)},
     };
     for (const Filling& filling : fillings)
-        if (const std::string problem = Problem(filling); !problem.empty())
-            throw std::runtime_error("cannot sign in as " + common::Echoed(record.name) + ": " +
-                                     problem);
+        if (const auto problem = Problem(filling))
+            throw common::Failure(
+                common::Text("cannot sign in as %s: %s", common::Echoed(record.name), *problem));
 
     GLO::USUARIO.Set(record.name);
     GLO::PASSWORD.Set(user.password);

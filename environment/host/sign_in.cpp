@@ -8,14 +8,15 @@
 #include <thread>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/password_input.h"
 #include "environment/store/password_hash.h"
 
 namespace host {
 namespace {
 
-std::runtime_error Refusal(std::string_view user, const std::string& reason) {
-    return std::runtime_error("cannot sign in as " + common::Echoed(user) + ": " + reason);
+common::Failure Refusal(std::string_view user, const common::Message& reason) {
+    return common::Failure(common::Text("cannot sign in as %s: %s", common::Echoed(user), reason));
 }
 
 } // namespace
@@ -34,12 +35,12 @@ SignedInUser Authenticate(store::Store& store, std::string_view user, std::strin
     if (!known || !current || !matches)
         explicit_bzero(password.data(), password.size());
     if (old_form_matches)
-        throw Refusal(user, "the stored password is of an old, weak form that is no longer "
-                            "accepted; an administrator must set it again with kevo-host "
-                            "set-password " +
-                                common::Echoed(user));
+        throw Refusal(user, common::Text("the stored password is of an old, weak form that is no "
+                                         "longer accepted; an administrator must set it again "
+                                         "with kevo-host set-password %s",
+                                         common::Echoed(user)));
     if (!known || !matches)
-        throw Refusal(user, "wrong user name or password");
+        throw Refusal(user, common::Text("wrong user name or password"));
     return {*record, std::move(password)};
 }
 
@@ -50,13 +51,14 @@ namespace {
 SignedInUser SignInOnServer(store::Store& store, const std::string& wanted) {
     const std::string role = store.SessionRole();
     if (!wanted.empty() && wanted != role)
-        throw Refusal(wanted, "on a server, a person signs in as the server role of that name; "
-                              "name it with user= in the connection string, and its password in "
-                              "~/.pgpass");
+        throw Refusal(wanted, common::Text("on a server, a person signs in as the server role of "
+                                           "that name; name it with user= in the connection "
+                                           "string, and its password in ~/.pgpass"));
     auto record = store.User(role);
     if (!record)
-        throw Refusal(role, "the database " + store.Description() +
-                                " has no user of that name (an administrator adds one with SQL)");
+        throw Refusal(role, common::Text("the database %s has no user of that name (an "
+                                         "administrator adds one with SQL)",
+                                         store.Description()));
     SignedInUser user{*record, {}};
     if (record->administrator && !store.SignedInWithPassword()) {
         user.record.administrator = false;
@@ -94,9 +96,10 @@ SignedInUser ThrottledAuthenticate(store::Store& store, const Settings& settings
         store.ClearSignInFailures(user);
         return signed_in;
     } catch (const std::runtime_error& refusal) {
-        throw std::runtime_error(std::string(refusal.what()) + " (" + std::to_string(attempt) +
-                                 " failed in a row under this name; the next try waits " +
-                                 Seconds(SignInWait(settings.sign_in_delay, attempt + 1)) + ")");
+        throw common::Failure(
+            common::Text("%s (%d failed in a row under this name; the next try waits %s)",
+                         common::MessageOf(refusal), attempt,
+                         Seconds(SignInWait(settings.sign_in_delay, attempt + 1))));
     }
 }
 
@@ -109,14 +112,15 @@ SignedInUser SignIn(store::Store& store, const Settings& settings, const std::st
     if (wanted.empty() || wanted == os_user) {
         auto record = store.User(os_user);
         if (!record)
-            throw Refusal(os_user, "the database " + store.Description() +
-                                       " has no user of that name (add one with SQL)");
+            throw Refusal(os_user, common::Text("the database %s has no user of that name (add one "
+                                                "with SQL)",
+                                                store.Description()));
         return {*record, {}};
     }
-    auto password = ReadPassword("Password for " + common::Echoed(wanted) + ": ",
+    auto password = ReadPassword(common::Tr("Password for %s: ", common::Echoed(wanted)),
                                  settings.command_line.password_from_stdin);
     if (!password)
-        throw Refusal(wanted, "no password was given");
+        throw Refusal(wanted, common::Text("no password was given"));
     return ThrottledAuthenticate(store, settings, wanted, std::move(*password));
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "environment/common/translation.h"
 #include "platform/fixed_text.h"
 #include "platform/window_runtime.h"
 
@@ -37,21 +38,25 @@ ControlDefinition LinesList() {
 ControlDefinition CloseButton() {
     ControlDefinition button =
         Control(kCloseControl, "?CLOSE", ControlKind::Button, 176, 112, 60, 14);
-    button.text = "&Close";
+    // The catalogue keeps its translations for the life of the program.
+    button.text = common::Translated(N_("&Close"));
     return button;
 }
 
-const std::array<ControlDefinition, 2> kControls = {LinesList(), CloseButton()};
-
-const winrt::WindowDefinition kDefinition{.resource = "KEVOHOST",
-                                          .name = "standin",
-                                          .label = "",
-                                          .width = 240,
-                                          .height = 130,
-                                          .font = {"MS Sans Serif", 8, -1, 400},
-                                          .background = kPanelBackground,
-                                          .icon = 0,
-                                          .controls = kControls};
+// Made at the first window, once the catalogue is bound.
+const winrt::WindowDefinition& Definition() {
+    static const std::array<ControlDefinition, 2> controls = {LinesList(), CloseButton()};
+    static const winrt::WindowDefinition definition{.resource = "KEVOHOST",
+                                                    .name = "standin",
+                                                    .label = "",
+                                                    .width = 240,
+                                                    .height = 130,
+                                                    .font = {"MS Sans Serif", 8, -1, 400},
+                                                    .background = kPanelBackground,
+                                                    .icon = 0,
+                                                    .controls = controls};
+    return definition;
+}
 
 class Lines : public winrt::ListSource {
   public:
@@ -72,7 +77,7 @@ class Lines : public winrt::ListSource {
 
 // Every empty value is listed the same way, so an empty one is told from one not handed over.
 std::string OrBlank(std::string value) {
-    return value.empty() ? "(blank)" : value;
+    return value.empty() ? common::Tr("(blank)") : value;
 }
 
 // The positions of GLO:BOTON that hold something other than a blank.
@@ -92,12 +97,13 @@ bool Ends(const winrt::Event& event) {
 // The lines the window lists: procedure, argument, thread and hand-over globals.
 std::vector<std::string> StandInLines(const standin::Call& call) {
     const auto& g = call.globals;
-    std::vector<std::string> lines = {"Module: " + call.module, "Procedure: " + call.key,
-                                      "Thread: " + std::to_string(call.thread)};
+    std::vector<std::string> lines = {common::Tr("Module: %s", call.module),
+                                      common::Tr("Procedure: %s", call.key),
+                                      common::Tr("Thread: %d", call.thread)};
     if (call.argument)
-        lines.push_back("Argument: " + *call.argument);
+        lines.push_back(common::Tr("Argument: %s", *call.argument));
     for (const auto& more : call.more_arguments)
-        lines.push_back("Also received: " + more);
+        lines.push_back(common::Tr("Also received: %s", more));
     lines.insert(lines.end(),
                  {"GLO:MODULO = " + OrBlank(g.MODULO), "GLO:E_D = " + OrBlank(g.E_D),
                   "GLO:BOTON = " + FlagPositions(g.BOTON),
@@ -115,7 +121,7 @@ void RunStandInWindow(const standin::Call& call) {
     std::array<winrt::Binding, 1> bindings{};
     bindings[0].control = kLinesControl;
     bindings[0].list = &lines;
-    winrt::Window* window = winrt::CreateWindow(kDefinition, bindings);
+    winrt::Window* window = winrt::CreateWindow(Definition(), bindings);
     if (!window)
         return;
     winrt::Open(*window);

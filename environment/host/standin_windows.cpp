@@ -4,6 +4,7 @@
 // caller's thread, the menu's, which waits for it as for any call.
 #include "environment/host/standin_windows.h"
 
+#include "environment/common/translation.h"
 #include "environment/host/standin_window.h"
 #include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
@@ -17,17 +18,17 @@ StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended) {
             ++running_;
         }
         if (call.on_callers_thread) {
-            notices.Tell(call.key + " called on the menu's thread");
+            notices.Tell(common::Text("%s called on the menu's thread", call.key));
             RunStandInWindow(call);
-            notices.Tell(call.key + " returned to the menu");
+            notices.Tell(common::Text("%s returned to the menu", call.key));
             std::lock_guard lock(mutex_);
             --running_;
             return;
         }
-        notices.Tell(call.key + " started on thread " + std::to_string(call.thread));
+        notices.Tell(common::Text("%s started on thread %d", call.key, call.thread));
         auto window = winrt::control::Run([call] { RunStandInWindow(call); });
         window.Join();
-        notices.Tell(call.key + " on thread " + std::to_string(call.thread) + " ended");
+        notices.Tell(common::Text("%s on thread %d ended", call.key, call.thread));
         {
             std::lock_guard lock(mutex_);
             --running_;

@@ -4,6 +4,8 @@
 
 #include "environment/host/private_directory.h"
 
+#include "environment/common/translation.h"
+
 #include "environment/bdcom/table_source.h"
 #include "environment/store/location.h"
 #include "environment/store/store_security_policy.h"
@@ -23,14 +25,16 @@ std::string Joined(const std::vector<std::string>& names) {
 
 store::SecurityDialogs Dialogs(Notices& notices) {
     return {[&notices](std::string_view procedure) {
-                notices.Tell("window of " + std::string(procedure) +
-                             " handed to the security service");
+                notices.Tell(common::Text("window of %s handed to the security service",
+                                          std::string(procedure)));
             },
             [&notices](const std::vector<std::string>& controls) {
-                notices.Tell("security definition opened for " + std::to_string(controls.size()) +
-                             " controls");
-                winrt::Message("Controls under security:" + Joined(controls), "Security definition",
-                               winrt::Icon::Information, winrt::kOk, winrt::kOk);
+                notices.Tell(common::TextN("security definition opened for %d control",
+                                           "security definition opened for %d controls",
+                                           controls.size()));
+                winrt::Message(common::Tr("Controls under security:") + Joined(controls),
+                               common::Tr("Security definition"), winrt::Icon::Information,
+                               winrt::kOk, winrt::kOk);
             }};
 }
 
@@ -39,8 +43,8 @@ store::SecurityDialogs Dialogs(Notices& notices) {
 std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::string& os_user,
                                         Notices& notices, std::optional<store::SchemaUse> use) {
     if (settings.database.empty())
-        throw std::runtime_error("cannot find a place for the database: HOME is not set; "
-                                 "name one with --db");
+        throw common::Failure(common::Text("cannot find a place for the database: HOME is not "
+                                           "set; name one with --db"));
     if (settings.default_database) {
         std::error_code error; // opening the database reports a folder that could not be made
         CreatePrivateDirectories(std::filesystem::path(settings.database).parent_path(), error);
@@ -53,17 +57,20 @@ std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::str
         use.value_or(on_server ? store::SchemaUse::Require : store::SchemaUse::Prepare));
     const auto& schema = opened->Schema();
     if (schema.Created())
-        notices.Tell("created database " + opened->Description() + " with the default data for " +
-                     (on_server ? opened->SessionRole() : os_user));
+        notices.Tell(common::Text("created database %s with the default data for %s",
+                                  opened->Description(),
+                                  on_server ? opened->SessionRole() : os_user));
     else if (schema.Changed())
-        notices.Tell("upgraded database " + opened->Description() + " from schema version " +
-                     std::to_string(schema.from) + " to " + std::to_string(schema.to));
+        notices.Tell(common::Text("upgraded database %s from schema version %d to %d",
+                                  opened->Description(), schema.from, schema.to));
     return opened;
 }
 
 StoreHookup::StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables)
     : answers_(std::make_shared<store::MenuAnswers>(store)) {
-    auto report = [&notices](const std::string& message) { notices.Tell(message); };
+    auto report = [&notices](const std::string& message) {
+        notices.Tell(common::Message::Verbatim(message));
+    };
     zeglib::InstallPolicy(
         std::make_shared<store::StoreSecurityPolicy>(answers_, report, Dialogs(notices)));
     varsis::InstallSource(std::make_shared<store::StoreVariableSource>(answers_, report));

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "environment/common/translation.h"
+
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -139,7 +141,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
             run.reason = run.executable.string() + " is not an executable file";
         } else {
             run.outcome = ProgramOutcome::NotFound;
-            run.reason = "not found in the directory of executables or PATH";
+            run.reason = N_("not found in the directory of executables or PATH");
         }
         return run;
     }

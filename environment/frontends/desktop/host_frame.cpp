@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include "environment/frontends/desktop/translated_text.h"
+
 namespace desktop {
 namespace {
 
@@ -61,14 +63,14 @@ HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions
     setWindowTitle(title);
     area_ = new QMdiArea(this);
     setCentralWidget(area_);
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Quit"), QKeySequence::Quit, this, [this] { actions_.quit(); });
-    window_menu_ = menuBar()->addMenu(tr("&Window"));
+    QMenu* file = menuBar()->addMenu(Tr("&File"));
+    file->addAction(Tr("&Quit"), QKeySequence::Quit, this, [this] { actions_.quit(); });
+    window_menu_ = menuBar()->addMenu(Tr("&Window"));
     connect(window_menu_, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
     FillWindowMenu();
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("&Keys"), this,
-                    [this] { QMessageBox::information(this, tr("Keys"), actions_.keys_help); });
+    QMenu* help = menuBar()->addMenu(Tr("&Help"));
+    help->addAction(Tr("&Keys"), this,
+                    [this] { QMessageBox::information(this, Tr("Keys"), actions_.keys_help); });
     status_ = new QLabel(this);
     path_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
@@ -84,12 +86,12 @@ HostFrame::~HostFrame() {
 
 void HostFrame::FillWindowMenu() {
     window_menu_->clear();
-    window_menu_->addAction(tr("Show the &menu"), QKeySequence(Qt::Key_F2), this,
+    window_menu_->addAction(Tr("Show the &menu"), QKeySequence(Qt::Key_F2), this,
                             [this] { actions_.show_menu(); });
     window_menu_->addSeparator();
     for (const auto& [id, shown] : windows_) {
         const QString title = shown->widget->Shown().title.empty()
-                                  ? tr("(untitled)")
+                                  ? Tr("(untitled)")
                                   : QString::fromStdString(shown->widget->Shown().title);
         window_menu_->addAction(title, this, [this, id = id] {
             const auto found = windows_.find(id);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/terminal/text_fit.h"
 
 namespace terminal {
@@ -18,9 +19,9 @@ struct ButtonFace {
     Button button;
     std::string_view label;
 };
-constexpr std::array kButtonFaces = {ButtonFace{winrt::kOk, "OK"}, ButtonFace{winrt::kYes, "Yes"},
-                                     ButtonFace{winrt::kNo, "No"},
-                                     ButtonFace{winrt::kCancel, "Cancel"}};
+constexpr std::array kButtonFaces = {
+    ButtonFace{winrt::kOk, N_("OK")}, ButtonFace{winrt::kYes, N_("Yes")},
+    ButtonFace{winrt::kNo, N_("No")}, ButtonFace{winrt::kCancel, N_("Cancel")}};
 
 struct IconFace {
     winrt::Icon icon;
@@ -35,10 +36,11 @@ constexpr std::int32_t kFace = 0xC8D0D4;
 constexpr std::int32_t kTitle = 0x800000;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
+// The button's label in the person's language; its first letter picks it.
 std::string_view LabelOf(Button button) {
     for (const auto& face : kButtonFaces)
         if (face.button == button)
-            return face.label;
+            return common::Translated(face.label.data());
     return "?";
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/terminal/cell_layout.h"
 #include "environment/frontends/terminal/colour_pairs.h"
 #include "environment/frontends/terminal/drop_box.h"
@@ -39,8 +40,6 @@ constexpr std::int32_t kLineForeground = 0x000000;
 constexpr std::int32_t kLineBackground = 0xC8D0D4;
 constexpr std::int32_t kWarningBackground = 0x00FFFF;
 
-const char* const kCloseFirstQuestion = "Close the menu?";
-const char* const kKeysCaption = "Keys";
 
 bool Shown(const WindowSnapshot& snapshot) {
     return snapshot.opened && !snapshot.hidden;
@@ -106,7 +105,8 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 
 std::optional<std::string> TerminalFrontEnd::Unusable() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return "cannot start the terminal: standard input and output are not a terminal";
+        return common::Tr("cannot start the terminal: standard input and output are not a "
+                          "terminal");
     return std::nullopt;
 }
 
@@ -180,15 +180,15 @@ winrt::Button TerminalFrontEnd::AskMessage(const winrt::MessageBoxRequest& reque
 
 void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        started.set_value(
-            "cannot start the terminal: standard input and output are not a terminal");
+        started.set_value(*Unusable());
         return;
     }
     screen_->terminal = newterm(nullptr, stdout, stdin);
     if (!screen_->terminal) {
         const char* term = std::getenv("TERM");
-        started.set_value("cannot start the terminal: unknown terminal type " +
-                          std::string(term ? term : "(TERM not set)"));
+        started.set_value(term ? common::Tr("cannot start the terminal: unknown terminal type %s",
+                                            std::string(term))
+                               : common::Tr("cannot start the terminal: TERM is not set"));
         return;
     }
     set_term(screen_->terminal);
@@ -340,7 +340,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
     const bool typing = shown && IsEntry(shown->Control(screen.views[screen.current].focus));
     if (key.code == KEY_F(1) || (key.code == '?' && !key.alt && !typing)) {
         winrt::MessageBoxRequest help;
-        help.caption = kKeysCaption;
+        help.caption = common::Tr("Keys");
         help.text = HelpBoxText(HostKeyLabels());
         Ask(help, nullptr);
         return;
@@ -365,7 +365,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
         if (screen.current == order_.front()) {
             winrt::MessageBoxRequest question;
             question.caption = snapshot.title;
-            question.text = kCloseFirstQuestion;
+            question.text = common::Tr("Close the menu?");
             question.icon = winrt::Icon::Question;
             question.buttons = winrt::kYes | winrt::kNo;
             question.default_button = winrt::kNo;
@@ -487,10 +487,8 @@ void TerminalFrontEnd::Draw() {
     erase();
     curs_set(0);
     if (COLS < kSmallestColumns || LINES < kSmallestRows) {
-        const std::string message = "Terminal " + std::to_string(COLS) + "x" +
-                                    std::to_string(LINES) +
-                                    " is too small: " + std::to_string(kSmallestColumns) + "x" +
-                                    std::to_string(kSmallestRows) + " at least";
+        const std::string message = common::Tr("Terminal %dx%d is too small: %dx%d at least", COLS,
+                                               LINES, kSmallestColumns, kSmallestRows);
         const auto lines = Wrapped(message, std::max(1, COLS));
         for (int i = 0; i < LINES && i < static_cast<int>(lines.size()); ++i)
             mvaddstr(i, 0, Head(lines[static_cast<std::size_t>(i)], COLS).c_str());
@@ -502,12 +500,12 @@ void TerminalFrontEnd::Draw() {
         screen.colours.Attribute(kTitleForeground, kTitleBackground) | A_BOLD;
     PutLine(LINES - 1, HelpLine(PlaceOfKeys(), HostKeyLabels(), COLS), line_attribute);
     if (screen.current == 0) {
-        PutLine(0, " No window is shown", title_attribute);
+        PutLine(0, " " + common::Tr("No window is shown"), title_attribute);
         // How to get a window back: the host's keys, in the middle of the screen.
         std::string keys;
         for (const auto& label : HostKeyLabels())
             keys += (keys.empty() ? "" : "   ") + label;
-        mvaddstr(LINES / 2 - 1, 0, Centred("No window is shown.", COLS).c_str());
+        mvaddstr(LINES / 2 - 1, 0, Centred(common::Tr("No window is shown."), COLS).c_str());
         mvaddstr(LINES / 2, 0, Centred(keys, COLS).c_str());
         PutLine(LINES - 2, status_, line_attribute);
     } else {
@@ -521,19 +519,18 @@ void TerminalFrontEnd::Draw() {
             if (id == screen.current)
                 number = count;
         }
-        std::string title = " " + snapshot.title + "   [window " + std::to_string(number) + " of " +
-                            std::to_string(count) + "]";
+        std::string title =
+            " " + snapshot.title + "   [" + common::Tr("window %d of %d", number, count) + "]";
         const CellBox cells = WindowCells(*snapshot.definition);
         const bool small = LINES - kChromeRows < cells.rows || COLS < cells.columns;
         attr_t title_shown = title_attribute;
         if (small) {
             // The status line is the focused control's: the size warning takes the title line,
             // before the title when both do not fit.
-            const std::string warning = "Terminal " + std::to_string(COLS) + "x" +
-                                        std::to_string(LINES) + " is smaller than the window (" +
-                                        std::to_string(cells.columns) + "x" +
-                                        std::to_string(cells.rows + kChromeRows) + ")";
-            const std::string full = warning + ": the view follows the focus";
+            const std::string warning =
+                common::Tr("Terminal %dx%d is smaller than the window (%dx%d)", COLS, LINES,
+                           cells.columns, cells.rows + kChromeRows);
+            const std::string full = common::Tr("%s: the view follows the focus", warning);
             if (Columns(title) + 3 + Columns(full) <= COLS)
                 title += "   " + full;
             else if (Columns(title) + 3 + Columns(warning) <= COLS)

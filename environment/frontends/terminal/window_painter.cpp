@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/terminal/cell_layout.h"
 #include "environment/frontends/terminal/line_editor.h"
 #include "environment/frontends/terminal/text_fit.h"
@@ -210,7 +211,7 @@ struct Painter {
             for (const auto& choice : control.choices)
                 if (choice.position == list.selected_row)
                     text = choice.text;
-        const std::string tail = " (in a closed branch)";
+        const std::string tail = " " + common::Tr("(in a closed branch)");
         const int room = box.columns - 1 - Columns(tail) - 2;
         Put(box.row + box.rows - 1, box.column,
             FitPadded("▸ " + Fit(text, room) + tail, box.columns - 1), plain | A_REVERSE);
