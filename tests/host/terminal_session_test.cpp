@@ -341,6 +341,22 @@ const std::vector<Walk> kWalks = {
       {{"Escape", "F1"}, {"─ Keys ─"}},
       {{"resize:60x50"}, {"─ Keys ─", "Ctrl+W"}, {"Terminal 80x24"}},
       {{"Escape"}, {"+ Ayuda"}, {"─ Keys ─"}}}},
+    // The host's own texts in the person's language; the system's own stay as they are.
+    {"SpanishKeysQuestionsAndButtons",
+     120,
+     50,
+     {kStarted,
+      {{}, {"\nF1 ayuda  Intro buscar", "menú abierto", " Sistema de Salud Ocupacional"}},
+      {Typed("xyz", {"Enter"}), {"─ Search results ─", "(!) 'xyz' not found.", "[ Sí ]", "[ No ]"}},
+      {{"n", "F1"}, {"─ Teclas ─", "esta lista (? fuera del campo de búsqueda)"}},
+      {{"Escape", "BTab", "BTab", "C-w"}, {"¿Cerrar el menú?", "Expandir Todo"}, {"─ Teclas ─"}},
+      {{"n"}, {"letra saltar"}, {"¿Cerrar el menú?"}}},
+     "LANGUAGE=es"},
+    {"SpanishTextThatDoesNotFitIsCut",
+     24,
+     12,
+     {{{}, {"\n La terminal de 24x12 e…", "menú abier…\nF1 ayuda"}}},
+     "LANGUAGE=es"},
 };
 
 class TerminalWalk : public TerminalSession, public ::testing::WithParamInterface<Walk> {

@@ -1,0 +1,168 @@
+// The host's texts in the language the person asks for, the log, the system's own texts and the
+// output for scripts the same in every language, and a catalogue that cannot be read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/host/host_fixture.h"
+
+namespace hosttest {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+const Environment kNoLanguage = {
+    {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}};
+const Environment kSpanish = {{"LANGUAGE", "es"}, {"LC_ALL", "C.UTF-8"}};
+
+const std::string kScript = "press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\nclose\n";
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The transcript's lines that show the menu window: the system's own texts.
+std::vector<std::string> MenuLines(const std::string& transcript) {
+    auto lines = testsupport::LinesStartingWith(transcript, "  window \"Sistema de Salud");
+    EXPECT_FALSE(lines.empty()) << transcript;
+    return lines;
+}
+
+class HostLanguage : public HostFixture {
+  protected:
+    void SetUp() override { CreateDatabase(); }
+};
+
+TEST_F(HostLanguage, HelpSignInAndSessionSpeakTheAskedLanguageWhileTheLogStaysEnglish) {
+    struct Case {
+        const char* name;
+        Environment environment;
+        std::vector<std::string> help, refusal, transcript;
+    };
+    const std::vector<Case> cases = {
+        {"none set",
+         kNoLanguage,
+         {"usage: kevo-host", "show this help and exit"},
+         {"kevo-host: cannot sign in as nobody: wrong user name or password"},
+         {"  host: menu open", "Procedure: HOC:BRWEMPF", "host: menu shown again: thread 3 ended"}},
+        {"LANGUAGE=es",
+         kSpanish,
+         {"uso: kevo-host [ORDEN] [OPCIONES]", "mostrar esta ayuda y salir"},
+         {"kevo-host: no se puede iniciar sesión como nobody: nombre de usuario o contraseña "
+          "incorrectos"},
+         {"  host: menú abierto", "Procedimiento: HOC:BRWEMPF",
+          "host: menú mostrado de nuevo: terminó el hilo 3", "GLO:E_D = (en blanco)"}},
+        // An unknown language first, then a country's Spanish: gettext falls back to es.
+        {"LANGUAGE=fr:es_CO, LANG=C.UTF-8",
+         {{"LANGUAGE", "fr:es_CO"}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}},
+         {"mostrar esta ayuda y salir"},
+         {"no se puede iniciar sesión como nobody"},
+         {"  host: menú abierto"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        environment_ = c.environment;
+        const auto help = Host({"--help"});
+        EXPECT_EQ(help.exit_code, 0);
+        for (const auto& text : c.help)
+            EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+        const auto refused = Host({"print-menu", "--user", "nobody", "--password-stdin"}, "x\n");
+        EXPECT_EQ(refused.exit_code, 1);
+        for (const auto& text : c.refusal)
+            EXPECT_NE(refused.err.find(text), std::string::npos) << text << "\n" << refused.err;
+        const auto session = Script(kScript);
+        EXPECT_EQ(session.exit_code, 0) << session.err;
+        for (const auto& text : c.transcript)
+            EXPECT_NE(session.out.find(text), std::string::npos) << text << "\n" << session.out;
+    }
+    const std::string log = ReadFile(Log());
+    EXPECT_EQ(Count(log, "failed sign-in: cannot sign in as nobody: wrong user name or password"),
+              cases.size())
+        << log;
+    EXPECT_EQ(Count(log, "kevo-host: menu open"), cases.size()) << log;
+    EXPECT_EQ(log.find("menú"), std::string::npos) << log;
+}
+
+TEST_F(HostLanguage, SystemsTextsAndOutputForScriptsAreTheSameInEveryLanguage) {
+    struct Output {
+        std::string plain, json, explained, menu_lines;
+    };
+    auto outputs = [this](const Environment& environment) {
+        environment_ = environment;
+        const auto plain = Host({"print-menu", "--format", "tsv"});
+        const auto json = Host({"print-menu", "--format", "json"});
+        const auto explained = Host({"explain"});
+        const auto session = Script(kScript);
+        std::string menu_lines;
+        for (const auto& line : MenuLines(session.out))
+            menu_lines += line + "\n";
+        return Output{plain.out, json.out, explained.out, menu_lines};
+    };
+    const Output english = outputs(kNoLanguage);
+    const Output spanish = outputs(kSpanish);
+    EXPECT_NE(english.plain.find("\tHistoria Ocupacional\t"), std::string::npos);
+    EXPECT_EQ(english.plain, spanish.plain);
+    EXPECT_EQ(english.json, spanish.json);
+    EXPECT_NE(english.explained.find("item\tstate\ttext\tkey\trule"), std::string::npos);
+    EXPECT_EQ(english.explained, spanish.explained);
+    EXPECT_NE(english.menu_lines.find("selected 7 \"Historia Ocupacional\""), std::string::npos);
+    EXPECT_EQ(english.menu_lines, spanish.menu_lines);
+}
+
+TEST_F(HostLanguage, GarbageInTheLanguageVariablesChangesNothing) {
+    environment_ = kNoLanguage;
+    const auto english = Host({"--help"}).out;
+    for (const std::string& garbage : std::vector<std::string>{
+             "xx", "../../../../tmp", "\x01\x1b[2J", ":::", std::string(5000, 'q'), "C"}) {
+        SCOPED_TRACE(garbage.substr(0, 20));
+        for (const char* variable : {"LANGUAGE", "LANG"}) {
+            environment_ = {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "C.UTF-8"}};
+            environment_[variable] = garbage;
+            EXPECT_EQ(Host({"--help"}).out, english);
+            const auto refused =
+                Host({"print-menu", "--user", "nobody", "--password-stdin"}, "x\n");
+            EXPECT_NE(refused.err.find("wrong user name or password"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(ReadFile(Log()).find("catalogue"), std::string::npos) << ReadFile(Log());
+}
+
+// A copy of the program without its catalogue, or with a damaged one, in Spanish: English texts
+// and one warning in the log for each start.
+using UnreadableCatalogue = InstalledCopy;
+
+TEST_F(UnreadableCatalogue, LeavesTheTextsEnglishWithOneWarning) {
+    const auto catalogue = Installed("share") / "locale" / "es" / "LC_MESSAGES" / "kevo.mo";
+    const std::string real = ReadFile(std::filesystem::path(KEVO_HOST).parent_path().parent_path() /
+                                      "share/locale/es/LC_MESSAGES/kevo.mo");
+    ASSERT_GT(real.size(), 100u);
+    struct Case {
+        const char* name;
+        std::optional<std::string> content;
+    };
+    environment_ = kSpanish;
+    for (const Case& c : {Case{"missing", std::nullopt}, Case{"not a catalogue", "not a catalogue"},
+                          Case{"cut short", real.substr(0, 40)}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Log());
+        if (c.content) {
+            std::filesystem::create_directories(catalogue.parent_path());
+            WriteFile(catalogue, *c.content);
+        }
+        const auto refused = Host({"print-menu", "--user", "nobody", "--password-stdin"}, "x\n");
+        EXPECT_NE(refused.err.find("cannot sign in as nobody: wrong user name or password"),
+                  std::string::npos)
+            << refused.err;
+        const std::string log = ReadFile(Log());
+        EXPECT_EQ(Count(log, "cannot read the message catalogue " + catalogue.string() +
+                                 " (missing or damaged): the texts stay English"),
+                  1u)
+            << log;
+    }
+}
+
+} // namespace
+} // namespace hosttest
