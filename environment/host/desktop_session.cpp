@@ -13,6 +13,7 @@
 
 #include "environment/common/translation.h"
 #include "environment/frontends/desktop/desktop_front_end.h"
+#include "environment/frontends/desktop/qt_translations.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
 #include "environment/host/window_shutdown.h"
@@ -244,6 +245,7 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
     options_log = options.log;
     qInstallMessageHandler(OnQtMessage);
     QApplication application(argument_count, arguments);
+    desktop::InstallQtTranslations(common::LanguageInUse());
     bool seen = false;
     {
         Session session(module, notices, options);
@@ -265,6 +267,7 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
     options_log = options.log;
     qInstallMessageHandler(OnQtMessage);
     QApplication application(argument_count, arguments);
+    desktop::InstallQtTranslations(common::LanguageInUse());
     int status = 1;
     {
         Session session(module, notices, options);
