@@ -32,6 +32,9 @@ QMessageBox* MessageDialogOf(const winrt::MessageBoxRequest& request, QWidget* p
     box->setText(QString::fromStdString(request.text)
                      .replace("\r\n", "\n")
                      .replace(QChar('|'), QChar('\n')));
+    // A screen reader reads the box as a whole: its caption, then its text.
+    box->setAccessibleName(box->windowTitle());
+    box->setAccessibleDescription(box->text());
     for (const IconFace& face : kIcons)
         if (face.icon == request.icon)
             box->setIcon(face.qt);

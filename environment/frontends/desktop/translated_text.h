@@ -7,9 +7,10 @@
 
 namespace desktop {
 
-// The English text from the host's catalogue, in the person's language.
-inline QString Tr(const char* english) {
-    return QString::fromUtf8(common::Translated(english));
+// The English text from the host's catalogue, in the person's language, its directives filled
+// with the arguments as common::Tr fills them.
+template <typename... Arguments> QString Tr(const char* english, const Arguments&... arguments) {
+    return QString::fromStdString(common::Tr(english, arguments...));
 }
 
 } // namespace desktop

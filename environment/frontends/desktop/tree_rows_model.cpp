@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "environment/frontends/desktop/platform_colour.h"
+#include "environment/frontends/desktop/translated_text.h"
 
 namespace desktop {
 
@@ -112,6 +113,19 @@ QVariant TreeRowsModel::Colour(const winrt::TreeRow& row, bool selected, bool fo
     return colour ? QVariant(*colour) : QVariant();
 }
 
+// A screen reader hears the row's depth and whether it is an open or a closed branch.
+QString TreeRowsModel::AccessibleDescription(const winrt::TreeRow& row) {
+    switch (row.mark) {
+    case winrt::NodeMark::Open:
+        return Tr("level %d, open", row.depth);
+    case winrt::NodeMark::Closed:
+        return Tr("level %d, closed", row.depth);
+    case winrt::NodeMark::Leaf:
+        break;
+    }
+    return Tr("level %d", row.depth);
+}
+
 QVariant TreeRowsModel::data(const QModelIndex& index, int role) const {
     const winrt::TreeRow* row = RowOf(index);
     if (!row)
@@ -128,6 +142,8 @@ QVariant TreeRowsModel::data(const QModelIndex& index, int role) const {
         return tip_.isEmpty() ? QVariant() : QVariant(tip_);
     case Qt::DecorationRole:
         return row->icon != 0 ? QVariant(row_icon_) : QVariant();
+    case Qt::AccessibleDescriptionRole:
+        return AccessibleDescription(*row);
     case kOwnSelectionRole:
         return row->selected_bg >= 0;
     default:

@@ -42,6 +42,7 @@ class TreeRowsModel : public QAbstractItemModel {
     const std::vector<int>& ChildrenOf(const QModelIndex& parent) const;
     QModelIndex IndexOfRow(int row) const;
     QVariant Colour(const winrt::TreeRow& row, bool selected, bool foreground) const;
+    static QString AccessibleDescription(const winrt::TreeRow& row);
 
     winrt::SharedRows<winrt::TreeRow> rows_;
     bool built_ = false; // rows_ shown at least once

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <array>
 
+#include "environment/frontends/desktop/accessible_names.h"
 #include "environment/frontends/desktop/font_faces.h"
 #include "environment/frontends/desktop/image_files.h"
 #include "environment/frontends/desktop/platform_colour.h"
@@ -80,6 +81,8 @@ void WindowWidget::Build(const WindowLook& look) {
         widgets_[control.number] = widget;
         if (!control.tip.empty())
             widget->setToolTip(Text(control.tip));
+        widget->setAccessibleName(AccessibleNameOf(control));
+        widget->setAccessibleDescription(AccessibleDescriptionOf(control));
         ConnectInput(control, widget);
     }
     // Controls on a sheet's page are placed in the window's coordinates, above the sheet.
@@ -117,14 +120,18 @@ QWidget* WindowWidget::BuildControl(const ControlDefinition& control, const Wind
     case ControlKind::Sheet: {
         auto* sheet = new QTabWidget(this);
         sheet->tabBar()->setFocusPolicy(Qt::NoFocus);
+        sheet->tabBar()->setAccessibleName(AccessibleNameOf(control));
         widget = sheet;
         break;
     }
     case ControlKind::Tab: {
         auto* sheet = qobject_cast<QTabWidget*>(ControlWidget(control.parent));
         widget = new QWidget(sheet ? static_cast<QWidget*>(sheet) : this);
-        if (sheet)
-            sheet->addTab(widget, Text(control.text));
+        if (sheet) {
+            const int page = sheet->addTab(widget, Text(control.text));
+            // An untitled page's tab is read by the page's name.
+            sheet->tabBar()->setAccessibleTabName(page, AccessibleNameOf(control));
+        }
         widget->setFocusPolicy(Qt::NoFocus);
         return widget;
     }
