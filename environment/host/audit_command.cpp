@@ -4,6 +4,7 @@
 #include <string>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/json_text.h"
 
 namespace host {
@@ -54,7 +55,7 @@ int PrintAudit(store::Store& store, const Settings& settings, const store::UserR
             WriteTsv(launches, out);
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kevo-host: %s\n", e.what());
+        std::fprintf(stderr, "kevo-host: %s\n", common::MessageOf(e).Shown().c_str());
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "environment/common/translation.h"
 #include "environment/host/program_handover.h"
 
 namespace host {
@@ -11,13 +12,14 @@ std::optional<std::string> DisplayProblem() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((x11 && *x11) || (wayland && *wayland))
         return std::nullopt;
-    return "cannot open the desktop window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return common::Tr("cannot open the desktop window: no display (DISPLAY and WAYLAND_DISPLAY "
+                      "are not set)");
 }
 
 std::string RunDesktopProgram(char** argv) {
     const HandOverFailure failure = HandOver("kevo-host-desktop", argv);
     if (failure.missing)
-        return "cannot open the desktop window: this kevo-host was built without Qt 6";
+        return common::Tr("cannot open the desktop window: this kevo-host was built without Qt 6");
     return failure.reason;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "environment/common/translation.h"
 #include "environment/host/lifted_policy.h"
 #include "environment/host/menu_explanation.h"
 #include "environment/host/print_menu.h"
@@ -68,7 +69,7 @@ class MenuExplainer {
         varsis::InstallSource(in_force_.Variables());
         GLO::BOTON.Set(in_force_.Flags());
         if (!rows)
-            throw std::runtime_error("cannot read the whole catalogue: " + problem);
+            throw common::Failure(common::Text("cannot read the whole catalogue: %s", problem));
         catalogue_ = CatalogueOf(*rows, asked->Decisions());
     }
 
@@ -253,8 +254,8 @@ void WriteExplained(const std::vector<Explained>& items, std::ostream& out) {
             << item.rule << '\n';
 }
 
-int Refuse(const std::string& message) {
-    std::fprintf(stderr, "kevo-host: %s\n", message.c_str());
+int Refuse(const common::Message& message) {
+    std::fprintf(stderr, "kevo-host: %s\n", message.Shown().c_str());
     return 1;
 }
 
@@ -274,13 +275,15 @@ int ExplainMenu(ModuleLifetime& module, const Settings& settings, const store::U
         if (!entry.empty()) {
             std::erase_if(items, [&](const Explained& item) { return !Names(item, entry); });
             if (items.empty())
-                return Refuse("cannot explain " + Quoted(entry) +
-                              ": no entry, control or window of the menu has that key or text");
+                return Refuse(common::Text("cannot explain %s: no entry, control or window of "
+                                           "the menu has that key or text",
+                                           Quoted(entry)));
         }
         WriteExplained(items, out);
         return 0;
     } catch (const std::runtime_error& e) {
-        return Refuse("cannot explain the menu of " + Quoted(user.name) + ": " + e.what());
+        return Refuse(common::Text("cannot explain the menu of %s: %s", Quoted(user.name),
+                                   common::MessageOf(e)));
     }
 }
 
@@ -288,15 +291,16 @@ int CompareMenus(ModuleLifetime& module, const Settings& settings, store::Store&
                  const store::UserRecord& signed_in, std::ostream& out) {
     const auto& names = settings.command_line.operands;
     if (!signed_in.administrator)
-        return Refuse(
-            "cannot compare menus: " + Quoted(signed_in.name) +
-            " is not an administrator (users.administrator is 0, or the server did not ask "
-            "the session's password)");
+        return Refuse(common::Text("cannot compare menus: %s is not an administrator "
+                                   "(users.administrator is 0, or the server did not ask the "
+                                   "session's password)",
+                                   Quoted(signed_in.name)));
     std::vector<store::UserRecord> users;
     for (const auto& name : names) {
         auto user = store.User(name);
         if (!user)
-            return Refuse("cannot compare menus: the database has no user " + Quoted(name));
+            return Refuse(
+                common::Text("cannot compare menus: the database has no user %s", Quoted(name)));
         users.push_back(std::move(*user));
     }
     try {
@@ -317,7 +321,7 @@ int CompareMenus(ModuleLifetime& module, const Settings& settings, store::Store&
         }
         return differ ? 1 : 0;
     } catch (const std::runtime_error& e) {
-        return Refuse(std::string("cannot compare menus: ") + e.what());
+        return Refuse(common::Text("cannot compare menus: %s", common::MessageOf(e)));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "environment/host/host_log.h"
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/private_directory.h"
 #include "environment/host/regular_file.h"
 
@@ -34,16 +35,17 @@ HostLog::HostLog(const std::filesystem::path& path) : path_(path) {
         CreatePrivateDirectories(path.parent_path(), error);
     // A symbolic link in the log's place could point the host's writes at any file of its user.
     descriptor_ = ::open(path.c_str(), kLogFlags, 0600);
-    const auto failure = [&path](const std::string& reason) {
-        return std::runtime_error("cannot open log " + path.string() + ": " + reason);
+    const auto failure = [&path](const common::Message& reason) {
+        return common::Failure(common::Text("cannot open log %s: %s", path.string(), reason));
     };
     if (descriptor_ == -1)
-        throw failure(errno == ELOOP ? "it is a symbolic link, which the log never follows"
-                                     : OpenFailureReason(path.c_str(), errno));
-    if (const std::string reason = DescriptorNotRegular(descriptor_); !reason.empty()) {
+        throw failure(errno == ELOOP
+                          ? common::Text("it is a symbolic link, which the log never follows")
+                          : OpenFailureReason(path.c_str(), errno));
+    if (const auto reason = DescriptorNotRegular(descriptor_)) {
         ::close(descriptor_);
         descriptor_ = -1;
-        throw failure(reason);
+        throw failure(*reason);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/settings_layers.h"
 #include "environment/store/default_location.h"
 
@@ -24,16 +25,18 @@ std::filesystem::path UnderHome(const char* variable, const std::filesystem::pat
     return std::filesystem::path(home) / fallback / rest;
 }
 
-// A whole number of the unit from 1 to the most, for the key of section [kevo].
+// A whole number of the unit from 1 to the most, for the key of section [kevo]; the unit's name
+// is marked for the catalogue where it is given.
 int WholeNumber(const LayeredSettings& ini, const std::string& key, const std::string& fallback,
                 const std::string& unit, int most) {
     const std::string text = ini.Fetch("kevo", key, fallback);
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || number < 1 || number > most)
-        throw std::runtime_error("cannot use " + key + "=" + common::Echoed(text) +
-                                 " of the INI file: it takes a whole number of " + unit +
-                                 " from 1 to " + std::to_string(most));
+        throw common::Failure(common::Text("cannot use %s=%s of the INI file: it takes a whole "
+                                           "number of %s from 1 to %d",
+                                           key, common::Echoed(text),
+                                           common::Message::Catalogued(unit), most));
     return number;
 }
 
@@ -61,16 +64,16 @@ Settings ResolveSettings(const CommandLine& command_line, const LayeredSettings&
     settings.log_file = command_line.log_file.value_or(
         std::filesystem::path(ini.Fetch("kevo", "log", DefaultLogFile().string())));
     if (settings.log_file.empty())
-        throw std::runtime_error("cannot find a place for the log: HOME is not set; name one with "
-                                 "--log");
+        throw common::Failure(common::Text("cannot find a place for the log: HOME is not set; "
+                                           "name one with --log"));
     settings.application = ini.Fetch("globals", "application", settings.application);
     settings.hide_tree = ini.Fetch("globals", "hide_tree", settings.hide_tree);
     settings.version = ini.Fetch("globals", "version", settings.version);
     settings.flags = ini.Fetch("globals", "flags", settings.flags);
     settings.audit_retention_days =
-        WholeNumber(ini, "audit_retention_days", "365", "days", kMaxAuditRetentionDays);
+        WholeNumber(ini, "audit_retention_days", "365", N_("days"), kMaxAuditRetentionDays);
     settings.sign_in_delay = std::chrono::milliseconds(
-        WholeNumber(ini, "sign_in_delay_ms", "1000", "milliseconds", kMaxSignInDelayMs));
+        WholeNumber(ini, "sign_in_delay_ms", "1000", N_("milliseconds"), kMaxSignInDelayMs));
     return settings;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/launch_audit.h"
 #include "environment/host/store_hookup.h"
 #include "environment/store/location.h"
@@ -23,8 +24,10 @@ void ReportPaddedValues(store::Store& store) {
     const auto values = store.PaddedValues();
     if (values.empty())
         return;
-    std::printf("rows whose value starts or ends with a blank (a user with one cannot sign in, and "
-                "the menu compares them without their trailing blanks); correct them with SQL:\n");
+    std::printf("%s\n", common::Tr("rows whose value starts or ends with a blank (a user with one "
+                                   "cannot sign in, and the menu compares them without their "
+                                   "trailing blanks); correct them with SQL:")
+                            .c_str());
     for (const auto& value : values)
         std::printf("  %s \"%s\"\n", value.column.c_str(), common::Echoed(value.value).c_str());
 }
@@ -34,9 +37,9 @@ void ReportSiteProblems(const std::vector<std::string>& before,
                         const std::vector<std::string>& after) {
     for (const auto& problem : before)
         if (std::find(after.begin(), after.end(), problem) == after.end())
-            std::printf("  mended: %s\n", problem.c_str());
+            std::printf("  %s\n", common::Tr("mended: %s", problem).c_str());
     if (!after.empty())
-        std::printf("what is still unsafe in this site's database:\n");
+        std::printf("%s\n", common::Tr("what is still unsafe in this site's database:").c_str());
     for (const auto& problem : after)
         std::printf("  %s\n", problem.c_str());
 }
@@ -67,22 +70,31 @@ int InitDatabase(const Settings& settings, const std::string& os_user, Notices& 
     if (removed_some)
         std::printf("%s\n", RemovalText(*removed, settings.audit_retention_days).Shown().c_str());
     if (!schema.Changed()) {
-        std::printf("database %s is at schema version %d already%s\n", database.c_str(), schema.to,
-                    removed_some ? "" : "; nothing to do");
+        std::printf("%s\n",
+                    (removed_some ? common::Tr("database %s is at schema version %d already",
+                                               database, schema.to)
+                                  : common::Tr("database %s is at schema version %d "
+                                               "already; nothing to do",
+                                               database, schema.to))
+                        .c_str());
         ReportPaddedValues(*store);
         ReportSiteProblems(before, after);
         return 0;
     }
     if (schema.Created())
-        std::printf("created the schema of database %s, with the default data for %s:\n",
-                    database.c_str(), (store->OnServer() ? store->SessionRole() : os_user).c_str());
+        std::printf("%s\n", common::Tr("created the schema of database %s, with the default data "
+                                       "for %s:",
+                                       database, store->OnServer() ? store->SessionRole() : os_user)
+                                .c_str());
     else
-        std::printf("upgraded database %s from schema version %d to %d:\n", database.c_str(),
-                    schema.from, schema.to);
+        std::printf("%s\n", common::Tr("upgraded database %s from schema version %d to %d:",
+                                       database, schema.from, schema.to)
+                                .c_str());
     for (const auto& migration : store::Migrations())
         if (migration.version > schema.from && migration.version <= schema.to)
-            std::printf("  version %d: %.*s\n", migration.version,
-                        static_cast<int>(migration.what.size()), migration.what.data());
+            std::printf("  %s\n",
+                        common::Tr("version %d: %s", migration.version, std::string(migration.what))
+                            .c_str());
     ReportPaddedValues(*store);
     ReportSiteProblems(before, after);
     return 0;

@@ -9,27 +9,28 @@
 #include <stdexcept>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/regular_file.h"
 
 namespace host {
 
 std::string ReadInputFile(const std::filesystem::path& file, std::string_view what,
                           InputKinds kinds, std::size_t limit) {
-    const auto failure = [&](const std::string& reason) {
-        return std::runtime_error("cannot read " + std::string(what) + " " +
-                                  common::Echoed(file.string(), common::kEchoedPathCharacters) +
-                                  ": " + reason);
+    const auto failure = [&](const common::Message& reason) {
+        return common::Failure(
+            common::Text("cannot read %s %s: %s", common::Message::Catalogued(std::string(what)),
+                         common::Echoed(file.string(), common::kEchoedPathCharacters), reason));
     };
     const bool regular_only = kinds == InputKinds::RegularOnly;
     const int descriptor =
         ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
     if (descriptor == -1)
         throw failure(regular_only ? OpenFailureReason(file.c_str(), errno)
-                                   : std::string(std::strerror(errno)));
+                                   : common::Message::Verbatim(std::strerror(errno)));
     if (regular_only)
-        if (const std::string reason = DescriptorNotRegular(descriptor); !reason.empty()) {
+        if (const auto reason = DescriptorNotRegular(descriptor)) {
             ::close(descriptor);
-            throw failure(reason);
+            throw failure(*reason);
         }
     std::string content;
     char buffer[64 * 1024];
@@ -40,14 +41,15 @@ std::string ReadInputFile(const std::filesystem::path& file, std::string_view wh
         if (got == -1) {
             const int error = errno;
             ::close(descriptor);
-            throw failure(std::strerror(error));
+            throw failure(common::Message::Verbatim(std::strerror(error)));
         }
         if (got == 0)
             break;
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > limit) {
             ::close(descriptor);
-            throw failure("it is larger than the limit of " + std::to_string(limit) + " bytes");
+            throw failure(common::TextN("it is larger than the limit of %d byte",
+                                        "it is larger than the limit of %d bytes", limit));
         }
     }
     ::close(descriptor);

@@ -74,7 +74,7 @@ std::filesystem::path ModuleLibrary() {
 // not an action or holds no action at all, before anything else has happened.
 std::vector<host::ScriptAction> LoadScript(const std::filesystem::path& path) {
     const std::string shown = common::Echoed(path.string(), common::kEchoedPathCharacters);
-    auto parsed = host::ParseScript(host::ReadInputFile(path, "script"));
+    auto parsed = host::ParseScript(host::ReadInputFile(path, N_("script")));
     if (const auto* error = std::get_if<host::ScriptError>(&parsed))
         throw common::Failure(common::Text("script %s: %s", shown, error->message));
     auto actions = std::get<std::vector<host::ScriptAction>>(std::move(parsed));

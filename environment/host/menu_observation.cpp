@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/help_generator_rows.h"
 #include "environment/host/menu_thread.h"
@@ -39,19 +40,20 @@ std::vector<ShownRow> AllRows(headless::HeadlessDriver& driver, winrt::WindowId 
     const auto* drop = FirstOfKind(opened, ControlKind::DropList);
     const auto* tree = FirstOfKind(opened, ControlKind::TreeList);
     if (!drop || !tree)
-        throw std::runtime_error("cannot read the menu: its window has no tree or drop-down list");
+        throw common::Failure(
+            common::Text("cannot read the menu: its window has no tree or drop-down list"));
     if (drop->choices.empty())
         return {};
     const std::size_t count = drop->choices.size();
     const int tree_number = tree->number;
     if (!driver.Choose(window, drop->number, drop->choices.front().position))
-        throw std::runtime_error("cannot read the menu: it did not take the input");
+        throw common::Failure(common::Text("cannot read the menu: it did not take the input"));
     const auto expanded = driver.WaitUntil(window, [&](const WindowSnapshot& s) {
         const auto* list = s.Control(tree_number);
         return s.waiting_for_input && list && list->rows.size() == count;
     });
     if (!expanded)
-        throw std::runtime_error("cannot read the menu: its tree did not open");
+        throw common::Failure(common::Text("cannot read the menu: its tree did not open"));
     std::vector<ShownRow> rows;
     for (const auto& row : expanded->Control(tree_number)->rows)
         rows.push_back({std::string(text::TrimRight(row.text)), row.depth, std::nullopt});
@@ -83,7 +85,7 @@ MenuObservation ObserveMenu(ModuleLifetime& module) {
     headless::HeadlessDriver driver(kWait);
     driver.SetReporter([](const std::string&) {}); // a message box fails the reading below
     MenuObservation seen;
-    std::string problem;
+    std::optional<common::Message> problem;
     {
         MenuThread menu(module);
         if (WaitUntilOpen(menu, kWait)) {
@@ -93,7 +95,7 @@ MenuObservation ObserveMenu(ModuleLifetime& module) {
                              *window, [](const auto& s) { return s.opened && s.waiting_for_input; })
                        : std::nullopt;
             if (!opened)
-                problem = "cannot read the menu: its window did not open";
+                problem = common::Text("cannot read the menu: its window did not open");
             else
                 try {
                     seen.opened = true;
@@ -101,17 +103,17 @@ MenuObservation ObserveMenu(ModuleLifetime& module) {
                     seen.rows = AllRows(driver, *window, *opened);
                     ReadKeys(driver, *window, *opened, seen.rows);
                 } catch (const std::runtime_error& e) {
-                    problem = e.what();
+                    problem = common::MessageOf(e);
                 }
         }
         if (const auto window = menu.Window())
             driver.Close(*window);
     }
     winrt::control::JoinStartedThreads();
-    if (problem.empty() && !driver.Verify().empty())
-        problem = "cannot read the menu: " + driver.Verify();
-    if (!problem.empty())
-        throw std::runtime_error(problem);
+    if (!problem && !driver.Verify().empty())
+        problem = common::Text("cannot read the menu: %s", driver.Verify());
+    if (problem)
+        throw common::Failure(*problem);
     return seen;
 }
 

@@ -13,7 +13,7 @@ MenuThread::MenuThread(ModuleLifetime& module, std::function<void()> finished)
               finished();
       })) {
     if (!thread_.Started())
-        throw std::runtime_error("cannot start the menu's thread");
+        throw common::Failure(common::Text("cannot start the menu's thread"));
 }
 
 MenuThread::~MenuThread() {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "environment/common/translation.h"
+
 namespace host {
 namespace {
 
@@ -18,8 +20,8 @@ template <class Entry> Entry Bind(void* handle, const char* name, const char* ve
     dlerror();
     void* symbol = dlvsym(handle, name, version);
     if (symbol == nullptr)
-        throw std::runtime_error("cannot bind " + std::string(name) + "@" + version + ": " +
-                                 LastLinkerError());
+        throw common::Failure(
+            common::Text("cannot bind %s@%s: %s", std::string(name), version, LastLinkerError()));
     return reinterpret_cast<Entry>(symbol);
 }
 
@@ -28,7 +30,8 @@ template <class Entry> Entry Bind(void* handle, const char* name, const char* ve
 LoadedModule::LoadedModule(const std::filesystem::path& library) {
     handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr)
-        throw std::runtime_error("cannot load " + library.string() + ": " + LastLinkerError());
+        throw common::Failure(
+            common::Text("cannot load %s: %s", library.string(), LastLinkerError()));
     try {
         entries_.init = Bind<siblings::InitEntry>(handle_, "KEVO:INIT", "F10ERRORCLASS8INICLASS");
         entries_.kill = Bind<siblings::KillEntry>(handle_, "KEVO:KILL", "F");

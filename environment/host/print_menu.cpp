@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "environment/common/translation.h"
 #include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/help_generator_rows.h"
 #include "environment/host/menu_thread.h"
@@ -85,23 +86,24 @@ std::optional<std::vector<QPRCRecord>> ReadMenu(headless::HeadlessDriver& driver
                                   [](const auto& s) { return s.opened && s.waiting_for_input; })
                : std::nullopt;
     if (!snapshot) {
-        problem = "the menu's window did not open";
+        problem = common::Tr("the menu's window did not open");
         return std::nullopt;
     }
     const int position = HelpGeneratorPosition(*snapshot);
     if (position == 0) {
-        problem = "its row \"" + std::string(kHelpGeneratorRow) +
-                  "\" is refused, and only the help generator is handed the whole menu";
+        problem = common::Tr("its row \"%s\" is refused, and only the help generator is handed "
+                             "the whole menu",
+                             std::string(kHelpGeneratorRow));
         return std::nullopt;
     }
     const auto opened = OpenDownTo(driver, *window, *snapshot, position);
     if (!opened || !driver.AcceptRow(*window, TreeList(*snapshot)->number, position)) {
-        problem = "the menu did not take the input";
+        problem = common::Tr("the menu did not take the input");
         return std::nullopt;
     }
     auto rows = captured.Wait(kWait);
     if (!rows) {
-        problem = "the help generator was not reached";
+        problem = common::Tr("the help generator was not reached");
         return rows;
     }
     for (const int node : *opened)
@@ -122,7 +124,7 @@ std::optional<std::vector<QPRCRecord>> CaptureMenuRows(ModuleLifetime& module,
     {
         MenuThread menu(module);
         if (!WaitUntilOpen(menu, kWait))
-            problem = "the security service refuses the menu to this user";
+            problem = common::Tr("the security service refuses the menu to this user");
         else
             rows = ReadMenu(driver, menu, problem);
         if (const auto window = menu.Window())
@@ -141,8 +143,8 @@ int PrintMenu(ModuleLifetime& module, const std::string& user, ListingFormat for
     std::string problem;
     const auto rows = CaptureMenuRows(module, problem);
     if (!rows) {
-        std::fprintf(stderr, "kevo-host: cannot print the menu of %s: %s\n", user.c_str(),
-                     problem.c_str());
+        std::fprintf(stderr, "kevo-host: %s\n",
+                     common::Tr("cannot print the menu of %s: %s", user, problem).c_str());
         return 1;
     }
     WriteListing(ListedRows(*rows), format, out);

@@ -6,31 +6,30 @@
 
 namespace host {
 
-std::string NotRegularReason(const struct stat& status) {
+std::optional<common::Message> NotRegularReason(const struct stat& status) {
     const auto mode = status.st_mode;
     if (S_ISREG(mode))
-        return {};
-    const char* kind = S_ISFIFO(mode)   ? "a FIFO"
-                       : S_ISSOCK(mode) ? "a socket"
-                       : S_ISCHR(mode)  ? "a character device"
-                       : S_ISBLK(mode)  ? "a block device"
-                       : S_ISDIR(mode)  ? "a folder"
-                                        : "not a file";
-    return std::string("it is ") + kind + ", not a regular file";
+        return std::nullopt;
+    return S_ISFIFO(mode)   ? common::Text("it is a FIFO, not a regular file")
+           : S_ISSOCK(mode) ? common::Text("it is a socket, not a regular file")
+           : S_ISCHR(mode)  ? common::Text("it is a character device, not a regular file")
+           : S_ISBLK(mode)  ? common::Text("it is a block device, not a regular file")
+           : S_ISDIR(mode)  ? common::Text("it is a folder, not a regular file")
+                            : common::Text("it is not a file, not a regular file");
 }
 
-std::string OpenFailureReason(const char* path, int error) {
+common::Message OpenFailureReason(const char* path, int error) {
     struct stat status {};
-    if (error != ELOOP && ::stat(path, &status) == 0)
-        if (auto reason = NotRegularReason(status); !reason.empty() && !S_ISDIR(status.st_mode))
-            return reason;
-    return std::strerror(error);
+    if (error != ELOOP && ::stat(path, &status) == 0 && !S_ISDIR(status.st_mode))
+        if (auto reason = NotRegularReason(status))
+            return *reason;
+    return common::Message::Verbatim(std::strerror(error));
 }
 
-std::string DescriptorNotRegular(int descriptor) {
+std::optional<common::Message> DescriptorNotRegular(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) == -1)
-        return std::strerror(errno);
+        return common::Message::Verbatim(std::strerror(errno));
     return NotRegularReason(status);
 }
 

@@ -5,18 +5,20 @@
 
 #include <sys/stat.h>
 
-#include <string>
+#include <optional>
+
+#include "environment/common/translation.h"
 
 namespace host {
 
-// Empty for a regular file, else why it is refused ("it is a FIFO, not a regular file").
-std::string NotRegularReason(const struct stat& status);
+// Nothing for a regular file, else why it is refused ("it is a FIFO, not a regular file").
+std::optional<common::Message> NotRegularReason(const struct stat& status);
 
 // Why opening the path failed with the error number: what NotRegularReason says of the path when
 // it is not a regular file (a socket is refused by open itself), else the system's reason.
-std::string OpenFailureReason(const char* path, int error);
+common::Message OpenFailureReason(const char* path, int error);
 
-// Checks the open descriptor; empty when it is a regular file, else the reason.
-std::string DescriptorNotRegular(int descriptor);
+// Checks the open descriptor; nothing when it is a regular file, else the reason.
+std::optional<common::Message> DescriptorNotRegular(int descriptor);
 
 } // namespace host

@@ -63,36 +63,36 @@ TEST(HostText, JsonReplacesEveryByteOfNoWellFormedSequence) {
     for (const Case& c : cases)
         expected += c.read + "\n";
     EXPECT_EQ(read.out, expected);
+}
 
-    // The directives are filled by the host, never by printf: a translation with a directive it has
-    // no argument for, or one of another kind, shows it as it is.
-    TEST(HostText, MessagesFillTheirDirectivesInOrderOrByPositionAndCopyAnyOther) {
-        using common::Text;
-        using common::TextN;
-        struct Case {
-            common::Message message;
-            std::string english;
-        };
-        for (const Case& c : {
-                 Case{Text("%s on thread %d ended", "HOC:BRWEMPF", 3),
-                      "HOC:BRWEMPF on thread 3 ended"},
-                 Case{Text("%2$s before %1$s", "a", "b"), "b before a"},
-                 Case{Text("100%% of %s", "x"), "100% of x"},
-                 Case{Text("%n %x %5$s %3d %s", "a"), "%n %x %5$s %3d a"},
-                 Case{Text("%s and %s", "one"), "one and %s"},
-                 Case{Text("cannot %s: %s", "go", Text("%d left", 2)), "cannot go: 2 left"},
-                 Case{Text("%s", common::Message::Verbatim("50%s")), "50%s"},
-                 Case{TextN("%d control", "%d controls", 1), "1 control"},
-                 Case{TextN("%d control", "%d controls", 5), "5 controls"},
-                 Case{TextN("%2$s: %1$d row", "%2$s: %1$d rows", 0, "menu"), "menu: 0 rows"},
-             }) {
-            EXPECT_EQ(c.message.English(), c.english);
-            // This program binds no catalogue: the person's texts are the English ones.
-            EXPECT_EQ(c.message.Shown(), c.english);
-        }
-        EXPECT_EQ(common::MessageOf(common::Failure(Text("cannot %s", "x"))).English(), "cannot x");
-        EXPECT_EQ(common::MessageOf(std::runtime_error("50% off")).Shown(), "50% off");
+// The directives are filled by the host, never by printf: a translation with a directive it has
+// no argument for, or one of another kind, shows it as it is.
+TEST(HostText, MessagesFillTheirDirectivesInOrderOrByPositionAndCopyAnyOther) {
+    using common::Text;
+    using common::TextN;
+    struct Case {
+        common::Message message;
+        std::string english;
+    };
+    for (const Case& c : {
+             Case{Text("%s on thread %d ended", "HOC:BRWEMPF", 3), "HOC:BRWEMPF on thread 3 ended"},
+             Case{Text("%2$s before %1$s", "a", "b"), "b before a"},
+             Case{Text("100%% of %s", "x"), "100% of x"},
+             Case{Text("%n %x %5$s %3d %s", "a"), "%n %x %5$s %3d a"},
+             Case{Text("%s and %s", "one"), "one and %s"},
+             Case{Text("cannot %s: %s", "go", Text("%d left", 2)), "cannot go: 2 left"},
+             Case{Text("%s", common::Message::Verbatim("50%s")), "50%s"},
+             Case{TextN("%d control", "%d controls", 1), "1 control"},
+             Case{TextN("%d control", "%d controls", 5), "5 controls"},
+             Case{TextN("%2$s: %1$d row", "%2$s: %1$d rows", 0, "menu"), "menu: 0 rows"},
+         }) {
+        EXPECT_EQ(c.message.English(), c.english);
+        // This program binds no catalogue: the person's texts are the English ones.
+        EXPECT_EQ(c.message.Shown(), c.english);
     }
+    EXPECT_EQ(common::MessageOf(common::Failure(Text("cannot %s", "x"))).English(), "cannot x");
+    EXPECT_EQ(common::MessageOf(std::runtime_error("50% off")).Shown(), "50% off");
+}
 
 } // namespace
 } // namespace host
