@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/script_targets.h"
 
 namespace host {
@@ -91,19 +92,20 @@ std::variant<ScriptAction, std::string> ParseLine(const std::string& line) {
         const bool wants_operand =
             spec.operands == Operands::One || spec.operands == Operands::OneAndText;
         if ((wants_operand && !has_operand) || (spec.operands == Operands::None && has_operand))
-            return "expected " + std::string(spec.usage);
+            return common::Tr("expected %s", std::string(spec.usage));
         if (spec.operands == Operands::OneAndText) {
             std::tie(action.target, action.text) = Split(rest);
             if (action.text.empty())
-                return "expected " + std::string(spec.usage);
+                return common::Tr("expected %s", std::string(spec.usage));
         } else {
             action.target = rest;
         }
         if (!spec.accepts(action.target))
-            return "expected " + std::string(spec.usage);
+            return common::Tr("expected %s", std::string(spec.usage));
         return action;
     }
-    return "unknown action '" + common::Echoed(name) + "'; expected one of: " + ExpectedActions();
+    return common::Tr("unknown action '%s'; expected one of: %s", common::Echoed(name),
+                      ExpectedActions());
 }
 
 } // namespace
@@ -119,7 +121,7 @@ std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(const std::stri
             continue;
         auto parsed = ParseLine(content);
         if (auto* problem = std::get_if<std::string>(&parsed))
-            return ScriptError{"line " + std::to_string(number) + ": " + *problem};
+            return ScriptError{common::Tr("line %d: %s", number, *problem)};
         auto action = std::get<ScriptAction>(std::move(parsed));
         action.line = number;
         action.source = common::Echoed(content); // shown in messages and the transcript
