@@ -3,6 +3,7 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 namespace common {
 namespace {
+
+// More arguments than any message takes.
+constexpr std::size_t kMostArguments = 99;
 
 // The languages whose catalogues the build makes (po/LINGUAS).
 constexpr std::string_view kShippedLanguages = KEVO_SHIPPED_LANGUAGES;
@@ -177,8 +181,12 @@ std::string Message::Fill(const char* format, bool shown) const {
         const char* end = at + 1;
         if (*end >= '1' && *end <= '9') {
             std::size_t position = 0;
-            while (*end >= '0' && *end <= '9')
-                position = position * 10 + static_cast<std::size_t>(*end++ - '0');
+            // Past kMostArguments a position names no argument, whatever its digits.
+            while (*end >= '0' && *end <= '9') {
+                position = std::min(position * 10 + static_cast<std::size_t>(*end - '0'),
+                                    kMostArguments + 1);
+                ++end;
+            }
             if (*end != '$')
                 end = at + 1;
             else {
