@@ -1,6 +1,7 @@
 // Running another program as a new process: no shell, a fixed lookup rule, the parameter text as
 // one argument, none of our file descriptors or of the host's own environment variables
 // inherited, and every child reaped.
+#include <locale.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -115,6 +117,13 @@ int Spawn(const fs::path& executable, std::string program, std::string parameter
     return result;
 }
 
+// The system's reason in English, whatever the person's language: the record feeds the audit and
+// the log, which read the same in every language.
+std::string EnglishReason(int error) {
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", nullptr);
+    return english ? ::strerror_l(error, english) : std::strerror(error);
+}
+
 // Nobody waits for the program, so a thread of its own collects its exit status.
 void ReapWhenDone(pid_t child) {
     try {
@@ -150,7 +159,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
     const int error = Spawn(run.executable, run.program, std::string(parameter_text), child);
     if (error != 0) {
         run.outcome = OutcomeOfSpawnError(error);
-        run.reason = std::error_code(error, std::generic_category()).message();
+        run.reason = EnglishReason(error);
         if (!run.reason.empty())
             run.reason[0] =
                 static_cast<char>(std::tolower(static_cast<unsigned char>(run.reason[0])));

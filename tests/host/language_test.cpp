@@ -164,5 +164,45 @@ TEST_F(UnreadableCatalogue, LeavesTheTextsEnglishWithOneWarning) {
     }
 }
 
+// A copy of the program with its catalogues, whose executable cannot start: the person is told
+// in Spanish, the log and the audit keep the English reasons.
+using SpanishCopy = InstalledCopy;
+
+TEST_F(SpanishCopy, AProgramThatCannotStartIsToldInSpanishAndRecordedInEnglish) {
+    const auto built = std::filesystem::path(KEVO_HOST).parent_path().parent_path();
+    std::filesystem::copy(built / "share", Installed("share"),
+                          std::filesystem::copy_options::recursive);
+    const auto program = Installed("executables") / "XAUS.exe";
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file at all
+        const char* told;
+        const char* recorded;
+    };
+    environment_ = kSpanish;
+    for (const Case& c :
+         {Case{"missing", nullptr, "no se encuentra en la carpeta de ejecutables ni en PATH",
+               "not found in the directory of executables or PATH"},
+          Case{"exec format error", "MZ not a program\n", "XAUS.exe: exec format error",
+               "exec format error"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(program);
+        if (c.content != nullptr) {
+            WriteFile(program, c.content);
+            std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        }
+        const auto run = Script("press ?BUTTON7\naccept Ausentismo\nwait-launch\n");
+        EXPECT_NE(run.out.find("  host: no se puede iniciar XAUS.exe: "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(c.told), std::string::npos) << run.out;
+        EXPECT_NE(ReadFile(Log()).find(std::string("kevo-host: cannot start XAUS.exe: ")),
+                  std::string::npos)
+            << ReadFile(Log());
+        EXPECT_NE(ReadFile(Log()).find(c.recorded), std::string::npos) << ReadFile(Log());
+        const auto audit = Host({"audit"});
+        EXPECT_NE(audit.out.find(c.recorded), std::string::npos) << audit.out;
+    }
+}
+
 } // namespace
 } // namespace hosttest
