@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "environment/common/translation.h"
 #include "environment/runtime/installation.h"
 
 namespace host {
@@ -16,11 +17,12 @@ HandOverFailure HandOver(const std::string& name, char** argv) {
     try {
         program = winrt::installation::ProgramFolder() / name;
     } catch (const std::runtime_error& failure) {
-        return {failure.what()};
+        return {common::MessageOf(failure).Shown()};
     }
     ::execv(program.c_str(), argv);
     const int failure = errno;
-    return {"cannot start " + program.string() + ": " + std::strerror(failure), failure == ENOENT};
+    return {common::Tr("cannot start %s: %s", program.string(), std::strerror(failure)),
+            failure == ENOENT};
 }
 
 } // namespace host
