@@ -65,7 +65,7 @@ struct Shown {
     desktop::WindowWidget widget;
     QTreeView* view;
     explicit Shown(const winrt::WindowSnapshot& first)
-        : widget(first, {KEVO_IMAGE_DIR, [](const std::string&) {}}),
+        : widget(first, {KEVO_IMAGE_DIR, [](const common::Message&) {}}),
           view(dynamic_cast<QTreeView*>(widget.ControlWidget(kevo::kList1))) {
         widget.show();
         widget.Show(first);

@@ -72,12 +72,10 @@ class Session {
   public:
     Session(ModuleLifetime& module, Notices& notices, const DesktopOptions& options)
         : notices_(notices),
-          front_end_(
-              QString::fromStdString(options.title),
-              {options.images,
-               [&notices](const std::string& w) { notices.Tell(common::Message::Verbatim(w)); }},
-              {[] { QApplication::quit(); }, [this] { BringMenuBack(); },
-               QString::fromStdString(common::Translated(kKeysHelp))}),
+          front_end_(QString::fromStdString(options.title),
+                     {options.images, [&notices](const common::Message& w) { notices.Tell(w); }},
+                     {[] { QApplication::quit(); }, [this] { BringMenuBack(); },
+                      QString::fromStdString(common::Translated(kKeysHelp))}),
           standins_(notices, [this] { front_end_.Post([this] { TakeEnded(); }); }),
           menu_(module, [this] { front_end_.Post([] { QApplication::quit(); }); }) {
         front_end_.Frame().SetPanelThread(menu_.Number());

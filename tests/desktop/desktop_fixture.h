@@ -33,8 +33,9 @@ class DesktopFixture : public kevo::test::TreeWindowFixture {
     bool OpenOnDesktop(std::uint8_t request = 0) {
         desktop_ = std::make_unique<desktop::DesktopFrontEnd>(
             "KEVO",
-            desktop::WindowLook{KEVO_IMAGE_DIR,
-                                [this](const std::string& w) { warnings.push_back(w); }},
+            desktop::WindowLook{
+                KEVO_IMAGE_DIR,
+                [this](const common::Message& w) { warnings.push_back(w.English()); }},
             desktop::FrameActions{[this] { ++quits; }, [] {}, "keys"});
         run.Start(request);
         Frame().SetPanelThread(run.Thread());

@@ -73,12 +73,13 @@ TEST_F(TreeWindowLook, TextsMnemonicsIconsCursorAndFocusOrder) {
     for (const auto& [name, size] :
          {std::pair{"expandir.ico", QSize(20, 20)}, std::pair{"contraer.ico", QSize(20, 20)},
           std::pair{"subir1.ico", QSize(20, 17)}}) {
-        const auto image = desktop::ReadImage(KEVO_IMAGE_DIR, name, [](const std::string&) {});
+        const auto image = desktop::ReadImage(KEVO_IMAGE_DIR, name, [](const common::Message&) {});
         ASSERT_TRUE(image) << name;
         EXPECT_EQ(image->size(), size) << name;
         EXPECT_TRUE(image->hasAlphaChannel()) << name;
     }
-    const auto hand = desktop::ReadCursor(KEVO_IMAGE_DIR, "mano.cur", [](const std::string&) {});
+    const auto hand =
+        desktop::ReadCursor(KEVO_IMAGE_DIR, "mano.cur", [](const common::Message&) {});
     ASSERT_TRUE(hand);
     EXPECT_EQ(hand->image.size(), QSize(32, 32));
     EXPECT_EQ(hand->hot_spot, QPoint(13, 3));
@@ -176,7 +177,7 @@ TEST(MenuIcon, EachSizeOfTheThemeIsAPngOfTheExpandIcon) {
 
 TEST(MissingFiles, FontAndImagesFallBackToThePlatformsDefaultWithAWarning) {
     std::vector<std::string> warnings;
-    const desktop::Warn warn = [&](const std::string& w) { warnings.push_back(w); };
+    const desktop::Warn warn = [&](const common::Message& w) { warnings.push_back(w.English()); };
     const QFont font = desktop::FontOf({"No Such Face", 8, -1, 700}, warn);
     EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     EXPECT_TRUE(font.bold());

@@ -47,8 +47,8 @@ QFont FontOf(const winrt::FontDefinition& definition, const Warn& warn) {
         if (QFontDatabase::hasFamily(face))
             font.setFamily(face);
         else if (FirstTimeMissing(face))
-            warn("cannot find the font " + face.toStdString() + " for " +
-                 std::string(definition.face) + ": using " + font.family().toStdString());
+            warn(common::Text("cannot find the font %s for %s: using %s", face.toStdString(),
+                              std::string(definition.face), font.family().toStdString()));
     }
     if (definition.points > 0)
         font.setPointSize(definition.points);

@@ -36,8 +36,8 @@ std::optional<QImage> ReadImage(const std::filesystem::path& directory, std::str
     QImageReader reader(QString::fromStdString(file.string()));
     QImage image = reader.read();
     if (image.isNull()) {
-        warn("cannot read the image " + file.string() + ": " + reader.errorString().toStdString() +
-             "; using the platform's default");
+        warn(common::Text("cannot read the image %s: %s; using the platform's default",
+                          file.string(), reader.errorString().toStdString()));
         return std::nullopt;
     }
     return image;
@@ -50,8 +50,8 @@ std::optional<CursorImage> ReadCursor(const std::filesystem::path& directory, st
         return std::nullopt;
     const auto hot_spot = HotSpotOf(directory / name);
     if (!hot_spot) {
-        warn("cannot read the hot spot of the cursor " + (directory / name).string() +
-             "; using the platform's default");
+        warn(common::Text("cannot read the hot spot of the cursor %s; using the platform's default",
+                          (directory / name).string()));
         return std::nullopt;
     }
     return CursorImage{std::move(*image), *hot_spot};

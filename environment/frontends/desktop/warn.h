@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
-#include <string>
+
+#include "environment/common/translation.h"
 
 namespace desktop {
 
-using Warn = std::function<void(const std::string& warning)>;
+// The warning in English for the log, and in the person's language for the status line.
+using Warn = std::function<void(const common::Message& warning)>;
 
 } // namespace desktop
