@@ -144,10 +144,11 @@ TEST_F(LaunchAudit, RetentionOutsideItsLimitsIsRefusedAndTheCleanUpSaysWhatItRem
              std::vector<std::vector<std::string>>{{"audit"}, {"init-db"}}) {
             SCOPED_TRACE(command.front());
             const auto run = Host(command);
-            const std::string said = c.removed > 0 ? "removed " + std::to_string(c.removed) +
-                                                         " launches older than " + c.days +
-                                                         " days from the audit"
-                                                   : "";
+            const std::string said = c.removed > 0
+                                         ? "removed " + std::to_string(c.removed) +
+                                               (c.removed == 1 ? " launch" : " launches") +
+                                               " older than " + c.days + " days from the audit"
+                                         : "";
             if (c.removed < 0) {
                 EXPECT_EQ(run.exit_code, 1);
                 EXPECT_NE(run.err.find("cannot use audit_retention_days=" + c.days +
