@@ -31,9 +31,17 @@ std::vector<std::string> MenuLines(const std::string& transcript) {
     return lines;
 }
 
+// Failed sign-ins under one name wait ever longer; these tests fail several on purpose.
+void ShortenSignInWaits(const std::filesystem::path& ini) {
+    WriteFile(ini, "[kevo]\nsign_in_delay_ms=1\n");
+}
+
 class HostLanguage : public HostFixture {
   protected:
-    void SetUp() override { CreateDatabase(); }
+    void SetUp() override {
+        ShortenSignInWaits(dir_ / "kevo.ini");
+        CreateDatabase();
+    }
 };
 
 TEST_F(HostLanguage, HelpSignInAndSessionSpeakTheAskedLanguageWhileTheLogStaysEnglish) {
@@ -144,6 +152,7 @@ TEST_F(UnreadableCatalogue, LeavesTheTextsEnglishWithOneWarning) {
         std::optional<std::string> content;
     };
     environment_ = kSpanish;
+    ShortenSignInWaits(dir_ / "kevo.ini");
     for (const Case& c : {Case{"missing", std::nullopt}, Case{"not a catalogue", "not a catalogue"},
                           Case{"cut short", real.substr(0, 40)}}) {
         SCOPED_TRACE(c.name);
