@@ -251,7 +251,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.command = help ? Command::Help : command ? command->command : Command::Run;
     if (line.version) {
         if (arguments.size() != 1)
-            parsed.error = "--version takes no other argument";
+            parsed.error = common::Tr("--version takes no other argument");
         line.command = Command::Version;
         return parsed;
     }
