@@ -179,9 +179,9 @@ using SpanishCopy = InstalledCopy;
 
 TEST_F(SpanishCopy, AProgramThatCannotStartIsToldInSpanishAndRecordedInEnglish) {
     const auto built = std::filesystem::path(KEVO_HOST).parent_path().parent_path();
-    std::filesystem::copy(built / "share", Installed("share"),
+    std::filesystem::copy(built / "share" / "locale", Installed("share") / "locale",
                           std::filesystem::copy_options::recursive);
-    const auto program = Installed("executables") / "XAUS.exe";
+    const auto program = Executables() / "XAUS.exe";
     struct Case {
         const char* name;
         const char* content; // nullptr: no file at all
