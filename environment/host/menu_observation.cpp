@@ -74,7 +74,8 @@ void ReadKeys(headless::HeadlessDriver& driver, winrt::WindowId window,
         return;
     const auto records = queue.Wait(kWait);
     if (!records || records->size() != rows.size())
-        throw std::runtime_error("cannot read the menu: the help generator was not handed it");
+        throw common::Failure(
+            common::Text("cannot read the menu: the help generator was not handed it"));
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i].key = std::string((*records)[i].PROCEDIMIENTO.Trimmed());
 }
