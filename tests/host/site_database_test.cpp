@@ -249,9 +249,9 @@ TEST_F(DocumentedSite, AdministratorCommandsNeedTheAdministratorsPassword) {
         << other.err;
 }
 
-// A site set up the old way, with one role for every workstation: init-db upgrades it in place,
-// keeping every row, says what it mended and what is left, and the shared role reads no more than
-// a person without a row.
+// A site set up the old way, with one role for every workstation: check --verbose names what is
+// unsafe and how to mend it, init-db upgrades it in place, keeping every row, says what it mended
+// and what is left, and the shared role reads no more than a person without a row.
 TEST_F(DocumentedSite, ASiteSetUpTheOldWayIsUpgradedInPlace) {
     auto& server = PostgresServer::Shared();
     const std::string password(PostgresServer::kPassword);
@@ -279,6 +279,15 @@ TEST_F(DocumentedSite, ASiteSetUpTheOldWayIsUpgradedInPlace) {
                              " NULL)";
     const std::string before = OwnerText(rows);
     EXPECT_EQ(before, "2,1,1,1");
+    const auto checked = Host({"check", "--verbose"});
+    EXPECT_EQ(checked.exit_code, 0) << checked.err;
+    for (const char* said :
+         {"  unsafe: row-level security is off for users: every role that may read it reads every "
+          "person's rows; kevo-host init-db turns it on",
+          "  unsafe: role kevo_user reads every password hash in users",
+          "  unsafe: role kevo_user reads the store but is no user of it"})
+        EXPECT_NE(checked.out.find(said), std::string::npos) << said << " in " << checked.out;
+    EXPECT_EQ(OwnerText(rows), before);
     const auto upgrade = Host({"init-db"});
     ASSERT_EQ(upgrade.exit_code, 0) << upgrade.err;
     for (const char* said : {"upgraded database", "  mended: row-level security is off for users",
@@ -300,6 +309,10 @@ TEST_F(DocumentedSite, ASiteSetUpTheOldWayIsUpgradedInPlace) {
     const auto again = Host({"init-db"});
     EXPECT_EQ(again.exit_code, 0) << again.err;
     EXPECT_EQ(again.out.find("unsafe"), std::string::npos) << again.out;
+    const auto safe = Host({"check", "--verbose"});
+    EXPECT_NE(safe.out.find("  its rights are those of a site where the server decides"),
+              std::string::npos)
+        << safe.out;
 }
 
 TEST_F(SiteDatabase, TwoHostsPrintTheWholeMenuAndSeeEachOthersRefusals) {
