@@ -119,6 +119,14 @@ std::optional<WindowId> WindowOfThread(ThreadNumber thread) {
     return owned.front();
 }
 
+std::optional<ThreadNumber> ThreadOfWindow(WindowId window) {
+    return detail::WindowRegistry::Instance().Owner(window);
+}
+
+void SetWindowsListener(std::function<void()> listener) {
+    detail::WindowRegistry::Instance().SetListener(std::move(listener));
+}
+
 void FailThreadStarts(bool fail) {
     detail::StartLog::Instance().SetFailing(fail);
 }

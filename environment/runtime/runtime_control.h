@@ -68,6 +68,11 @@ bool PostUserEvent(WindowId window, std::int32_t code);
 // The windows that exist now, oldest first, and the first window a thread owns.
 std::vector<WindowId> Windows();
 std::optional<WindowId> WindowOfThread(ThreadNumber thread);
+// The thread that owns a window, while the window exists.
+std::optional<ThreadNumber> ThreadOfWindow(WindowId window);
+// Called on the window's thread each time a window was created or destroyed, so a waiter for
+// Windows() can wake up; must not block. nullptr removes it.
+void SetWindowsListener(std::function<void()> listener);
 
 // While on, every StartThread fails and returns 0 (the attempt is still recorded).
 void FailThreadStarts(bool fail);
