@@ -3,9 +3,13 @@
 #include "environment/frontends/terminal/terminal_front_end.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -25,7 +29,6 @@ namespace {
 using winrt::WindowId;
 using winrt::WindowSnapshot;
 
-constexpr int kPollMs = 40;
 constexpr int kEscapeDelayMs = 25;
 constexpr int kDoubleClickMs = 300;
 constexpr int kEscape = 27;
@@ -51,12 +54,11 @@ int WithoutAlt(int code) {
     return code == KEY_F(59) ? KEY_F(11) : code == KEY_F(60) ? KEY_F(12) : code;
 }
 
+// Called with the input in no-delay mode.
 Key Decode(int code) {
     if (code != kEscape)
         return {WithoutAlt(code), WithoutAlt(code) != code};
-    nodelay(stdscr, TRUE);
     const int next = getch();
-    timeout(kPollMs);
     if (next == ERR)
         return {kEscape, false};
     return {WithoutAlt(next), true};
@@ -70,6 +72,34 @@ void PutLine(int row, const std::string& text, attr_t attribute) {
 
 bool IsEntry(const winrt::ControlSnapshot* control) {
     return control && control->kind == winrt::ControlKind::Entry;
+}
+
+// A resized terminal: curses' own handler notes it (getch then answers KEY_RESIZE), and the
+// terminal's thread is woken to ask, whichever thread the signal interrupted.
+struct sigaction curses_on_resize {};
+std::atomic<const winrt::control::WakeDescriptor*> resize_wake{nullptr};
+
+void OnResize(int signal_number, siginfo_t* info, void* context) {
+    if (curses_on_resize.sa_flags & SA_SIGINFO)
+        curses_on_resize.sa_sigaction(signal_number, info, context);
+    else if (curses_on_resize.sa_handler != SIG_DFL && curses_on_resize.sa_handler != SIG_IGN)
+        curses_on_resize.sa_handler(signal_number);
+    if (const auto* wake = resize_wake.load())
+        wake->Wake();
+}
+
+void CatchResize(const winrt::control::WakeDescriptor& wake) {
+    resize_wake = &wake;
+    struct sigaction action {};
+    action.sa_sigaction = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(SIGWINCH, &action, &curses_on_resize);
+}
+
+void ReleaseResize() {
+    sigaction(SIGWINCH, &curses_on_resize, nullptr);
+    resize_wake = nullptr;
 }
 
 } // namespace
@@ -97,8 +127,10 @@ struct TerminalFrontEnd::Screen {
     bool running = false;
 };
 
-TerminalFrontEnd::TerminalFrontEnd(std::vector<HostKey> host_keys)
-    : host_keys_(std::move(host_keys)), screen_(std::make_unique<Screen>()) {}
+TerminalFrontEnd::TerminalFrontEnd(std::vector<HostKey> host_keys,
+                                   std::function<void()> input_ended)
+    : host_keys_(std::move(host_keys)), input_ended_(std::move(input_ended)),
+      screen_(std::make_unique<Screen>()) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() {
     Stop();
@@ -126,15 +158,22 @@ std::optional<std::string> TerminalFrontEnd::Start() {
     return std::nullopt;
 }
 
-void TerminalFrontEnd::Stop() {
+void TerminalFrontEnd::CancelMessages() {
     {
         std::lock_guard lock(mutex_);
-        stopping_ = true;
+        cancelling_ = true;
         for (auto& pending : messages_)
             pending->answer = winrt::kCancel;
         messages_.clear();
     }
     answered_.notify_all();
+    Changed();
+}
+
+void TerminalFrontEnd::Stop() {
+    CancelMessages();
+    stopping_ = true;
+    wake_.Wake();
     if (thread_.joinable())
         thread_.join();
     if (installed_) {
@@ -143,37 +182,49 @@ void TerminalFrontEnd::Stop() {
     }
 }
 
-void TerminalFrontEnd::SetStatus(std::string text) {
-    std::lock_guard lock(mutex_);
-    status_ = std::move(text);
+void TerminalFrontEnd::Changed() {
     changed_ = true;
+    wake_.Wake();
+}
+
+void TerminalFrontEnd::SetStatus(std::string text) {
+    {
+        std::lock_guard lock(mutex_);
+        status_ = std::move(text);
+    }
+    Changed();
 }
 
 void TerminalFrontEnd::Publish(std::shared_ptr<const WindowSnapshot> snapshot) {
-    std::lock_guard lock(mutex_);
-    const WindowId id = snapshot->id;
-    if (!snapshots_.contains(id))
-        order_.push_back(id);
-    snapshots_[id] = std::move(snapshot);
-    changed_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        const WindowId id = snapshot->id;
+        if (!snapshots_.contains(id))
+            order_.push_back(id);
+        snapshots_[id] = std::move(snapshot);
+    }
+    Changed();
 }
 
 void TerminalFrontEnd::WindowClosed(WindowId window) {
-    std::lock_guard lock(mutex_);
-    snapshots_.erase(window);
-    std::erase(order_, window);
-    changed_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        snapshots_.erase(window);
+        std::erase(order_, window);
+    }
+    Changed();
 }
 
 winrt::Button TerminalFrontEnd::AskMessage(const winrt::MessageBoxRequest& request) {
     std::unique_lock lock(mutex_);
-    if (stopping_ || !screen_->running)
+    if (cancelling_ || !screen_->running)
         return winrt::kCancel;
     auto pending = std::make_shared<Pending>();
     pending->dialog = MakeDialog(request);
     messages_.push_back(pending);
     changed_ = true;
-    answered_.wait(lock, [&] { return pending->answer.has_value() || stopping_; });
+    wake_.Wake();
+    answered_.wait(lock, [&] { return pending->answer.has_value() || cancelling_; });
     const winrt::Button answer = pending->answer.value_or(winrt::kCancel);
     return request.buttons & answer ? answer : winrt::kCancel;
 }
@@ -197,7 +248,7 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
-    timeout(kPollMs);
+    nodelay(stdscr, TRUE);
     // A terminal without a mouse reports none of these, and the keyboard does it all.
     mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
               nullptr);
@@ -207,16 +258,23 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
         std::lock_guard lock(mutex_);
         screen_->running = true;
     }
+    CatchResize(wake_);
     started.set_value(std::nullopt);
+    bool reading = true;
     while (!stopping_) {
-        const int code = getch();
-        if (code != ERR) {
-            HandleKey(Decode(code));
-            changed_ = true;
-        }
-        if (changed_.exchange(false) && !stopping_)
+        if (changed_.exchange(false))
             Draw();
+        pollfd polled[2] = {{wake_.Descriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (poll(polled, reading ? 2 : 1, -1) < 0)
+            polled[1].revents = 0; // a signal (a resize): getch says which
+        wake_.Drain();
+        if (reading && !stopping_ && !ReadKeys(polled[1].revents)) {
+            reading = false;
+            if (input_ended_)
+                input_ended_();
+        }
     }
+    ReleaseResize();
     {
         std::lock_guard lock(mutex_);
         screen_->running = false;
@@ -225,6 +283,21 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
         delwin(screen_->pad);
     endwin();
     delscreen(screen_->terminal);
+}
+
+bool TerminalFrontEnd::ReadKeys(short events) {
+    bool any = false;
+    for (int code = getch(); code != ERR; code = getch()) {
+        HandleKey(Decode(code));
+        changed_ = true;
+        any = true;
+    }
+    if (events & (POLLHUP | POLLERR | POLLNVAL))
+        return false;
+    // Readable with nothing to read: the end of the input.
+    int waiting = 0;
+    return any || !(events & POLLIN) ||
+           (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0);
 }
 
 void TerminalFrontEnd::PickCurrentWindow() {
