@@ -1,20 +1,19 @@
-// Thread 1 runs Qt's event loop; everything that reaches it from other threads (snapshots, message
-// boxes, notifications, ended procedures, the menu's return) wakes that loop through the desktop
-// front end's queue.
+// Thread 1 runs Qt's event loop; what reaches it from other threads wakes that loop: snapshots and
+// message boxes through the desktop front end's queue, thread 1's duties (notifications, ended
+// procedures, the menu's return, the end signals) through the host thread's descriptor.
 #include "environment/host/desktop_session.h"
 
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "environment/frontends/desktop/desktop_front_end.h"
-#include "environment/host/menu_thread.h"
-#include "environment/host/standin_windows.h"
-#include "environment/host/window_shutdown.h"
+#include "environment/host/host_thread.h"
 #include "environment/runtime/runtime_control.h"
 
 namespace host {
@@ -64,68 +63,52 @@ int argument_count = 1;
 char program_name[] = "kevo-host";
 char* arguments[] = {program_name, nullptr};
 
-// One desktop session: the frame, the stand-in windows and the menu on its thread.
+// One desktop session: the frame, and thread 1's duties with the menu on its thread.
 class Session {
   public:
     Session(ModuleLifetime& module, Notices& notices, const DesktopOptions& options)
         : notices_(notices),
           front_end_(QString::fromStdString(options.title),
                      {options.images, [&notices](const std::string& w) { notices.Tell(w); }},
-                     {[] { QApplication::quit(); }, [this] { BringMenuBack(); }, kKeysHelp}),
-          standins_(notices, [this] { front_end_.Post([this] { TakeEnded(); }); }),
-          menu_(module, [this] { front_end_.Post([] { QApplication::quit(); }); }) {
-        front_end_.Frame().SetPanelThread(menu_.Number());
-        winrt::control::SetNotificationListener(
-            winrt::kHostThread, [this] { front_end_.Post([this] { TakeNotifications(); }); });
+                     {[this] { host_.Quit(); }, [this] { host_.BringBackPanel(); }, kKeysHelp}),
+          host_(notices), duties_(host_.Descriptor(), QSocketNotifier::Read) {
+        QObject::connect(&duties_, &QSocketNotifier::activated, [this] {
+            host_.Serve();
+            // exit, not quit: quitting asks the frame to close, which asks the host again.
+            if (host_.Ending())
+                QApplication::exit(0);
+        });
         notices_.SetStatusLine([this](std::string text) {
             front_end_.Post([this, text = std::move(text)] {
                 front_end_.Frame().ShowNotice(QString::fromStdString(text));
             });
         });
-        front_end_.Post([this] { TakeNotifications(); }); // those sent before the listener
+        host_.Start(module);
+        front_end_.Frame().SetPanelThread(host_.Menu().Number());
     }
 
     ~Session() { End(); }
 
     desktop::DesktopFrontEnd& FrontEnd() { return front_end_; }
-    MenuThread& Menu() { return menu_; }
-    bool MenuSeen() const { return menu_seen_; }
+    MenuThread& Menu() { return host_.Menu(); }
+    bool MenuSeen() const { return host_.MenuSeen(); }
 
     // Ends every window the way quitting does and joins the procedures' threads.
     void End() {
         if (std::exchange(ended_, true))
             return;
-        winrt::control::SetNotificationListener(winrt::kHostThread, nullptr);
+        duties_.setEnabled(false);
         notices_.SetStatusLine(nullptr);
         front_end_.Stop();
         notices_.Tell("closing every window");
-        EndEveryWindow(menu_);
+        host_.EndEveryWindow([](const std::string&) {});
     }
 
   private:
-    void TakeNotifications() {
-        for (const auto& notification : winrt::control::TakeNotifications()) {
-            menu_seen_ = menu_seen_ || notification.code == kMenuOpen;
-            notices_.Tell(menu_.Take(notification));
-        }
-    }
-
-    void TakeEnded() {
-        for (const auto thread : standins_.TakeEnded())
-            if (menu_.ThreadEnded(thread) && menu_.ShowAgain())
-                notices_.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
-    }
-
-    void BringMenuBack() {
-        if (menu_.BringBackPanel())
-            notices_.Tell("menu brought back");
-    }
-
     Notices& notices_;
     desktop::DesktopFrontEnd front_end_;
-    StandInWindows standins_;
-    MenuThread menu_;
-    bool menu_seen_ = false;
+    HostThread host_;
+    QSocketNotifier duties_;
     bool ended_ = false;
 };
 

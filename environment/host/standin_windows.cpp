@@ -10,18 +10,25 @@
 
 namespace host {
 
-StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended) {
-    standin::SetProcedureHook([this, &notices, ended](const standin::Call& call) {
+StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended,
+                               std::function<void()> running_changed) {
+    standin::SetProcedureHook([this, &notices, ended, running_changed](const standin::Call& call) {
         {
             std::lock_guard lock(mutex_);
             ++running_;
         }
+        if (running_changed)
+            running_changed();
         if (call.on_callers_thread) {
             notices.Tell(call.key + " called on the menu's thread");
             RunStandInWindow(call);
             notices.Tell(call.key + " returned to the menu");
-            std::lock_guard lock(mutex_);
-            --running_;
+            {
+                std::lock_guard lock(mutex_);
+                --running_;
+            }
+            if (running_changed)
+                running_changed();
             return;
         }
         notices.Tell(call.key + " started on thread " + std::to_string(call.thread));
@@ -33,6 +40,8 @@ StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended) {
             --running_;
             ended_.push_back(call.thread);
         }
+        if (running_changed)
+            running_changed();
         if (ended)
             ended();
     });
