@@ -300,26 +300,27 @@ bool TerminalFrontEnd::ReadKeys(short events) {
            (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0);
 }
 
-void TerminalFrontEnd::PickCurrentWindow() {
+void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
+                                         const std::vector<WindowId>& order) {
     Screen& screen = *screen_;
-    const auto gone = [&](const auto& entry) { return !snapshots_.contains(entry.first); };
+    const auto gone = [&](const auto& entry) { return !snapshots.contains(entry.first); };
     std::erase_if(screen.views, gone);
     std::erase_if(screen.shown, gone);
-    for (const WindowId id : order_) {
-        const bool shown = Shown(*snapshots_.at(id));
+    for (const WindowId id : order) {
+        const bool shown = Shown(*snapshots.at(id));
         if (shown && !screen.shown[id])
             screen.current = id;
         screen.shown[id] = shown;
     }
-    const auto current = snapshots_.find(screen.current);
-    if (current == snapshots_.end() || !Shown(*current->second)) {
+    const auto current = snapshots.find(screen.current);
+    if (current == snapshots.end() || !Shown(*current->second)) {
         screen.current = 0;
-        for (const WindowId id : order_)
-            if (Shown(*snapshots_.at(id)))
+        for (const WindowId id : order)
+            if (Shown(*snapshots.at(id)))
                 screen.current = id;
     }
     if (screen.current != 0)
-        SyncView(*snapshots_.at(screen.current), screen.views[screen.current]);
+        SyncView(*snapshots.at(screen.current), screen.views[screen.current]);
 }
 
 // Called on the terminal's thread without the lock; the views belong to that thread.
@@ -390,7 +391,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
         answered_.notify_all();
         if (!pending->then)
             return;
-        PickCurrentWindow();
+        PickCurrentWindow(snapshots_, order_);
         const auto inputs = pending->then(*answer);
         lock.unlock();
         if (screen.current != 0)
@@ -406,7 +407,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
             return;
         }
     }
-    PickCurrentWindow();
+    PickCurrentWindow(snapshots_, order_);
     // Held by pointer: the snapshot stays whole after the lock is given up below.
     const std::shared_ptr<const WindowSnapshot> shown =
         screen.current != 0 ? snapshots_.at(screen.current) : nullptr;
@@ -459,17 +460,17 @@ void TerminalFrontEnd::HandleKey(Key key) {
     SendToCurrent(inputs);
 }
 
-KeyPlace TerminalFrontEnd::PlaceOfKeys() const {
+KeyPlace TerminalFrontEnd::PlaceOfKeys(const Scene& scene) const {
     const Screen& screen = *screen_;
-    if (!messages_.empty())
+    if (scene.message)
         return KeyPlace::MessageBox;
     if (screen.current == 0)
         return KeyPlace::NoWindow;
-    if (screen.current != order_.front())
+    if (screen.current != scene.order.front())
         return KeyPlace::ProcedureWindow;
     const auto view = screen.views.find(screen.current);
-    const auto* focused =
-        snapshots_.at(screen.current)->Control(view == screen.views.end() ? 0 : view->second.focus);
+    const auto* focused = scene.snapshots.at(screen.current)
+                              ->Control(view == screen.views.end() ? 0 : view->second.focus);
     if (!focused)
         return KeyPlace::Button;
     switch (focused->kind) {
@@ -487,7 +488,7 @@ KeyPlace TerminalFrontEnd::PlaceOfKeys() const {
 // The focused control's message (with the entry's text), the path of the tree's selected row
 // while the tree has the keyboard or a search found that row, and what the host said last.
 std::string TerminalFrontEnd::StatusText(const WindowSnapshot& snapshot, const WindowView& view,
-                                         int columns) const {
+                                         int columns, const std::string& status) const {
     constexpr std::string_view kBar = "  |  ";
     std::string hint;
     if (const auto* focused = snapshot.Control(view.focus))
@@ -501,14 +502,14 @@ std::string TerminalFrontEnd::StatusText(const WindowSnapshot& snapshot, const W
             (control.number == view.focus || view.follow_selection))
             path = &control.selected_path;
     std::string head = hint;
-    std::string tail = status_.empty() ? "" : std::string(kBar) + status_;
+    std::string tail = status.empty() ? "" : std::string(kBar) + status;
     if (path) {
         const int room = columns - Columns(head) - Columns(tail) -
                          (head.empty() ? 0 : static_cast<int>(Columns(kBar)));
         if (room > 0)
             head += (head.empty() ? "" : std::string(kBar)) + FittedPath(*path, room);
     }
-    return head.empty() && !tail.empty() ? status_ : head + tail;
+    return head.empty() && !tail.empty() ? status : head + tail;
 }
 
 void TerminalFrontEnd::DrawWindow(const WindowSnapshot& snapshot, WindowView& view) {
@@ -553,10 +554,15 @@ void TerminalFrontEnd::DrawWindow(const WindowSnapshot& snapshot, WindowView& vi
     }
 }
 
-void TerminalFrontEnd::Draw() {
+TerminalFrontEnd::Scene TerminalFrontEnd::TakeScene() {
     std::lock_guard lock(mutex_);
+    return {snapshots_, order_, messages_.empty() ? nullptr : messages_.front(), status_};
+}
+
+void TerminalFrontEnd::Draw() {
+    const Scene scene = TakeScene();
     Screen& screen = *screen_;
-    PickCurrentWindow();
+    PickCurrentWindow(scene.snapshots, scene.order);
     erase();
     curs_set(0);
     if (COLS < kSmallestColumns || LINES < kSmallestRows) {
@@ -573,7 +579,7 @@ void TerminalFrontEnd::Draw() {
     const attr_t line_attribute = screen.colours.Attribute(kLineForeground, kLineBackground);
     const attr_t title_attribute =
         screen.colours.Attribute(kTitleForeground, kTitleBackground) | A_BOLD;
-    PutLine(LINES - 1, HelpLine(PlaceOfKeys(), HostKeyLabels(), COLS), line_attribute);
+    PutLine(LINES - 1, HelpLine(PlaceOfKeys(scene), HostKeyLabels(), COLS), line_attribute);
     if (screen.current == 0) {
         PutLine(0, " No window is shown", title_attribute);
         // How to get a window back: the host's keys, in the middle of the screen.
@@ -582,13 +588,13 @@ void TerminalFrontEnd::Draw() {
             keys += (keys.empty() ? "" : "   ") + label;
         mvaddstr(LINES / 2 - 1, 0, Centred("No window is shown.", COLS).c_str());
         mvaddstr(LINES / 2, 0, Centred(keys, COLS).c_str());
-        PutLine(LINES - 2, status_, line_attribute);
+        PutLine(LINES - 2, scene.status, line_attribute);
     } else {
-        const WindowSnapshot& snapshot = *snapshots_.at(screen.current);
+        const WindowSnapshot& snapshot = *scene.snapshots.at(screen.current);
         WindowView& view = screen.views[screen.current];
         int number = 0, count = 0;
-        for (const WindowId id : order_) {
-            if (!Shown(*snapshots_.at(id)))
+        for (const WindowId id : scene.order) {
+            if (!Shown(*scene.snapshots.at(id)))
                 continue;
             ++count;
             if (id == screen.current)
@@ -617,8 +623,8 @@ void TerminalFrontEnd::Draw() {
         }
         PutLine(0, title, title_shown);
         DrawWindow(snapshot, view);
-        PutLine(LINES - 2, StatusText(snapshot, view, COLS), line_attribute);
-        if (messages_.empty() && !view.drop_open) {
+        PutLine(LINES - 2, StatusText(snapshot, view, COLS, scene.status), line_attribute);
+        if (!scene.message && !view.drop_open) {
             if (const auto cursor = CursorCell(snapshot, view)) {
                 const int row = cursor->first - screen.scroll_row + screen.window_area.top;
                 if (row >= screen.window_area.top &&
@@ -630,8 +636,8 @@ void TerminalFrontEnd::Draw() {
             }
         }
     }
-    if (!messages_.empty()) {
-        const auto& pending = *messages_.front();
+    if (scene.message) {
+        const auto& pending = *scene.message;
         screen.dialog_area = pending.whole_screen || screen.current == 0
                                  ? ScreenArea{0, 0, LINES, COLS}
                                  : screen.window_area;

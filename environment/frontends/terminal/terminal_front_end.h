@@ -76,6 +76,15 @@ class TerminalFrontEnd : public winrt::FrontEnd {
   private:
     struct Pending;
     struct Screen;
+    using Snapshots = std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>>;
+    // What one drawing shows, taken under the lock; the drawing runs without it, so a slow
+    // terminal never keeps a window thread waiting.
+    struct Scene {
+        Snapshots snapshots;
+        std::vector<winrt::WindowId> order;
+        std::shared_ptr<Pending> message; // the box waiting for an answer, if any
+        std::string status;
+    };
 
     void Loop(std::promise<std::optional<std::string>> started);
     // Takes every key waiting; false when the input has ended. events: what poll(2) reported.
@@ -88,13 +97,14 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     // A box of the front end's own; what its answer sends to the window in front.
     void Ask(winrt::MessageBoxRequest request,
              std::function<std::vector<winrt::Input>(winrt::Button)> then);
+    Scene TakeScene();
     void Draw();
     void DrawWindow(const winrt::WindowSnapshot& snapshot, WindowView& view);
     std::string StatusText(const winrt::WindowSnapshot& snapshot, const WindowView& view,
-                           int columns) const;
-    KeyPlace PlaceOfKeys() const;
+                           int columns, const std::string& status) const;
+    KeyPlace PlaceOfKeys(const Scene& scene) const;
     std::vector<std::string> HostKeyLabels() const;
-    void PickCurrentWindow();
+    void PickCurrentWindow(const Snapshots& snapshots, const std::vector<winrt::WindowId>& order);
     void SendToCurrent(const std::vector<winrt::Input>& inputs);
 
     std::vector<HostKey> host_keys_;
@@ -102,7 +112,7 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     winrt::control::WakeDescriptor wake_;
     std::mutex mutex_;
     std::condition_variable answered_;
-    std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>> snapshots_;
+    Snapshots snapshots_;
     std::vector<winrt::WindowId> order_; // windows in the order they first appeared
     std::deque<std::shared_ptr<Pending>> messages_;
     std::string status_;
