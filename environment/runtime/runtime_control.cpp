@@ -1,8 +1,11 @@
 #include "environment/runtime/runtime_control.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <pthread.h>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "environment/runtime/front_end_slot.h"
@@ -24,8 +27,24 @@ std::uint64_t SendInput(WindowId window, Input input) {
 namespace control {
 
 namespace {
-// How long an ending thread is given before its newest windows are looked for again.
+// How long an ending thread is given before its newest windows are looked for again, and how
+// long it may take in all before the process gives up on it.
 constexpr std::chrono::nanoseconds kCloseRetry = std::chrono::milliseconds(10);
+constexpr std::chrono::seconds kEndDeadline{10};
+
+// A thread that does not end cannot be joined, and what it uses cannot be freed: the process
+// ends, saying which thread and windows did not.
+[[noreturn]] void EndStuckProcess(ThreadNumber thread) {
+    std::string windows;
+    for (const WindowId window : detail::WindowRegistry::Instance().OwnedBy(thread))
+        windows += (windows.empty() ? "" : ", ") + std::to_string(window);
+    std::fprintf(stderr, "cannot end thread %d within %lld s: %s\n", thread,
+                 static_cast<long long>(kEndDeadline.count()),
+                 windows.empty() ? "it has no window left and did not return"
+                                 : ("its windows " + windows + " did not close").c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
 } // namespace
 
 void BecomeHostThread() {
@@ -54,6 +73,7 @@ void RuntimeThread::End() {
     // A thread whose windows are still open would never end: close each of them once, including
     // those it creates while it is being ended, until it has ended.
     std::set<WindowId> closed;
+    const auto give_up = std::chrono::steady_clock::now() + kEndDeadline;
     for (;;) {
         for (const WindowId window : detail::WindowRegistry::Instance().OwnedBy(number_))
             if (closed.insert(window).second)
@@ -67,6 +87,8 @@ void RuntimeThread::End() {
         }
         if (pthread_timedjoin_np(static_cast<pthread_t>(handle_), nullptr, &deadline) == 0)
             break;
+        if (std::chrono::steady_clock::now() > give_up)
+            EndStuckProcess(number_);
     }
     number_ = 0;
     handle_ = 0;

@@ -29,7 +29,9 @@ class RuntimeThread {
     RuntimeThread(ThreadNumber number, std::uintptr_t handle) : number_(number), handle_(handle) {}
     RuntimeThread(RuntimeThread&& other) noexcept;
     RuntimeThread& operator=(RuntimeThread&& other) noexcept; // ends this thread first
-    ~RuntimeThread(); // closes the thread's windows and joins
+    // Closes the thread's windows and joins; a thread that has not ended 10 s later ends the
+    // process with status 1, its number and windows on standard error.
+    ~RuntimeThread();
 
     ThreadNumber Number() const { return number_; }
     bool Started() const { return number_ != 0; }
