@@ -1,23 +1,26 @@
-// The terminal benchmarks' anchor: a minimal curses program that draws the rows of a file, one a
-// line, as much of them as the screen holds, and answers a key by drawing again. Enter marks the
-// first row and Alt+E shows the rows from the middle of the list, each with its own status line;
-// F10 ends it.
+// The terminal benchmarks' anchor: a minimal curses program that draws the menu's rows, indented
+// by their depth, as much of them as the screen holds, and answers a key by drawing again. Enter
+// marks the first row and Alt+E shows the rows from the middle of the list, each with its own
+// status line; F10 ends it.
 #include <curses.h>
 
 #include <clocale>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/menu_rows.h"
+
 namespace {
 
-void Draw(const std::vector<std::string>& rows, std::size_t first, int marked, const char* status) {
+void Draw(const std::vector<bench::MenuRow>& rows, std::size_t first, int marked,
+          const char* status) {
     erase();
     for (int line = 0; line + 1 < LINES && first + static_cast<std::size_t>(line) < rows.size();
          ++line) {
         if (line == marked)
             attron(A_REVERSE);
-        mvaddnstr(line, 0, rows[first + static_cast<std::size_t>(line)].c_str(), COLS);
+        const bench::MenuRow& row = rows[first + static_cast<std::size_t>(line)];
+        mvaddnstr(line, 2 * row.depth, row.text.c_str(), COLS - 2 * row.depth);
         if (line == marked)
             attroff(A_REVERSE);
     }
@@ -30,10 +33,7 @@ void Draw(const std::vector<std::string>& rows, std::size_t first, int marked, c
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
-    std::vector<std::string> rows;
-    std::ifstream file(argv[1]);
-    for (std::string row; std::getline(file, row);)
-        rows.push_back(row);
+    const std::vector<bench::MenuRow> rows = bench::ReadMenuRows(argv[1]);
     std::setlocale(LC_ALL, "");
     initscr();
     cbreak();
