@@ -565,6 +565,30 @@ TEST_P(StoreSuite, TheFirstRecordStaysFirstWhenUpdatedAndThroughAnUpgrade) {
     }
 }
 
+// A build's checks read the refused procedures at their first question and answer the rest of
+// the build from that read; a failed read refuses, is reported, and the next question reads again.
+TEST_P(StoreSuite, ABuildsChecksAnswerFromOneReadAndRefuseWhenItFails) {
+    auto opened = Open();
+    auto answers = Answers(opened);
+    store::StoreSecurityPolicy policy(answers, report_, {});
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    const auto checks = policy.ChecksFor("ana   ", "KEVO        ");
+    EXPECT_FALSE(checks->MayUse("HOC:BRWEMPF  "));
+    EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Kevo:TreeApp')");
+    answers->Forget();
+    EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
+    EXPECT_FALSE(policy.ChecksFor("ana", "KEVO")->MayUse("Kevo:TreeApp"));
+    EXPECT_TRUE(errors_.empty());
+
+    answers->Forget();
+    Sql("DROP TABLE refused_procedures");
+    const auto failing = policy.ChecksFor("ana", "KEVO");
+    EXPECT_FALSE(failing->MayUse("Mo:Higiene"));
+    EXPECT_FALSE(failing->MayUse("Mo:Higiene"));
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
 TEST_P(StoreSuite, VariablesComeFromTheStoreAndMissingOnesAreUndefined) {
     store::StoreVariableSource variables(Answers(Open()), report_);
     EXPECT_EQ(variables.Value("Xdot:BodegaInv"), "01");
