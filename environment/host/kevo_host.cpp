@@ -169,7 +169,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
             },
             host::DefaultAuditSpool(settings.database),
             [&notices](const std::string& line) { notices.Tell(line); });
-        audit.emplace(*audit_writer, host::AuditedUsers{os_user, user.record.name});
+        audit.emplace(*audit_writer, notices, host::AuditedUsers{os_user, user.record.name});
     }
     host::ProgramRunNotices program_runs(notices, [&audit](const winrt::control::ProgramRun& run) {
         if (audit)

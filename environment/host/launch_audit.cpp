@@ -80,12 +80,14 @@ std::string RemovalText(std::int64_t removed, int retention_days) {
            std::to_string(retention_days) + " days from the audit";
 }
 
-LaunchAudit::LaunchAudit(AuditWriter& writer, AuditedUsers users)
-    : writer_(writer), users_(std::move(users)), session_(SessionName()) {
+LaunchAudit::LaunchAudit(AuditWriter& writer, Notices& notices, AuditedUsers users)
+    : writer_(writer), notices_(notices), users_(std::move(users)), session_(SessionName()) {
     winrt::control::ObserveThreadStarts([this](const winrt::control::ThreadStart& start) {
         const bool started = start.number != 0;
-        Write({"", "", "", KeyOf(start), "", "procedure", start.number,
-               started ? "started" : "failed start",
+        const std::string key = KeyOf(start);
+        if (!started)
+            notices_.Tell("cannot start procedure " + key + ": its thread could not be started");
+        Write({"", "", "", key, "", "procedure", start.number, started ? "started" : "failed start",
                started ? "" : "the procedure's thread could not be started", ""});
     });
     standin::ObserveCalls([this](const standin::Call& call) {

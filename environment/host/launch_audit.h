@@ -27,7 +27,8 @@ struct AuditedUsers {
 
 class LaunchAudit {
   public:
-    LaunchAudit(AuditWriter& writer, AuditedUsers users);
+    // A procedure whose thread could not be started is told as a notice too.
+    LaunchAudit(AuditWriter& writer, Notices& notices, AuditedUsers users);
     ~LaunchAudit();
     LaunchAudit(const LaunchAudit&) = delete;
     LaunchAudit& operator=(const LaunchAudit&) = delete;
@@ -39,6 +40,7 @@ class LaunchAudit {
     void Write(store::LaunchRecord launch);
 
     AuditWriter& writer_;
+    Notices& notices_;
     AuditedUsers users_;
     const std::string session_;
     std::atomic<std::uint64_t> launches_{0};
