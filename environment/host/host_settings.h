@@ -83,6 +83,10 @@ std::filesystem::path DefaultIniFile();
 // ~/.local/state/kevo/kevo-host.log (or under $XDG_STATE_HOME); empty when HOME is not known.
 std::filesystem::path DefaultLogFile();
 
+// The spool of launches not yet in a database's audit, one file for each database, beside the
+// default log; empty when HOME is not known.
+std::filesystem::path DefaultAuditSpool(const std::string& database);
+
 // The settings from the command line, the INI files (already read into layers) and the
 // defaults. Throws std::runtime_error when there is no place for the log.
 Settings ResolveSettings(const CommandLine& command_line, const LayeredSettings& ini);

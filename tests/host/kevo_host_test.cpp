@@ -591,8 +591,8 @@ TEST_F(BadInput, DatabasesItMustNotUseAreRefusedAndKept) {
         {"older schema", "", "CREATE TABLE users (name TEXT)", "no schema version"},
         {"newer schema", "",
          "CREATE TABLE application_marker (application TEXT); INSERT INTO application_marker"
-         " VALUES ('KEVO'); PRAGMA user_version = 9",
-         "schema version 9 is newer"},
+         " VALUES ('KEVO'); PRAGMA user_version = 99",
+         "schema version 99 is newer"},
         {"another application's", "", "CREATE TABLE users (name TEXT); PRAGMA user_version = 4",
          "not a KEVO database"},
     };

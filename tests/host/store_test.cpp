@@ -491,8 +491,9 @@ TEST_P(StoreSuite, AFailedMenuReadNamesItsTableAndNothingIsWrittenAfterIt) {
                   std::string::npos)
             << message;
         EXPECT_EQ(opened->FailedRead(), message);
-        EXPECT_THROW(opened->RecordLaunch({"2026-12-23 10:00:00", "root", "ana", "HOC:BRWEMPF",
-                                           "Historia Ocupacional", "procedure", 2, "started", ""}),
+        EXPECT_THROW(opened->RecordLaunches(
+                         {{"2026-12-23 10:00:00", "root", "ana", "HOC:BRWEMPF",
+                           "Historia Ocupacional", "procedure", 2, "started", "", "launch-1"}}),
                      store::StoreError);
         EXPECT_THROW(opened->LogDriverCommand("VSY", "x"), store::StoreError);
         EXPECT_THROW(opened->SetPasswordHash("ana", "x"), store::StoreError);
@@ -1023,12 +1024,13 @@ TEST_P(AuditStore, AnOlderDatabaseIsUpgradedInPlaceAndRecordsLaunches) {
                                   "procedure",
                                   2,
                                   "started",
-                                  ""};
-    const store::LaunchRecord failed{
-        "2026-12-23 10:00:00", "root", "luis",         "XAUS.exe", "Ausentismo",
-        "executable",          0,      "failed start", "not found"};
-    opened->RecordLaunch(old);
-    opened->RecordLaunch(failed);
+                                  "",
+                                  "launch-1"};
+    const store::LaunchRecord failed{"2026-12-23 10:00:00", "root",       "luis", "XAUS.exe",
+                                     "Ausentismo",          "executable", 0,      "failed start",
+                                     "not found",           "launch-2"};
+    opened->RecordLaunches({old, failed});
+    opened->RecordLaunches({old}); // sent again: recorded once
     EXPECT_EQ(opened->Launches("", ""), (std::vector{old, failed}));
     EXPECT_EQ(opened->Launches("2026-01-01", ""), (std::vector{failed}));
     EXPECT_EQ(opened->Launches("", "ana"), (std::vector{old}));

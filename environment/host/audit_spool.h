@@ -1,0 +1,39 @@
+// The launches a host could not write to the audit, kept in a file of the user's own (mode 0600)
+// until a session sends them, oldest first. Several hosts of one user may use one spool at once:
+// every change reads and rewrites the whole file under a lock, so none loses another's launches.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "environment/store/store.h"
+
+namespace host {
+
+class AuditSpool {
+  public:
+    // tell is given one line for each spool set aside.
+    AuditSpool(std::filesystem::path file, std::function<void(const std::string&)> tell);
+
+    const std::filesystem::path& File() const { return file_; }
+    // The launches kept, oldest first. A spool that is damaged, belongs to another user or was
+    // written by a newer version is set aside (renamed, never deleted) with a line told, and
+    // counts as empty.
+    std::vector<store::LaunchRecord> Read() const;
+    // Adds the launches after those kept. Empty when done, else why they could not be kept.
+    std::string Append(const std::vector<store::LaunchRecord>& launches) const;
+    // Removes the launches with these ids (sent meanwhile).
+    void Remove(const std::set<std::string>& launch_ids) const;
+
+  private:
+    template <class Change> std::string Rewrite(Change&& change) const;
+    std::vector<store::LaunchRecord> Load() const;
+
+    std::filesystem::path file_;
+    std::function<void(const std::string&)> tell_;
+};
+
+} // namespace host
