@@ -57,6 +57,7 @@ class Window {
     int docking_state = 0;
     int docking_positions = 0;
     int focus = 0;
+    std::uint64_t focus_moves = 0;                 // how often a control was given the focus
     std::map<std::pair<int, int>, int> attributes; // (control, attribute) -> value
     std::vector<std::int32_t> hot_keys;
     std::vector<std::int32_t> active_hot_keys;

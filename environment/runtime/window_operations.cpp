@@ -62,6 +62,7 @@ void SetAttribute(Window& window, int control, int attribute, int value) {
 
 void Focus(Window& window, int control) {
     window.focus = control;
+    ++window.focus_moves;
     window.Touch();
 }
 

@@ -56,6 +56,14 @@ class DesktopFixture : public kevo::test::TreeWindowFixture {
     desktop::WindowWidget* Menu() { return Frame().WidgetOfThread(run.Thread()); }
     const winrt::WindowSnapshot& MenuShown() { return Menu()->Shown(); }
 
+    // The source position of the row with this text; 0 when there is none.
+    int PositionOfText(std::string_view text) {
+        for (const auto& row : MenuShown().Control(kevo::kList2)->choices)
+            if (row.text == text)
+                return row.position;
+        return 0;
+    }
+
     template <class Widget> Widget* ControlOf(int number) {
         return dynamic_cast<Widget*>(Menu()->ControlWidget(number));
     }

@@ -65,6 +65,7 @@ class WindowWidget : public QWidget {
     void ConnectInput(const winrt::ControlDefinition& control, QWidget* widget);
     void ShowControl(const winrt::ControlSnapshot& control);
     void ShowTree(Tree& tree, const winrt::ControlSnapshot& control);
+    void Reveal(int number, Tree& tree);
     void ShowHotKeys(const winrt::WindowSnapshot& snapshot);
     void Send(winrt::Input input);
     void NotifyStatus();
@@ -75,7 +76,7 @@ class WindowWidget : public QWidget {
     std::map<int, QWidget*> widgets_;
     std::map<int, std::unique_ptr<Tree>> trees_;
     std::map<int, QShortcut*> hot_keys_;
-    int adopted_focus_ = -1;
+    std::uint64_t adopted_focus_moves_ = 0;
     std::map<int, std::string> adopted_texts_;   // entries: the text the window last published
     std::map<int, std::uint64_t> drawn_choices_; // drop-down lists: the generation shown
     bool showing_ = false; // while a snapshot is applied, widgets' signals are not input
