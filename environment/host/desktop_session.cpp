@@ -31,8 +31,9 @@ constexpr auto kKeysHelp =
     "F2: bring the menu back\n"
     "Ctrl+Q: close every window and quit";
 
-constexpr int kScreenshotWidth = 760;
-constexpr int kScreenshotHeight = 660;
+// The frame's size where the screen has room for it, and the pictures' size.
+constexpr int kPreferredWidth = 760;
+constexpr int kPreferredHeight = 660;
 constexpr int kScreenshotTimeoutMs = 20000;
 
 std::atomic<Notices*> session_notices{nullptr};
@@ -71,7 +72,8 @@ class Session {
         : notices_(notices),
           front_end_(QString::fromStdString(options.title),
                      {options.images, [&notices](const std::string& w) { notices.Tell(w); }},
-                     {[] { QApplication::quit(); }, [this] { BringMenuBack(); }, kKeysHelp}),
+                     {[] { QApplication::quit(); },
+                      [this](bool docking) { BringMenuBack(docking); }, kKeysHelp}),
           standins_(notices, [this] { front_end_.Post([this] { TakeEnded(); }); }),
           menu_(module, [this] { front_end_.Post([] { QApplication::quit(); }); }) {
         front_end_.Frame().SetPanelThread(menu_.Number());
@@ -116,8 +118,9 @@ class Session {
                 notices_.Tell("menu shown again: thread " + std::to_string(thread) + " ended");
     }
 
-    void BringMenuBack() {
-        if (menu_.BringBackPanel())
+    // A fixed panel comes back as it was; a docking one by its panel signal, which floats it.
+    void BringMenuBack(bool docking) {
+        if (docking ? menu_.BringBackPanel() : menu_.ShowAgain())
             notices_.Tell("menu brought back");
     }
 
@@ -236,7 +239,7 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
     bool seen = false;
     {
         Session session(module, notices, options);
-        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().FitToScreen({kPreferredWidth, kPreferredHeight});
         session.FrontEnd().Frame().show();
         application.exec();
         session.End();
@@ -259,7 +262,7 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
         Session session(module, notices, options);
         Photographer photographer(session, request);
         session.FrontEnd().SetShownListener([&] { photographer.Step(); });
-        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().resize(kPreferredWidth, kPreferredHeight);
         session.FrontEnd().Frame().show();
         QTimer::singleShot(kScreenshotTimeoutMs, [&] {
             photographer.Fail("cannot draw the menu: it did not open in time");

@@ -4,7 +4,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include "environment/host/menu_thread.h"
@@ -92,7 +95,9 @@ TEST_F(HostFrameTest, MenuIsAFixedPanelAtTheLeftUnlessItDocks) {
     EXPECT_EQ(Frame().dockWidgetArea(panel), Qt::LeftDockWidgetArea);
     EXPECT_FALSE(panel->isFloating());
     EXPECT_EQ(panel->features(), QDockWidget::NoDockWidgetFeatures);
-    EXPECT_EQ(panel->widget(), Menu());
+    auto* scroll = qobject_cast<QScrollArea*>(panel->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), Menu());
 }
 
 TEST_F(HostFrameTest, DockingMenuFloatsRestrictedToLeftAndTopAndComesBackDockedLeftThenFloating) {
@@ -118,6 +123,75 @@ TEST_F(HostFrameTest, DockingMenuFloatsRestrictedToLeftAndTopAndComesBackDockedL
     EXPECT_TRUE(panel->isFloating());
     EXPECT_EQ(MenuShown().docking_state, 16);
     EXPECT_EQ(MenuShown().docking_positions, 19);
+}
+
+// The panel floats over its frame's left edge, where it docks, wherever the frame is; Window →
+// Show the menu asks for a docking panel's return by its panel signal, and for a fixed one's
+// without it, so that the fixed panel comes back as it was.
+TEST_F(HostFrameTest, FloatingPanelOpensByItsFrameAndShowTheMenuKnowsWhetherItDocks) {
+    GLO::BOTON.Set("S");
+    frame_place = QPoint(260, 189);
+    ASSERT_TRUE(OpenOnDesktop());
+    QDockWidget* panel = Frame().Panel();
+    ASSERT_TRUE(panel->isFloating());
+    const QRect frame = Frame().frameGeometry();
+    EXPECT_TRUE(frame.contains(panel->frameGeometry().topLeft()))
+        << panel->frameGeometry().x() << "," << panel->frameGeometry().y();
+    EXPECT_LT(panel->frameGeometry().left() - frame.left(), 20);
+    QAction* show_menu = nullptr;
+    for (QAction* action : Frame().findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::Key_F2))
+            show_menu = action;
+    ASSERT_NE(show_menu, nullptr);
+    show_menu->trigger();
+    EXPECT_EQ(menu_requests, std::vector<bool>{true});
+}
+
+TEST_F(HostFrameTest, ShowTheMenuBringsAFixedPanelBackWithoutItsPanelSignal) {
+    ASSERT_TRUE(OpenOnDesktop());
+    for (QAction* action : Frame().findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::Key_F2))
+            action->trigger();
+    EXPECT_EQ(menu_requests, std::vector<bool>{false});
+}
+
+// Sized as the host sizes it, the frame fits its screen's free area and every control of the
+// menu can be reached, scrolling the panel where the screen is too short for it; the tree list
+// takes the height the panel has. Run again on other screens and scales (see CMakeLists.txt).
+TEST_F(HostFrameTest, FrameFitsItsScreenAndEveryControlCanBeReached) {
+    static std::vector<std::string> qt_warnings;
+    qt_warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            // The offscreen platform's notes on what it cannot do are no fault of the frame.
+            if (type != QtDebugMsg && type != QtInfoMsg &&
+                !text.startsWith("This plugin does not support"))
+                qt_warnings.push_back(text.toStdString());
+        });
+    fit_to_screen = true;
+    const bool opened = OpenOnDesktop();
+    QApplication::processEvents();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(opened);
+    const QRect room = Frame().screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(Frame().frameGeometry()))
+        << Frame().frameGeometry().width() << "×" << Frame().frameGeometry().height() << " in "
+        << room.width() << "×" << room.height();
+    EXPECT_TRUE(Frame().rect().contains(Frame().statusBar()->geometry()));
+    auto* scroll = qobject_cast<QScrollArea*>(Frame().Panel()->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(Menu()->height(), std::clamp(scroll->viewport()->height(), Menu()->minimumHeight(),
+                                           Menu()->maximumHeight()));
+    for (const winrt::ControlDefinition& control : kevo::TreeWindowDefinition().controls) {
+        SCOPED_TRACE(std::string(control.name));
+        QWidget* widget = Menu()->ControlWidget(control.number);
+        scroll->ensureWidgetVisible(widget, 0, 0);
+        QApplication::processEvents();
+        const QRect place(widget->mapTo(&Frame(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(Frame().rect().intersects(place));
+        EXPECT_FALSE(widget->visibleRegion().isEmpty());
+    }
+    EXPECT_TRUE(qt_warnings.empty()) << qt_warnings.front();
 }
 
 TEST_F(HostFrameTest, StatusBarShowsThePathOfTheSelectedRow) {

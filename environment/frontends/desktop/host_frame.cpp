@@ -7,6 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 
 namespace desktop {
@@ -16,6 +19,10 @@ namespace {
 constexpr int kDockLeft = 1;
 constexpr int kDockTop = 2;
 constexpr int kDockFloating = 16;
+
+// Room left for a window manager's border and title bar, which are not known before the frame
+// shows.
+constexpr QSize kWindowManagerBorder(16, 48);
 
 // A procedure's window in the central area: closing it asks its window to close, which then
 // ends and disappears when its procedure has taken the request.
@@ -60,6 +67,9 @@ HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions
     : look_(std::move(look)), actions_(std::move(actions)) {
     setWindowTitle(title);
     area_ = new QMdiArea(this);
+    // Its own minimum is a row of minimized windows, more than a narrow screen leaves beside the
+    // menu.
+    area_->setMinimumSize(48, 48);
     setCentralWidget(area_);
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, [this] { actions_.quit(); });
@@ -85,7 +95,7 @@ HostFrame::~HostFrame() {
 void HostFrame::FillWindowMenu() {
     window_menu_->clear();
     window_menu_->addAction(tr("Show the &menu"), QKeySequence(Qt::Key_F2), this,
-                            [this] { actions_.show_menu(); });
+                            [this] { actions_.show_menu(PanelDocks()); });
     window_menu_->addSeparator();
     for (const auto& [id, shown] : windows_) {
         const QString title = shown->widget->Shown().title.empty()
@@ -118,7 +128,17 @@ HostFrame::Shown& HostFrame::Add(const winrt::WindowSnapshot& snapshot) {
             panel_->setObjectName("menu panel");
             addDockWidget(Qt::LeftDockWidgetArea, panel_);
         }
-        panel_->setWidget(shown->widget);
+        // A screen too short for the whole menu scrolls it.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidgetResizable(true);
+        scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(shown->widget);
+        scroll->setMinimumWidth(shown->widget->minimumWidth() +
+                                scroll->verticalScrollBar()->sizeHint().width());
+        panel_->setWidget(scroll);
     } else {
         shown->sub = new RuntimeSubWindow(snapshot.id);
         shown->sub->setWidget(shown->widget);
@@ -172,6 +192,7 @@ void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
                           panel_);
         } else if (state & kDockFloating) {
             panel_->setFloating(true);
+            PlaceFloatingPanel();
         }
     }
     panel_->setVisible(!snapshot.hidden);
@@ -180,6 +201,34 @@ void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
         if (panel_->isFloating())
             panel_->activateWindow();
     }
+}
+
+// Over the frame's left edge, where the panel docks, and inside the frame's screen.
+void HostFrame::PlaceFloatingPanel() {
+    const QRect room = screen()->availableGeometry();
+    const QSize size = panel_->sizeHint().boundedTo(room.size());
+    QRect place(mapToGlobal(QPoint(0, menuBar()->height())), size);
+    place.moveRight(std::min(place.right(), room.right()));
+    place.moveBottom(std::min(place.bottom(), room.bottom()));
+    place.moveTopLeft(
+        QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
+    panel_->setGeometry(place);
+}
+
+void HostFrame::FitToScreen(QSize preferred) {
+    const QRect room = screen()->availableGeometry();
+    const QSize fitted = preferred.boundedTo(room.size() - kWindowManagerBorder);
+    resize(fitted);
+    move(room.topLeft() +
+         QPoint((room.width() - fitted.width() - kWindowManagerBorder.width()) / 2,
+                (room.height() - fitted.height() - kWindowManagerBorder.height()) / 2));
+}
+
+bool HostFrame::PanelDocks() const {
+    for (const auto& [id, shown] : windows_)
+        if (!shown->sub)
+            return shown->docking_positions > 0;
+    return false;
 }
 
 void HostFrame::ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapshot) {
@@ -200,8 +249,9 @@ void HostFrame::Remove(winrt::WindowId window) {
         shown->sub->Release();
         shown->sub->close();
     } else {
+        QWidget* scroll = panel_->widget();
         panel_->setWidget(nullptr);
-        delete shown->widget;
+        delete scroll;
         panel_->hide();
     }
     if (!shown->sub)

@@ -18,9 +18,11 @@ class QMdiSubWindow;
 namespace desktop {
 
 struct FrameActions {
-    std::function<void()> quit;      // File → Quit and closing the frame
-    std::function<void()> show_menu; // Window → Show the menu
-    QString keys_help;               // Help → Keys
+    std::function<void()> quit; // File → Quit and closing the frame
+    // Window → Show the menu; told whether the menu is a docking panel, which the menu's own
+    // panel signal brings back, or a fixed one, which is only shown again.
+    std::function<void(bool docking)> show_menu;
+    QString keys_help; // Help → Keys
 };
 
 class HostFrame : public QMainWindow {
@@ -30,6 +32,9 @@ class HostFrame : public QMainWindow {
 
     // The windows of this thread form the menu panel; the others open in the central area.
     void SetPanelThread(winrt::ThreadNumber thread) { panel_thread_ = thread; }
+
+    // The first size: the preferred one where the screen has room for it, else the room there is.
+    void FitToScreen(QSize preferred);
 
     void Show(const winrt::WindowSnapshot& snapshot);
     void Remove(winrt::WindowId window);
@@ -41,6 +46,8 @@ class HostFrame : public QMainWindow {
     WindowWidget* WidgetOf(winrt::WindowId window) const;
     WindowWidget* WidgetOfThread(winrt::ThreadNumber thread) const;
     QDockWidget* Panel() const { return panel_; }
+    // Whether the menu's window asked for a docking panel when it opened.
+    bool PanelDocks() const;
     QMdiArea* Area() const { return area_; }
     // The procedure windows in the central area.
     std::vector<QMdiSubWindow*> SubWindows() const;
@@ -55,6 +62,7 @@ class HostFrame : public QMainWindow {
     Shown& Add(const winrt::WindowSnapshot& snapshot);
     void ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot);
     void ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapshot);
+    void PlaceFloatingPanel();
     void FillWindowMenu();
     // The path, when given, replaces the one shown.
     void ShowStatus(const QString& message, const std::optional<QString>& path);

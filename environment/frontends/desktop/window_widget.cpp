@@ -77,7 +77,13 @@ WindowWidget::~WindowWidget() {
 void WindowWidget::Build(const WindowLook& look) {
     setFont(FontOf(definition_.font, look.warn));
     units_ = BaseUnits::Of(font());
-    setFixedSize(units_.X(definition_.width), units_.Y(definition_.height));
+    natural_ = QSize(units_.X(definition_.width), units_.Y(definition_.height));
+    int shrinkable = 0;
+    for (const ControlDefinition& control : definition_.controls)
+        if (control.kind == ControlKind::TreeList)
+            shrinkable = std::max(shrinkable, units_.Y(control.height) - units_.Y(kShortestTree));
+    setMinimumSize(natural_.width(), natural_.height() - shrinkable);
+    setMaximumSize(natural_);
     Paint(this, QPalette::Window, definition_.background);
     for (const ControlDefinition& control : definition_.controls) {
         QWidget* widget = BuildControl(control, look);
@@ -100,6 +106,20 @@ void WindowWidget::Build(const WindowLook& look) {
         previous = widget;
     }
     focus_watch_ = connect(qApp, &QApplication::focusChanged, this, [this] { NotifyStatus(); });
+}
+
+QSize WindowWidget::sizeHint() const {
+    return natural_;
+}
+
+// A tree list gives up the height the window lacks; the controls above it keep their places.
+void WindowWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int lacking = natural_.height() - height();
+    for (const ControlDefinition& control : definition_.controls)
+        if (control.kind == ControlKind::TreeList)
+            if (QWidget* tree = ControlWidget(control.number))
+                tree->resize(tree->width(), units_.Y(control.height) - lacking);
 }
 
 QWidget* WindowWidget::BuildControl(const ControlDefinition& control, const WindowLook& look) {

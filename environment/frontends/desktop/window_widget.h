@@ -38,6 +38,10 @@ class WindowWidget : public QWidget {
                  QWidget* parent = nullptr);
     ~WindowWidget() override;
 
+    // The size of the window's definition; a tree list gives up height down to a few rows when
+    // the window gets less.
+    QSize sizeHint() const override;
+
     void Show(const winrt::WindowSnapshot& snapshot);
     const winrt::WindowSnapshot& Shown() const { return shown_; }
     winrt::WindowId Id() const { return shown_.id; }
@@ -56,7 +60,12 @@ class WindowWidget : public QWidget {
     QString StatusMessage() const;
     QString SelectedPath() const;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The height in dialog units a tree list keeps at least when the window is short of room.
+    static constexpr int kShortestTree = 48;
     struct Tree;
     void Build(const WindowLook& look);
     QWidget* BuildControl(const winrt::ControlDefinition& control, const WindowLook& look);
@@ -73,6 +82,7 @@ class WindowWidget : public QWidget {
     const winrt::WindowDefinition& definition_;
     winrt::WindowSnapshot shown_;
     BaseUnits units_;
+    QSize natural_;
     std::map<int, QWidget*> widgets_;
     std::map<int, std::unique_ptr<Tree>> trees_;
     std::map<int, QShortcut*> hot_keys_;
