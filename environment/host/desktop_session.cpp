@@ -6,14 +6,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "environment/frontends/desktop/desktop_front_end.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/standin_windows.h"
+#include "environment/host/stderr_to_log.h"
 #include "environment/host/window_shutdown.h"
 #include "environment/runtime/runtime_control.h"
 
@@ -37,6 +40,9 @@ constexpr int kPreferredHeight = 660;
 constexpr int kScreenshotTimeoutMs = 20000;
 
 std::atomic<Notices*> session_notices{nullptr};
+// Where the host's own messages go while the standard error of the programs it runs goes to the
+// log.
+std::atomic<int> console_error{STDERR_FILENO};
 // Qt's warnings go to the host's log only; set while a session runs.
 std::function<void(const std::string&)> options_log;
 
@@ -53,7 +59,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
                  : "cannot open the desktop window: " + text;
         if (Notices* notices = session_notices.load())
             notices->Tell(reason);
-        std::fprintf(stderr, "kevo-host: %s\n", reason.c_str());
+        dprintf(console_error.load(), "kevo-host: %s\n", reason.c_str());
         _exit(1);
     }
     if (options_log)
@@ -79,7 +85,10 @@ class Session {
         front_end_.Frame().SetPanelThread(menu_.Number());
         winrt::control::SetNotificationListener(
             winrt::kHostThread, [this] { front_end_.Post([this] { TakeNotifications(); }); });
+        // A notice told on the GUI thread shows at once, before the snapshots waiting after it.
         notices_.SetStatusLine([this](std::string text) {
+            if (QThread::currentThread() == qApp->thread())
+                return front_end_.Frame().ShowNotice(QString::fromStdString(text));
             front_end_.Post([this, text = std::move(text)] {
                 front_end_.Frame().ShowNotice(QString::fromStdString(text));
             });
@@ -160,6 +169,12 @@ class Photographer {
             return;
         if (!request_.select.empty() && !selected_ && tree)
             return Select(shown, *tree);
+        if (!request_.search.empty() && !searched_)
+            return Search(shown);
+        // What a search found is drawn once the tree shows it.
+        if (searched_ && tree &&
+            !menu->TreeModel(tree->number)->IndexOfPosition(tree->selected_row).isValid())
+            return;
         Finish(Write());
     }
 
@@ -204,6 +219,17 @@ class Photographer {
              (request_.expand ? "" : " (closed branches need --expand)"));
     }
 
+    void Search(const winrt::WindowSnapshot& shown) {
+        searched_ = true;
+        for (const auto& control : shown.controls)
+            if (control.kind == winrt::ControlKind::Entry) {
+                ticket_ = winrt::SendInput(
+                    shown.id, winrt::Input::Type(control.number, request_.search, true));
+                return;
+            }
+        Fail("cannot search for " + request_.search + ": the menu has no search field");
+    }
+
     int Write() {
         QApplication::processEvents();
         const QString file = QString::fromStdString(request_.picture.string());
@@ -225,6 +251,7 @@ class Photographer {
     const ScreenshotRequest& request_;
     std::uint64_t ticket_ = 0;
     bool selected_ = false;
+    bool searched_ = false;
     bool done_ = false;
     int status_ = 1;
 };
@@ -238,12 +265,17 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
     QApplication application(argument_count, arguments);
     bool seen = false;
     {
+        const StderrToLog quiet(options.log_file);
+        console_error = quiet.Original();
         Session session(module, notices, options);
         session.FrontEnd().Frame().FitToScreen({kPreferredWidth, kPreferredHeight});
         session.FrontEnd().Frame().show();
+        // Without a window manager nothing else gives the frame the keyboard.
+        session.FrontEnd().Frame().activateWindow();
         application.exec();
         session.End();
         seen = session.MenuSeen();
+        console_error = STDERR_FILENO;
     }
     module.Terminate();
     session_notices = nullptr;
@@ -264,6 +296,7 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
         session.FrontEnd().SetShownListener([&] { photographer.Step(); });
         session.FrontEnd().Frame().resize(kPreferredWidth, kPreferredHeight);
         session.FrontEnd().Frame().show();
+        session.FrontEnd().Frame().activateWindow();
         QTimer::singleShot(kScreenshotTimeoutMs, [&] {
             photographer.Fail("cannot draw the menu: it did not open in time");
         });

@@ -1,6 +1,6 @@
 // The runtime reports procedure starts and program runs, the siblings' call log the help
 // generator's calls, each on the menu's thread while it dispatches, so the row it selected is the
-// row that was accepted.
+// row that was accepted, or the button pressed is the one that launched.
 #include "environment/host/launch_audit.h"
 
 #include <dlfcn.h>
@@ -94,7 +94,7 @@ void LaunchAudit::Write(store::LaunchRecord launch) {
     launch.launched_at = AuditTimeNow();
     launch.os_user = users_.os_user;
     launch.user = users_.signed_in;
-    launch.row_text = winrt::control::SelectedTreeRowText();
+    launch.row_text = winrt::control::LaunchingText();
     try {
         store_->RecordLaunch(launch);
     } catch (const std::exception& e) {

@@ -64,6 +64,7 @@ class Window {
     std::vector<std::int32_t> pressed_keys; // the newest kKeptPressedKeys, oldest first
     // Events one input produced, returned before the queue is read; empty, it holds no memory.
     std::list<Event> pending;
+    Event handling{EventKind::NewSelection, 0, 0}; // the event NextEvent returned last
     std::uint64_t inputs_taken = 0;
     std::uint64_t version = 0;
     bool changed = true;

@@ -8,8 +8,12 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolTip>
 #include <QTreeView>
 
+#include "environment/frontends/desktop/elided_label.h"
+#include "environment/frontends/desktop/image_files.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/notices.h"
 #include "environment/host/standin_windows.h"
@@ -23,6 +27,24 @@ using kevo::kList1;
 
 class HostFrameTest : public DesktopFixture {
   protected:
+    // The windows of started procedures, as the host shows them, with a log of their own.
+    struct ProcedureWindows {
+        testsupport::TempDirectory folder;
+        host::HostLog log{folder / "host.log"};
+        host::Notices notices{log};
+        host::StandInWindows standins{notices};
+    };
+
+    // Chooses "Historia Ocupacional" and opens it; true once its procedure's window is in the
+    // frame's central area.
+    bool OpenHistoriaOcupacional() {
+        const int row = PositionOf("Historia Ocupacional");
+        if (!Act([&] { winrt::SendInput(*window, winrt::Input::Choose(kevo::kList2, row)); }))
+            return false;
+        winrt::SendInput(*window, winrt::Input::AcceptRowOf(kList1, row));
+        return QTest::qWaitFor([&] { return Frame().SubWindows().size() == 1; });
+    }
+
     int PositionOf(std::string_view text) {
         for (const auto& row : MenuShown().Control(kevo::kList2)->choices)
             if (row.text == text)
@@ -69,24 +91,15 @@ TEST_F(HostFrameTest, ProcedureWindowOpensInTheFrameAndTheHiddenMenuComesBackWhe
 }
 
 TEST_F(HostFrameTest, ClosingAProcedureWindowByTheFrameAsksItsWindowToClose) {
-    testsupport::TempDirectory folder;
-    host::HostLog log(folder / "host.log");
-    host::Notices notices(log);
-    host::StandInWindows standins(notices);
+    ProcedureWindows procedures;
     ASSERT_TRUE(OpenOnDesktop());
-    ASSERT_TRUE(Act([&] {
-        winrt::SendInput(*window,
-                         winrt::Input::Choose(kevo::kList2, PositionOf("Historia Ocupacional")));
-    }));
-    winrt::SendInput(*window,
-                     winrt::Input::AcceptRowOf(kList1, PositionOf("Historia Ocupacional")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().size() == 1; }));
+    ASSERT_TRUE(OpenHistoriaOcupacional());
     // The status bar keeps the path of the menu's entry, not the procedure window's.
     EXPECT_TRUE(Frame().PathText().endsWith("› Historia Ocupacional"))
         << Frame().PathText().toStdString();
     Frame().SubWindows().front()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return standins.Running() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return procedures.standins.Running() == 0; }));
 }
 
 TEST_F(HostFrameTest, MenuIsAFixedPanelAtTheLeftUnlessItDocks) {
@@ -192,6 +205,78 @@ TEST_F(HostFrameTest, FrameFitsItsScreenAndEveryControlCanBeReached) {
         EXPECT_FALSE(widget->visibleRegion().isEmpty());
     }
     EXPECT_TRUE(qt_warnings.empty()) << qt_warnings.front();
+}
+
+// The focused control's status message, or none for a control without one (the tree, a button);
+// a host's notice stays until the focus moves on.
+TEST_F(HostFrameTest, StatusBarShowsTheFocusedControlsMessageAndANoticeUntilTheFocusMoves) {
+    ASSERT_TRUE(OpenOnDesktop());
+    QApplication::setActiveWindow(&Frame());
+    EXPECT_EQ(Frame().StatusText(), "Buscar");
+    Frame().ShowNotice("window of Kevo:TreeApp handed to the security service");
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::HotKey(winrt::kKeyAltF11)); }));
+    EXPECT_EQ(Frame().StatusText(), "window of Kevo:TreeApp handed to the security service");
+    for (const auto& [number, message] :
+         {std::pair{kevo::kLocExact, "Exactamente"}, std::pair{kList1, ""},
+          std::pair{kevo::kLocFind, "Buscar"}, std::pair{kevo::kButton8, ""}}) {
+        Menu()->ControlWidget(number)->setFocus();
+        EXPECT_EQ(Frame().StatusText(), message) << number;
+    }
+}
+
+TEST(ElidedPath, FirstWordsGiveWayToAnEllipsisAndNoWordIsCut) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString path =
+        "Salud Ocupacional › Medicina Preventiva y del Trabajo › Historia Ocupacional";
+    EXPECT_EQ(desktop::ElidedAtWords(path, metrics, metrics.horizontalAdvance(path)), path);
+    for (const QString& tail :
+         {QString(" Historia Ocupacional"), QString(" › Historia Ocupacional"),
+          QString(" Trabajo › Historia Ocupacional")}) {
+        const int width = metrics.horizontalAdvance("…" + tail);
+        EXPECT_EQ(desktop::ElidedAtWords(path, metrics, width), "…" + tail);
+        EXPECT_EQ(desktop::ElidedAtWords(path, metrics, width + 1), "…" + tail);
+    }
+    EXPECT_EQ(desktop::ElidedAtWords(path, metrics, 3), "…");
+}
+
+// A row whose text the column cuts shows the whole text in its tip, after the column's tip.
+TEST_F(HostFrameTest, TipOfACutTreeRowShowsItsWholeText) {
+    ASSERT_TRUE(OpenOnDesktop());
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::Press(kevo::kButton7)); }));
+    auto* view = ControlOf<QTreeView>(kList1);
+    const auto tip_over = [&](const char* text) {
+        const QRect rect = RowRect(PositionOf(text));
+        QHelpEvent help(QEvent::ToolTip, rect.center(),
+                        view->viewport()->mapToGlobal(rect.center()));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tip_over("Informacion Toxicologica de Sustancias Quimicas"),
+              "Nombre del Procedimiento\nInformacion Toxicologica de Sustancias Quimicas");
+    QToolTip::hideText();
+    EXPECT_EQ(tip_over("Ayuda"), "Nombre del Procedimiento");
+}
+
+TEST_F(HostFrameTest, FrameNamesTheMenuAndTheApplicationAndProcedureWindowsCloseWithEscape) {
+    ProcedureWindows procedures;
+    ASSERT_TRUE(OpenOnDesktop());
+    EXPECT_EQ(Frame().windowTitle(), "Sistema de Salud Ocupacional — KEVO");
+    // The application's icon is the module's own image; the panel keeps the stop icon.
+    const auto sign = desktop::ReadImage(KEVO_IMAGE_DIR, "expandir.ico", [](const std::string&) {});
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(Frame().windowIcon().pixmap(sign->size()).toImage(),
+              sign->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(Frame().Panel()->windowIcon().pixmap(32).toImage(),
+              Frame().style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32).toImage());
+
+    ASSERT_TRUE(OpenHistoriaOcupacional());
+    QMdiSubWindow* procedure = Frame().SubWindows().front();
+    EXPECT_EQ(procedure->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QWidget* inside = procedure->widget()->findChild<QPushButton*>();
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus();
+    QTest::keyClick(inside, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
 }
 
 TEST_F(HostFrameTest, StatusBarShowsThePathOfTheSelectedRow) {

@@ -1,5 +1,6 @@
 #include "environment/frontends/desktop/host_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
@@ -11,6 +12,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <array>
+
+#include "environment/frontends/desktop/image_files.h"
 
 namespace desktop {
 namespace {
@@ -19,6 +24,8 @@ namespace {
 constexpr int kDockLeft = 1;
 constexpr int kDockTop = 2;
 constexpr int kDockFloating = 16;
+
+constexpr std::string_view kApplicationImage = "expandir.ico";
 
 // Room left for a window manager's border and title bar, which are not known before the frame
 // shows.
@@ -38,11 +45,33 @@ class RuntimeSubWindow : public QMdiSubWindow {
         event->ignore();
         winrt::SendInput(window_, winrt::Input::CloseWindow());
     }
+    // Escape, not taken by a control of the window, closes it.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+            close();
+        else
+            QMdiSubWindow::keyPressEvent(event);
+    }
 
   private:
     winrt::WindowId window_;
     bool released_ = false;
 };
+
+// The platform's standard icons by number; none for the others.
+QIcon StandardIcon(const QStyle& style, int number) {
+    struct Face {
+        int number;
+        QStyle::StandardPixmap pixmap;
+    };
+    constexpr std::array kFaces = {
+        Face{32513, QStyle::SP_MessageBoxCritical}, Face{32514, QStyle::SP_MessageBoxQuestion},
+        Face{32515, QStyle::SP_MessageBoxWarning}, Face{32516, QStyle::SP_MessageBoxInformation}};
+    for (const Face& face : kFaces)
+        if (face.number == number)
+            return style.standardIcon(face.pixmap);
+    return {};
+}
 
 Qt::DockWidgetAreas AreasOf(int positions) {
     Qt::DockWidgetAreas areas = Qt::NoDockWidgetArea;
@@ -64,8 +93,12 @@ struct HostFrame::Shown {
 };
 
 HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions)
-    : look_(std::move(look)), actions_(std::move(actions)) {
+    : look_(std::move(look)), actions_(std::move(actions)), application_(title) {
     setWindowTitle(title);
+    // The application's icon, on the frame, its procedures' windows and its boxes: the module's
+    // own sign, a white cross on orange.
+    if (const auto sign = ReadImage(look_.images, kApplicationImage, look_.warn))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*sign)));
     area_ = new QMdiArea(this);
     // Its own minimum is a row of minimized windows, more than a narrow screen leaves beside the
     // menu.
@@ -80,9 +113,9 @@ HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions
     help->addAction(tr("&Keys"), this,
                     [this] { QMessageBox::information(this, tr("Keys"), actions_.keys_help); });
     status_ = new QLabel(this);
-    path_ = new QLabel(this);
-    statusBar()->addWidget(status_, 1);
-    statusBar()->addPermanentWidget(path_);
+    path_ = new ElidedLabel(this);
+    statusBar()->addWidget(status_);
+    statusBar()->addWidget(path_, 1);
 }
 
 // The windows' widgets go with the frame's children, after this body: what their focus does then
@@ -119,13 +152,15 @@ HostFrame::Shown& HostFrame::Add(const winrt::WindowSnapshot& snapshot) {
     shown->widget = new WindowWidget(snapshot, look_);
     // The path on the status bar is the menu's selected entry's, whichever window has the focus.
     const bool panel = snapshot.thread == panel_thread_;
-    shown->widget->SetStatusListener([this, panel](const QString& message, const QString& path) {
-        ShowStatus(message, panel ? std::optional<QString>(path) : std::nullopt);
-    });
+    shown->widget->SetStatusListener(
+        [this, panel](const std::optional<QString>& message, const QString& path) {
+            ShowStatus(message, panel ? std::optional<QString>(path) : std::nullopt);
+        });
     if (snapshot.thread == panel_thread_) {
         if (!panel_) {
             panel_ = new QDockWidget(this);
             panel_->setObjectName("menu panel");
+            panel_->setWindowIcon(StandardIcon(*style(), snapshot.definition->icon));
             addDockWidget(Qt::LeftDockWidgetArea, panel_);
         }
         // A screen too short for the whole menu scrolls it.
@@ -164,7 +199,9 @@ void HostFrame::Show(const winrt::WindowSnapshot& snapshot) {
 }
 
 void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
-    panel_->setWindowTitle(QString::fromStdString(snapshot.title));
+    const QString menu_title = QString::fromStdString(snapshot.title);
+    panel_->setWindowTitle(menu_title);
+    setWindowTitle(menu_title.isEmpty() ? application_ : menu_title + " — " + application_);
     if (snapshot.docking_positions != shown.docking_positions) {
         shown.docking_positions = snapshot.docking_positions;
         const int positions = snapshot.docking_positions;
@@ -255,18 +292,21 @@ void HostFrame::Remove(winrt::WindowId window) {
         panel_->hide();
     }
     if (!shown->sub)
-        ShowStatus({}, QString());
+        ShowStatus(std::nullopt, QString());
 }
 
 void HostFrame::ShowNotice(const QString& notice) {
     status_->setText(notice);
 }
 
-void HostFrame::ShowStatus(const QString& message, const std::optional<QString>& path) {
-    if (!message.isEmpty())
-        status_->setText(message);
+void HostFrame::ShowStatus(const std::optional<QString>& message,
+                           const std::optional<QString>& path) {
+    if (message && *message != control_message_) {
+        control_message_ = *message;
+        status_->setText(*message);
+    }
     if (path)
-        path_->setText(*path);
+        path_->SetFullText(*path);
 }
 
 WindowWidget* HostFrame::WidgetOf(winrt::WindowId window) const {
@@ -294,7 +334,7 @@ QString HostFrame::StatusText() const {
 }
 
 QString HostFrame::PathText() const {
-    return path_->text();
+    return path_->FullText();
 }
 
 void HostFrame::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "environment/frontends/desktop/elided_label.h"
 #include "environment/frontends/desktop/window_widget.h"
 
 class QDockWidget;
@@ -52,7 +53,7 @@ class HostFrame : public QMainWindow {
     // The procedure windows in the central area.
     std::vector<QMdiSubWindow*> SubWindows() const;
     QString StatusText() const;
-    QString PathText() const;
+    QString PathText() const; // whole, however it is elided on the status bar
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,17 +65,20 @@ class HostFrame : public QMainWindow {
     void ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapshot);
     void PlaceFloatingPanel();
     void FillWindowMenu();
-    // The path, when given, replaces the one shown.
-    void ShowStatus(const QString& message, const std::optional<QString>& path);
+    // The focused control's message replaces the one shown when it differs from the last one
+    // (a notice stays until then); the path, when given, replaces the one shown.
+    void ShowStatus(const std::optional<QString>& message, const std::optional<QString>& path);
 
     WindowLook look_;
     FrameActions actions_;
+    QString application_; // the frame's title before the menu names itself
     winrt::ThreadNumber panel_thread_ = 0;
     QMdiArea* area_ = nullptr;
     QDockWidget* panel_ = nullptr;
     QMenu* window_menu_ = nullptr;
     QLabel* status_ = nullptr;
-    QLabel* path_ = nullptr;
+    ElidedLabel* path_ = nullptr;
+    QString control_message_; // the focused control's, as last shown
     std::map<winrt::WindowId, std::unique_ptr<Shown>> windows_;
     bool closing_allowed_ = false;
 };

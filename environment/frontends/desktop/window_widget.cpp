@@ -406,13 +406,13 @@ TreeRowsModel* WindowWidget::TreeModel(int number) const {
     return found == trees_.end() ? nullptr : found->second->model;
 }
 
-void WindowWidget::SetStatusListener(
-    std::function<void(const QString& message, const QString& path)> listener) {
+void WindowWidget::SetStatusListener(StatusListener listener) {
     status_listener_ = std::move(listener);
     NotifyStatus();
 }
 
-QString WindowWidget::StatusMessage() const {
+// A control without a status message of its own shows none.
+std::optional<QString> WindowWidget::StatusMessage() const {
     QWidget* focused = QApplication::focusWidget();
     for (const ControlDefinition& control : definition_.controls) {
         QWidget* widget = ControlWidget(control.number);
@@ -420,7 +420,7 @@ QString WindowWidget::StatusMessage() const {
             continue;
         return Text(winrt::StatusMessage(control));
     }
-    return {};
+    return std::nullopt;
 }
 
 QString WindowWidget::SelectedPath() const {

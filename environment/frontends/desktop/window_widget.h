@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "environment/frontends/desktop/dialog_units.h"
@@ -54,10 +55,13 @@ class WindowWidget : public QWidget {
     QWidget* ControlWidget(int number) const;
     TreeRowsModel* TreeModel(int number) const;
 
-    // What the focused control's status message or tip says, and the path of the tree's selected
-    // row; called whenever either changes.
-    void SetStatusListener(std::function<void(const QString& message, const QString& path)> l);
-    QString StatusMessage() const;
+    // What the focused control's status message or tip says (nullopt while the focus is in no
+    // control of this window), and the path of the tree's selected row; called whenever either
+    // may have changed.
+    using StatusListener =
+        std::function<void(const std::optional<QString>& message, const QString& path)>;
+    void SetStatusListener(StatusListener listener);
+    std::optional<QString> StatusMessage() const;
     QString SelectedPath() const;
 
   protected:
@@ -91,7 +95,7 @@ class WindowWidget : public QWidget {
     std::map<int, std::uint64_t> drawn_choices_; // drop-down lists: the generation shown
     bool showing_ = false; // while a snapshot is applied, widgets' signals are not input
     std::uint64_t inputs_sent_ = 0;
-    std::function<void(const QString&, const QString&)> status_listener_;
+    StatusListener status_listener_;
     QMetaObject::Connection focus_watch_;
 };
 
