@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
@@ -85,10 +84,7 @@ class Session {
         front_end_.Frame().SetPanelThread(menu_.Number());
         winrt::control::SetNotificationListener(
             winrt::kHostThread, [this] { front_end_.Post([this] { TakeNotifications(); }); });
-        // A notice told on the GUI thread shows at once, before the snapshots waiting after it.
         notices_.SetStatusLine([this](std::string text) {
-            if (QThread::currentThread() == qApp->thread())
-                return front_end_.Frame().ShowNotice(QString::fromStdString(text));
             front_end_.Post([this, text = std::move(text)] {
                 front_end_.Frame().ShowNotice(QString::fromStdString(text));
             });
@@ -116,8 +112,13 @@ class Session {
   private:
     void TakeNotifications() {
         for (const auto& notification : winrt::control::TakeNotifications()) {
-            menu_seen_ = menu_seen_ || notification.code == kMenuOpen;
-            notices_.Tell(menu_.Take(notification));
+            // The menu is there to be seen; the status bar keeps the focused control's message.
+            if (notification.code == kMenuOpen) {
+                menu_seen_ = true;
+                notices_.Record(menu_.Take(notification));
+            } else {
+                notices_.Tell(menu_.Take(notification));
+            }
         }
     }
 

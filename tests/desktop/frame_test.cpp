@@ -151,6 +151,9 @@ TEST_F(HostFrameTest, FloatingPanelOpensByItsFrameAndShowTheMenuKnowsWhetherItDo
     EXPECT_TRUE(frame.contains(panel->frameGeometry().topLeft()))
         << panel->frameGeometry().x() << "," << panel->frameGeometry().y();
     EXPECT_LT(panel->frameGeometry().left() - frame.left(), 20);
+    // The floating panel has the keyboard, in its search entry.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
+    EXPECT_EQ(Frame().StatusText(), "Buscar");
     QAction* show_menu = nullptr;
     for (QAction* action : Frame().findChildren<QAction*>())
         if (action->shortcut() == QKeySequence(Qt::Key_F2))

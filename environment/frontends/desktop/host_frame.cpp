@@ -58,6 +58,17 @@ class RuntimeSubWindow : public QMdiSubWindow {
     bool released_ = false;
 };
 
+// The menu panel's scrolling area: as large as its window asks to be, with room for the scroll
+// bar a shorter panel needs.
+class PanelScroll : public QScrollArea {
+  public:
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    }
+};
+
 // The platform's standard icons by number; none for the others.
 QIcon StandardIcon(const QStyle& style, int number) {
     struct Face {
@@ -164,7 +175,7 @@ HostFrame::Shown& HostFrame::Add(const winrt::WindowSnapshot& snapshot) {
             addDockWidget(Qt::LeftDockWidgetArea, panel_);
         }
         // A screen too short for the whole menu scrolls it.
-        auto* scroll = new QScrollArea;
+        auto* scroll = new PanelScroll;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(true);
@@ -220,6 +231,7 @@ void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
             panel_->setTitleBarWidget(nullptr);
         }
     }
+    bool floated = false;
     if (snapshot.docking_state != shown.docking_state) {
         shown.docking_state = snapshot.docking_state;
         const int state = snapshot.docking_state;
@@ -230,14 +242,20 @@ void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
         } else if (state & kDockFloating) {
             panel_->setFloating(true);
             PlaceFloatingPanel();
+            floated = true;
         }
     }
+    floated |= panel_->isHidden() && !snapshot.hidden;
     panel_->setVisible(!snapshot.hidden);
-    if (snapshot.active && !shown.active && !snapshot.hidden) {
+    // A floating panel is a window of its own: it takes the keyboard when it appears.
+    if ((snapshot.active && !shown.active && !snapshot.hidden) || floated) {
         panel_->raise();
         if (panel_->isFloating())
             panel_->activateWindow();
     }
+    // A panel that left the frame forgot its focus.
+    if (floated)
+        shown.widget->FocusAgain();
 }
 
 // Over the frame's left edge, where the panel docks, and inside the frame's screen.

@@ -396,6 +396,11 @@ void WindowWidget::ShowHotKeys(const winrt::WindowSnapshot& snapshot) {
     }
 }
 
+void WindowWidget::FocusAgain() {
+    if (QWidget* focused = ControlWidget(shown_.focus))
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* WindowWidget::ControlWidget(int number) const {
     const auto found = widgets_.find(number);
     return found == widgets_.end() ? nullptr : found->second;

@@ -51,6 +51,10 @@ class WindowWidget : public QWidget {
     std::uint64_t InputsSent() const { return inputs_sent_; }
     const BaseUnits& Units() const { return units_; }
 
+    // Gives the focus to the control the window last gave it to, as after a move to another
+    // top-level window.
+    void FocusAgain();
+
     // The widget of a control number; nullptr when there is none.
     QWidget* ControlWidget(int number) const;
     TreeRowsModel* TreeModel(int number) const;
