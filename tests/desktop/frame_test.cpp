@@ -280,6 +280,8 @@ TEST_F(HostFrameTest, FrameNamesTheMenuAndTheApplicationAndProcedureWindowsClose
     inside->setFocus();
     QTest::keyClick(inside, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return procedures.standins.Running() == 0; }));
+    winrt::control::JoinStartedThreads(); // before the stand-in windows go
 }
 
 TEST_F(HostFrameTest, StatusBarShowsThePathOfTheSelectedRow) {
