@@ -50,7 +50,7 @@ constexpr std::array kCommands = {
                 "load the module and its siblings, initialise and terminate them, and exit"},
     CommandSpec{"screenshot", Command::Screenshot, "FILE.png",
                 "draw the desktop window with the menu off screen (no display needed) and write "
-                "it as a PNG picture; with --expand and --select TEXT",
+                "it as a PNG picture; with --expand, --select TEXT and --search TEXT",
                 1, 1},
 };
 
@@ -155,6 +155,8 @@ const std::vector<FlagSpec>& Flags() {
          Taking([](CommandLine& c, const std::string&) { c.expand = true; })},
         {"--select", "TEXT", "screenshot: select the row of the tree with this text first",
          Taking([](CommandLine& c, const std::string& v) { c.select = v; })},
+        {"--search", "TEXT", "screenshot: then search the tree for this text",
+         Taking([](CommandLine& c, const std::string& v) { c.search = v; })},
         {"--help", "", "show this help and exit",
          Taking([](CommandLine& c, const std::string&) { c.command = Command::Help; })},
         {"--verbose", "",

@@ -13,7 +13,9 @@
 #include <cstdlib>
 
 #include "environment/frontends/desktop/desktop_front_end.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
 #include "environment/host/host_thread.h"
+#include "environment/host/stderr_to_log.h"
 #include "environment/runtime/runtime_control.h"
 
 namespace host {
@@ -30,11 +32,15 @@ constexpr auto kKeysHelp =
     "F2: bring the menu back\n"
     "Ctrl+Q: close every window and quit";
 
-constexpr int kScreenshotWidth = 760;
-constexpr int kScreenshotHeight = 660;
+// The frame's size where the screen has room for it, and the pictures' size.
+constexpr int kPreferredWidth = 760;
+constexpr int kPreferredHeight = 660;
 constexpr int kScreenshotTimeoutMs = 20000;
 
 std::atomic<Notices*> session_notices{nullptr};
+// Where the host's own messages go while the standard error of the programs it runs goes to the
+// log.
+std::atomic<int> console_error{STDERR_FILENO};
 // Qt's warnings go to the host's log only; set while a session runs.
 std::function<void(const std::string&)> options_log;
 
@@ -51,7 +57,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
                  : "cannot open the desktop window: " + text;
         if (Notices* notices = session_notices.load())
             notices->Tell(reason);
-        std::fprintf(stderr, "kevo-host: %s\n", reason.c_str());
+        dprintf(console_error.load(), "kevo-host: %s\n", reason.c_str());
         _exit(1);
     }
     if (options_log)
@@ -70,7 +76,8 @@ class Session {
         : notices_(notices),
           front_end_(QString::fromStdString(options.title),
                      {options.images, [&notices](const std::string& w) { notices.Tell(w); }},
-                     {[this] { host_.Quit(); }, [this] { host_.BringBackPanel(); }, kKeysHelp}),
+                     {[this] { host_.Quit(); }, [this](bool docking) { BringMenuBack(docking); },
+                      kKeysHelp}),
           host_(notices), duties_(host_.Descriptor(), QSocketNotifier::Read) {
         QObject::connect(&duties_, &QSocketNotifier::activated, [this] {
             host_.Serve();
@@ -83,6 +90,7 @@ class Session {
                 front_end_.Frame().ShowNotice(QString::fromStdString(text));
             });
         });
+        host_.LogMenuOpenOnly();
         host_.Start(module);
         front_end_.Frame().SetPanelThread(host_.Menu().Number());
     }
@@ -105,6 +113,14 @@ class Session {
     }
 
   private:
+    // A fixed panel comes back as it was; a docking one by its panel signal, which floats it.
+    void BringMenuBack(bool docking) {
+        if (docking)
+            host_.BringBackPanel();
+        else
+            host_.ShowMenu();
+    }
+
     Notices& notices_;
     desktop::DesktopFrontEnd front_end_;
     HostThread host_;
@@ -140,6 +156,12 @@ class Photographer {
             return;
         if (!request_.select.empty() && !selected_ && tree)
             return Select(shown, *tree);
+        if (!request_.search.empty() && !searched_)
+            return Search(shown);
+        // What a search found is drawn once the tree shows it.
+        if (searched_ && tree &&
+            !menu->TreeModel(tree->number)->IndexOfPosition(tree->selected_row).isValid())
+            return;
         Finish(Write());
     }
 
@@ -184,6 +206,17 @@ class Photographer {
              (request_.expand ? "" : " (closed branches need --expand)"));
     }
 
+    void Search(const winrt::WindowSnapshot& shown) {
+        searched_ = true;
+        for (const auto& control : shown.controls)
+            if (control.kind == winrt::ControlKind::Entry) {
+                ticket_ = winrt::SendInput(
+                    shown.id, winrt::Input::Type(control.number, request_.search, true));
+                return;
+            }
+        Fail("cannot search for " + request_.search + ": the menu has no search field");
+    }
+
     int Write() {
         QApplication::processEvents();
         const QString file = QString::fromStdString(request_.picture.string());
@@ -205,6 +238,7 @@ class Photographer {
     const ScreenshotRequest& request_;
     std::uint64_t ticket_ = 0;
     bool selected_ = false;
+    bool searched_ = false;
     bool done_ = false;
     int status_ = 1;
 };
@@ -218,12 +252,17 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
     QApplication application(argument_count, arguments);
     bool seen = false;
     {
+        const StderrToLog quiet(options.log_file);
+        console_error = quiet.Original();
         Session session(module, notices, options);
-        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().FitToScreen({kPreferredWidth, kPreferredHeight});
         session.FrontEnd().Frame().show();
+        // Without a window manager nothing else gives the frame the keyboard.
+        session.FrontEnd().Frame().activateWindow();
         application.exec();
         session.End();
         seen = session.MenuSeen();
+        console_error = STDERR_FILENO;
     }
     module.Terminate();
     session_notices = nullptr;
@@ -242,8 +281,9 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
         Session session(module, notices, options);
         Photographer photographer(session, request);
         session.FrontEnd().SetShownListener([&] { photographer.Step(); });
-        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().resize(kPreferredWidth, kPreferredHeight);
         session.FrontEnd().Frame().show();
+        session.FrontEnd().Frame().activateWindow();
         QTimer::singleShot(kScreenshotTimeoutMs, [&] {
             photographer.Fail("cannot draw the menu: it did not open in time");
         });

@@ -42,6 +42,7 @@ struct CommandLine {
     std::filesystem::path picture;     // screenshot FILE.png
     bool expand = false;               // screenshot: every node opened
     std::string select;                // screenshot: the row selected, by its text
+    std::string search;                // screenshot: the text searched for
     std::string user;                  // --user; empty: the OS user
     std::string password_user;         // set-password USER
     std::vector<std::string> operands; // the command's, as given

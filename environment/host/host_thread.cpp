@@ -109,8 +109,13 @@ bool HostThread::Serve() {
     if (!menu_)
         return false;
     for (const auto& notification : winrt::control::TakeNotifications()) {
-        menu_seen_ = menu_seen_ || notification.code == kMenuOpen;
-        notices_.Tell(menu_->Take(notification));
+        const bool open = notification.code == kMenuOpen;
+        menu_seen_ = menu_seen_ || open;
+        const std::string notice = menu_->Take(notification);
+        if (open && menu_open_to_log_only_)
+            notices_.Record(notice);
+        else
+            notices_.Tell(notice);
     }
     bool shown_again = false;
     for (const auto thread : standins_->TakeEnded())

@@ -40,6 +40,9 @@ class HostThread {
     // Opens the stand-ins' windows from now on, starts Kevo:TreeApp on its thread, and is woken
     // whenever a window is created or destroyed.
     void Start(ModuleLifetime& module);
+    // The menu's opening goes to the log only, where the front end's status line shows the
+    // focused control's message from the start (the desktop window).
+    void LogMenuOpenOnly() { menu_open_to_log_only_ = true; }
 
     // The host's keys and the end of the terminal's input; from any thread, taken by Serve.
     void ShowMenu();       // F2 in the terminal
@@ -87,6 +90,7 @@ class HostThread {
     bool quitting_ = false;
     bool signal_told_ = false;
     bool menu_seen_ = false;
+    bool menu_open_to_log_only_ = false;
     bool ended_ = false;
     std::optional<StandInWindows> standins_;
     std::optional<MenuThread> menu_;

@@ -105,7 +105,7 @@ std::variant<bool, std::string> ChooseDesktop(host::FrontEndChoice choice) {
 #ifdef KEVO_HAS_DESKTOP
 host::DesktopOptions DesktopOptionsOf(const host::Settings& settings, host::HostLog& log) {
     return {settings.application, winrt::installation::DataFolder() / "images",
-            [&log](const std::string& line) { log.Write(line); }};
+            [&log](const std::string& line) { log.Write(line); }, log.Path()};
 }
 #endif
 
@@ -215,7 +215,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     if (command == host::Command::Screenshot)
         return host::TakeScreenshot(module, notices, DesktopOptionsOf(settings, log),
                                     {settings.command_line.picture, settings.command_line.expand,
-                                     settings.command_line.select});
+                                     settings.command_line.select, settings.command_line.search});
     if (desktop)
         return session(host::RunDesktop(module, notices, DesktopOptionsOf(settings, log)));
 #endif

@@ -1,6 +1,6 @@
 // The runtime reports procedure starts and program runs, the siblings' call log the help
 // generator's calls, each on the menu's thread while it dispatches, so the row it selected is the
-// row that was accepted.
+// row that was accepted, or the button pressed is the one that launched.
 #include "environment/host/launch_audit.h"
 
 #include <dlfcn.h>
@@ -111,7 +111,7 @@ void LaunchAudit::Write(store::LaunchRecord launch) {
     launch.launched_at = AuditTimeNow();
     launch.os_user = users_.os_user;
     launch.user = users_.signed_in;
-    launch.row_text = winrt::control::SelectedTreeRowText();
+    launch.row_text = winrt::control::LaunchingText();
     char number[24];
     std::snprintf(number, sizeof number, "-%08llu", static_cast<unsigned long long>(++launches_));
     launch.launch_id = session_ + number;

@@ -157,15 +157,39 @@ void ObserveThreadStarts(ThreadStartObserver observer) {
     detail::StartLog::Instance().Starts().Observe(std::move(observer));
 }
 
-std::string SelectedTreeRowText() {
-    for (const Window* window :
-         detail::WindowRegistry::Instance().WindowsOwnedBy(detail::CurrentThreadNumber()))
-        for (const Window::Control& control : window->controls)
-            if (control.definition->kind == ControlKind::TreeList && control.binding.list) {
-                const int row = detail::CurrentRow(control);
-                return row == 0 ? std::string()
-                                : std::string(text::TrimRight(control.binding.list->Row(row).text));
-            }
+namespace {
+
+// A button's text as shown: "&" marks the mnemonic, "&&" is an "&".
+std::string ButtonText(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '&')
+            continue;
+        shown += text[i];
+    }
+    return shown;
+}
+
+} // namespace
+
+std::string LaunchingText() {
+    const auto windows =
+        detail::WindowRegistry::Instance().WindowsOwnedBy(detail::CurrentThreadNumber());
+    if (windows.empty())
+        return {};
+    const Window& window = *windows.front();
+    if (window.handling.kind == EventKind::Accepted)
+        if (const Window::Control* control = window.Find(window.handling.control))
+            if (control->definition->kind == ControlKind::Button)
+                return ButtonText(control->definition->text);
+    for (const Window::Control& control : window.controls)
+        if (control.definition->kind == ControlKind::TreeList && control.binding.list) {
+            const int row = detail::CurrentRow(control);
+            return row == 0 ? std::string()
+                            : std::string(text::TrimRight(control.binding.list->Row(row).text));
+        }
     return {};
 }
 

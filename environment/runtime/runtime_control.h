@@ -94,9 +94,10 @@ std::vector<ThreadStart> ThreadStarts();
 // An observer must not call StartThread or ObserveThreadStarts.
 using ThreadStartObserver = std::function<void(const ThreadStart&)>;
 void ObserveThreadStarts(ThreadStartObserver observer);
-// On a window's own thread: the text of the row selected in the first tree list of the first
-// window the calling thread owns, trailing blanks removed; empty when there is none.
-std::string SelectedTreeRowText();
+// On a window's own thread, what the person launched from in the first window the calling thread
+// owns: the text of the button whose press the window is handling, without its "&", or else the
+// row selected in its first tree list, trailing blanks removed; empty when there is neither.
+std::string LaunchingText();
 // Waits until every procedure StartThread started has returned.
 void JoinStartedThreads();
 

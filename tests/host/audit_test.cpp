@@ -53,6 +53,7 @@ TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
     std::filesystem::remove(Executables() / "XAUS.exe");
     const std::vector<std::string> as_luis = {"--user", "luis", "--password-stdin"};
     const auto session = Script("press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\nclose\n"
+                                "press ?BUTTON1\nwait-launch\nclose\n"
                                 "accept Ausentismo\naccept Generar Ayuda sobre...\n",
                                 as_luis, kPassword + "\n");
     EXPECT_EQ(session.exit_code, 0) << session.out << session.err;
@@ -60,9 +61,11 @@ TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
     const auto audit = Host({"audit"});
     ASSERT_EQ(audit.exit_code, 0) << audit.err;
     const auto rows = Rows(audit.out);
-    ASSERT_EQ(rows.size(), 3u) << audit.out;
+    ASSERT_EQ(rows.size(), 4u) << audit.out;
     const std::vector<std::vector<std::string>> expected = {
         {"luis", "HOC:BRWEMPF", "Historia Ocupacional", "procedure", "started"},
+        // From the button, not the row still selected in the tree.
+        {"luis", "LOTES:BRWBAT", "Definidos por Usuario", "procedure", "started"},
         {"luis", "XAUS.exe", "Ausentismo", "executable", "failed start"},
         {"luis", "SOPOR:GENAYUDA", "Generar Ayuda sobre...", "help generator", "called"},
     };
@@ -73,9 +76,9 @@ TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
             (std::vector<std::string>{rows[i][2], rows[i][3], rows[i][4], rows[i][5], rows[i][7]}),
             expected[i]);
     }
-    EXPECT_NE(rows[1][8].find("not found"), std::string::npos) << rows[1][8];
-    EXPECT_LE(rows[0][0], rows[1][0]);
-    EXPECT_LE(rows[1][0], rows[2][0]);
+    EXPECT_NE(rows[2][8].find("not found"), std::string::npos) << rows[2][8];
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1][0], rows[i][0]);
 
     for (const std::filesystem::path& file : std::vector<std::filesystem::path>{
              Database(), Database().string() + "-wal", Database().string() + "-journal", Log()})
