@@ -1003,10 +1003,17 @@ wait $host
 echo "exit $?"
 kill $watchdog $xvfb 2>/dev/null
 )");
-        return RunChild({"/bin/sh", script.string(), dir_.Path().string(), keys,
-                         lose_display ? "lose" : "quit", KEVO_HOST, "--db", Database().string(),
-                         "--log", Log().string(), "--ini", (dir_ / "kevo.ini").string()},
-                        {{"HOME", (dir_ / "home").string()}});
+        return RunChild(
+            {"/bin/sh", script.string(), dir_.Path().string(), keys, lose_display ? "lose" : "quit",
+             KEVO_HOST, "--db", Database().string(), "--log", Log().string(), "--ini",
+             (dir_ / "kevo.ini").string()},
+            {{"HOME", (dir_ / "home").string()}, {"TSAN_OPTIONS", DisplayTsanOptions()}});
+    }
+
+    // Xlib destroys its display lock still held when the process exits.
+    static std::string DisplayTsanOptions() {
+        const char* options = std::getenv("TSAN_OPTIONS");
+        return std::string(options ? options : "") + ":report_destroy_locked=0";
     }
 };
 
