@@ -6,8 +6,18 @@
 
 namespace kevo {
 
-bool UserMayUse(std::string_view procedure) {
+bool UserMayUse(const TreeAppState& state, std::string_view procedure) {
+    if (state.build_checks)
+        return state.build_checks->MayUse(procedure);
     return ZEGLIB::O_VERIFI(ZEG::USUARIO.Get(), ZEG::APLICACION.Get(), procedure) != 0;
+}
+
+BuildChecksScope::BuildChecksScope(TreeAppState& state) : state_(state) {
+    state_.build_checks = ZEGLIB::AccessChecksFor(ZEG::USUARIO.Get(), ZEG::APLICACION.Get());
+}
+
+BuildChecksScope::~BuildChecksScope() {
+    state_.build_checks.reset();
 }
 
 } // namespace kevo

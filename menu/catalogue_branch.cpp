@@ -15,7 +15,7 @@ bool BranchOffered(const TreeAppState& state, const CatalogueBranch& branch) {
     if (!branch.left_out_for_supplies.empty() &&
         text::EqualIgnoringCase(state.loc.ManejoDotacion.View(), branch.left_out_for_supplies))
         return false;
-    return branch.access_key.empty() || UserMayUse(branch.access_key);
+    return branch.access_key.empty() || UserMayUse(state, branch.access_key);
 }
 
 // The group's key is asked about before its row is written.

@@ -44,7 +44,7 @@ std::int32_t DepthAt(const QPRCQueue& queue, int position) {
 }
 
 bool EntryGranted(const TreeAppState& state, std::string_view key) {
-    return state.loc.EntryCheck != "1" || UserMayUse(text::TrimRight(key));
+    return state.loc.EntryCheck != "1" || UserMayUse(state, text::TrimRight(key));
 }
 
 enum class GroupShown : std::uint8_t { Hidden, Normally, WithoutKey };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "menu/access_check.h"
 #include "menu/catalogue.h"
 #include "menu/entry_queue.h"
 #include "platform/shared_data.h"
@@ -42,6 +43,7 @@ bool AdministrationOffered() {
 } // namespace
 
 void BuildTree(TreeAppState& state) {
+    const BuildChecksScope checks(state);
     state.QPRC.Reserve(kCatalogueSize);
     ReadSuppliesHandling(state);
     ReadInventoryWarehouse();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/fixed_text.h"
 #include "platform/menu_entry.h"
@@ -51,6 +52,8 @@ struct TreeAppState {
     // Set when the user chose to continue a search from the beginning: the repeat examines row 1
     // itself instead of the row after the selected one.
     bool search_from_first_row = false;
+    // The access checks of the menu build under way; null outside a build.
+    std::unique_ptr<ZEGLIB::AccessChecks> build_checks;
     // The rows' texts as the search compares them, folded again after the queue changed.
     FoldedTexts search_texts;
 };

@@ -30,12 +30,18 @@ class SearchPattern {
     bool Matches(std::string_view candidate) const;
     // The same for a candidate already trimmed and folded by FoldForSearch.
     bool MatchesFolded(std::string_view folded) const {
+        return exact_ ? EqualsFolded(folded) : OccursInFolded(folded);
+    }
+    // The two rules apart, for loops over many texts that choose the rule once.
+    bool Exact() const { return exact_; }
+    bool EqualsFolded(std::string_view folded) const {
+        return length_ != 0 && folded == std::string_view(folded_.data(), length_);
+    }
+    bool OccursInFolded(std::string_view folded) const {
         const std::string_view pattern(folded_.data(), length_);
-        // A pattern longer than the text can match it neither way.
+        // A pattern longer than the text cannot occur in it.
         if (length_ == 0 || length_ > folded.size())
             return false;
-        if (exact_)
-            return folded == pattern;
         for (auto at = folded.find(pattern); at != std::string_view::npos;
              at = folded.find(pattern, at + 1))
             if (!InsideLetter(folded, at) && !InsideLetter(folded, at + length_))

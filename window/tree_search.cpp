@@ -22,6 +22,16 @@ void SelectAtTop(winrt::Window& window, int row) {
     winrt::PostEvent(window, {winrt::EventKind::NewSelection, kList1, 0});
 }
 
+// The first of the rows from first to last whose folded text the rule accepts, or 0: one loop for
+// each rule, so that no row asks which rule applies.
+template <class Rule>
+int FirstRowMatching(const FoldedTexts& texts, int first, int last, Rule rule) {
+    for (int row = first; row <= last; ++row)
+        if (rule(texts.At(row)))
+            return row;
+    return 0;
+}
+
 bool AskToContinueFromBeginning(std::string_view search_text) {
     std::string message = "'";
     message += search_text;
@@ -39,11 +49,16 @@ int FindEntry(TreeAppState& state, int first_row) {
     // Only the row the search stops at is loaded; no row is looked at when every text is shorter
     // than the pattern.
     const int last = pattern.Length() <= texts.longest ? count : 0;
-    for (int row = std::max(first_row, 1); row <= last; ++row) {
-        if (pattern.MatchesFolded(texts.At(row))) {
-            state.QPRC.Get(row, state.Entry);
-            return row;
-        }
+    const int from = std::max(first_row, 1);
+    const int found =
+        pattern.Exact()
+            ? FirstRowMatching(texts, from, last,
+                               [&](std::string_view text) { return pattern.EqualsFolded(text); })
+            : FirstRowMatching(texts, from, last,
+                               [&](std::string_view text) { return pattern.OccursInFolded(text); });
+    if (found) {
+        state.QPRC.Get(found, state.Entry);
+        return found;
     }
     if (first_row <= count)
         state.QPRC.Get(count, state.Entry);

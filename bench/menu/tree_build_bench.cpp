@@ -1,5 +1,20 @@
 // Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue's
-// bytes, in the same run.
+// bytes, in the same run. Targets: at most 5 times the copy with the entry check off, 7 with it on.
+//
+// The rows are copied whole (444 bytes each). GCC expands those copies, and the blanking of a new
+// record, inline as rep movsq / rep stosq, slower than the C library's memcpy and memset (a profile
+// put over half the build in the copy of AddRow); the module's files are therefore built with
+// -mstringop-strategy=libcall (GCC on x86-64 only: the option is GCC's). Ratios measured side by
+// side on a loaded 15-core machine, entry check off / on (ranges over alternating runs):
+//   inline rep movs (GCC's default)                      6.5-8.5 / 10.4-14.4
+//   -mmemcpy-strategy=vector_loop (and -mmemset-...)     4.4-5.8 /  7.3-11.0
+//   -mstringop-strategy=libcall (chosen)                 4.0-5.2 /  6.4-9.9
+// A compact entry was not tried: the copies already cost what memcpy costs.
+// The entry check asks the checks taken once per build (one indirect call and, with the store's
+// policy, one set lookup per row); before, each row went through two locks and two shared
+// pointers, 14-21 times the copy. With the check on the figure is bimodal on the shared machine:
+// 6.4-6.7 in some runs, 9.4-9.9 in others, from about 15 to 28 ns a row for the check; the
+// machine gives no branch counters to tell why.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

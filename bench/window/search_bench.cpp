@@ -1,7 +1,10 @@
 // The tree search for texts that match no entry, so that every row is examined, beside
 // std::string_view::find over the same folded texts; over the catalogue and over larger queues
 // made of its rows repeated. A pattern longer than every text is the exception: the search knows
-// the longest text and looks at no row, while the anchor still walks them all.
+// the longest text and looks at no row, while the anchor still walks them all. Targets: at most
+// 1.5 times the anchor. The exact search runs a loop of its own, apart from the substring one:
+// asking the rule on every row of one loop cost 1.6-1.7 times ==, the loop of its own 0.7-0.8
+// (the anchor's loop still asks per row).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -17,6 +17,8 @@
 #include "environment/siblings/call_log.h"
 #include "environment/store/location.h"
 #include "environment/store/postgresql_connection.h"
+#include "environment/store/schema.h"
+#include "environment/store/site_check.h"
 
 namespace host {
 namespace {
@@ -116,6 +118,26 @@ void PrintSettings(const Settings& settings, const LayeredSettings& layers, std:
     }
 }
 
+// On a server: what makes the site's database unsafe as its rights stand, each with how to mend
+// it (a site set up with one role shared by its workstations shows here). One that cannot be
+// reached or is not the store is said so, and the check goes on.
+void PrintSiteSafety(const Settings& settings, std::ostream& out) {
+    try {
+        store::Database db(settings.database);
+        if (!store::HoldsTheStore(db)) {
+            out << "  it holds no KEVO store\n";
+            return;
+        }
+        const auto problems = store::SiteProblems(db);
+        if (problems.empty())
+            out << "  its rights are those of a site where the server decides\n";
+        for (const auto& problem : problems)
+            out << "  unsafe: " << common::SafeLine(problem) << "\n";
+    } catch (const std::exception& e) {
+        out << "  cannot check its rights: " << common::SafeLine(e.what()) << "\n";
+    }
+}
+
 void PrintDatabase(const Settings& settings, std::ostream& out) {
     if (!store::IsServerLocation(settings.database)) {
         out << "database: the SQLite file "
@@ -125,12 +147,16 @@ void PrintDatabase(const Settings& settings, std::ostream& out) {
     out << "database: a PostgreSQL server, "
         << common::Echoed(ShownDatabase(settings.database), common::kEchoedPathCharacters);
     try {
-        if (store::ConnectionStringHoldsPassword(settings.database))
-            out << "; its connection string holds a password, which is refused";
+        if (store::ConnectionStringHoldsPassword(settings.database)) {
+            out << "; its connection string holds a password, which is refused\n";
+            return;
+        }
     } catch (const std::exception&) {
-        // ShownDatabase gave the reason.
+        out << "\n"; // ShownDatabase gave the reason.
+        return;
     }
     out << "\n";
+    PrintSiteSafety(settings, out);
 }
 
 // The path each loaded library was loaded from, by its file name.

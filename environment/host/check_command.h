@@ -1,6 +1,7 @@
 // kevo-host check: loads the module with its siblings, initialises and terminates them; with
 // --verbose it also says which settings are in force and where each came from, the database the
-// host would open, and each sibling's library with the time its entries took.
+// host would open (on a server, what makes the site's rights unsafe), and each sibling's library
+// with the time its entries took.
 #pragma once
 
 #include <filesystem>

@@ -52,7 +52,7 @@ constexpr std::array kCommands = {
                 N_("load the module and its siblings, initialise and terminate them, and exit")},
     CommandSpec{"screenshot", Command::Screenshot, "FILE.png",
                 N_("draw the desktop window with the menu off screen (no display needed) and write "
-                   "it as a PNG picture; with --expand and --select TEXT"),
+                   "it as a PNG picture; with --expand, --select TEXT and --search TEXT"),
                 1, 1},
 };
 
@@ -158,6 +158,8 @@ const std::vector<FlagSpec>& Flags() {
          Taking([](CommandLine& c, const std::string&) { c.expand = true; })},
         {"--select", "TEXT", N_("screenshot: select the row of the tree with this text first"),
          Taking([](CommandLine& c, const std::string& v) { c.select = v; })},
+        {"--search", "TEXT", N_("screenshot: then search the tree for this text"),
+         Taking([](CommandLine& c, const std::string& v) { c.search = v; })},
         {"--help", "", N_("show this help and exit"),
          Taking([](CommandLine& c, const std::string&) { c.command = Command::Help; })},
         {"--verbose", "",

@@ -1,11 +1,12 @@
-// Thread 1 runs Qt's event loop; everything that reaches it from other threads (snapshots, message
-// boxes, notifications, ended procedures, the menu's return) wakes that loop through the desktop
-// front end's queue.
+// Thread 1 runs Qt's event loop; what reaches it from other threads wakes that loop: snapshots and
+// message boxes through the desktop front end's queue, thread 1's duties (notifications, ended
+// procedures, the menu's return, the end signals) through the host thread's descriptor.
 #include "environment/host/desktop_session.h"
 
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
@@ -14,9 +15,9 @@
 #include "environment/common/translation.h"
 #include "environment/frontends/desktop/desktop_front_end.h"
 #include "environment/frontends/desktop/qt_translations.h"
-#include "environment/host/menu_thread.h"
-#include "environment/host/standin_windows.h"
-#include "environment/host/window_shutdown.h"
+#include "environment/frontends/desktop/tree_rows_model.h"
+#include "environment/host/host_thread.h"
+#include "environment/host/stderr_to_log.h"
 #include "environment/runtime/runtime_control.h"
 
 namespace host {
@@ -33,11 +34,15 @@ constexpr auto kKeysHelp =
        "F2: bring the menu back\n"
        "Ctrl+Q: close every window and quit");
 
-constexpr int kScreenshotWidth = 760;
-constexpr int kScreenshotHeight = 660;
+// The frame's size where the screen has room for it, and the pictures' size.
+constexpr int kPreferredWidth = 760;
+constexpr int kPreferredHeight = 660;
 constexpr int kScreenshotTimeoutMs = 20000;
 
 std::atomic<Notices*> session_notices{nullptr};
+// Where the host's own messages go while the standard error of the programs it runs goes to the
+// log.
+std::atomic<int> console_error{STDERR_FILENO};
 // Qt's warnings go to the host's log only; set while a session runs.
 std::function<void(const std::string&)> options_log;
 
@@ -55,7 +60,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
                  : common::Text("cannot open the desktop window: %s", text);
         if (Notices* notices = session_notices.load())
             notices->Tell(reason);
-        std::fprintf(stderr, "kevo-host: %s\n", reason.Shown().c_str());
+        dprintf(console_error.load(), "kevo-host: %s\n", reason.Shown().c_str());
         _exit(1);
     }
     if (options_log)
@@ -67,69 +72,62 @@ int argument_count = 1;
 char program_name[] = "kevo-host";
 char* arguments[] = {program_name, nullptr};
 
-// One desktop session: the frame, the stand-in windows and the menu on its thread.
+// One desktop session: the frame, and thread 1's duties with the menu on its thread.
 class Session {
   public:
     Session(ModuleLifetime& module, Notices& notices, const DesktopOptions& options)
         : notices_(notices),
           front_end_(QString::fromStdString(options.title),
                      {options.images, [&notices](const common::Message& w) { notices.Tell(w); }},
-                     {[] { QApplication::quit(); }, [this] { BringMenuBack(); },
+                     {[this] { host_.Quit(); }, [this](bool docking) { BringMenuBack(docking); },
                       QString::fromStdString(common::Translated(kKeysHelp))}),
-          standins_(notices, [this] { front_end_.Post([this] { TakeEnded(); }); }),
-          menu_(module, [this] { front_end_.Post([] { QApplication::quit(); }); }) {
-        front_end_.Frame().SetPanelThread(menu_.Number());
-        winrt::control::SetNotificationListener(
-            winrt::kHostThread, [this] { front_end_.Post([this] { TakeNotifications(); }); });
+          host_(notices), duties_(host_.Descriptor(), QSocketNotifier::Read) {
+        QObject::connect(&duties_, &QSocketNotifier::activated, [this] {
+            host_.Serve();
+            // exit, not quit: quitting asks the frame to close, which asks the host again.
+            if (host_.Ending())
+                QApplication::exit(0);
+        });
         notices_.SetStatusLine([this](std::string text) {
             front_end_.Post([this, text = std::move(text)] {
                 front_end_.Frame().ShowNotice(QString::fromStdString(text));
             });
         });
-        front_end_.Post([this] { TakeNotifications(); }); // those sent before the listener
+        host_.LogMenuOpenOnly();
+        host_.Start(module);
+        front_end_.Frame().SetPanelThread(host_.Menu().Number());
     }
 
     ~Session() { End(); }
 
     desktop::DesktopFrontEnd& FrontEnd() { return front_end_; }
-    MenuThread& Menu() { return menu_; }
-    bool MenuSeen() const { return menu_seen_; }
+    MenuThread& Menu() { return host_.Menu(); }
+    bool MenuSeen() const { return host_.MenuSeen(); }
 
     // Ends every window the way quitting does and joins the procedures' threads.
     void End() {
         if (std::exchange(ended_, true))
             return;
-        winrt::control::SetNotificationListener(winrt::kHostThread, nullptr);
+        duties_.setEnabled(false);
         notices_.SetStatusLine(nullptr);
         front_end_.Stop();
         notices_.Tell(common::Text("closing every window"));
-        EndEveryWindow(menu_);
+        host_.EndEveryWindow([](const common::Message&) {});
     }
 
   private:
-    void TakeNotifications() {
-        for (const auto& notification : winrt::control::TakeNotifications()) {
-            menu_seen_ = menu_seen_ || notification.code == kMenuOpen;
-            notices_.Tell(menu_.Take(notification));
-        }
-    }
-
-    void TakeEnded() {
-        for (const auto thread : standins_.TakeEnded())
-            if (menu_.ThreadEnded(thread) && menu_.ShowAgain())
-                notices_.Tell(common::Text("menu shown again: thread %d ended", thread));
-    }
-
-    void BringMenuBack() {
-        if (menu_.BringBackPanel())
-            notices_.Tell(common::Text("menu brought back"));
+    // A fixed panel comes back as it was; a docking one by its panel signal, which floats it.
+    void BringMenuBack(bool docking) {
+        if (docking)
+            host_.BringBackPanel();
+        else
+            host_.ShowMenu();
     }
 
     Notices& notices_;
     desktop::DesktopFrontEnd front_end_;
-    StandInWindows standins_;
-    MenuThread menu_;
-    bool menu_seen_ = false;
+    HostThread host_;
+    QSocketNotifier duties_;
     bool ended_ = false;
 };
 
@@ -162,6 +160,12 @@ class Photographer {
             return;
         if (!request_.select.empty() && !selected_ && tree)
             return Select(shown, *tree);
+        if (!request_.search.empty() && !searched_)
+            return Search(shown);
+        // What a search found is drawn once the tree shows it.
+        if (searched_ && tree &&
+            !menu->TreeModel(tree->number)->IndexOfPosition(tree->selected_row).isValid())
+            return;
         Finish(Write());
     }
 
@@ -210,6 +214,17 @@ class Photographer {
                               request_.select));
     }
 
+    void Search(const winrt::WindowSnapshot& shown) {
+        searched_ = true;
+        for (const auto& control : shown.controls)
+            if (control.kind == winrt::ControlKind::Entry) {
+                ticket_ = winrt::SendInput(
+                    shown.id, winrt::Input::Type(control.number, request_.search, true));
+                return;
+            }
+        Fail(common::Tr("cannot search for %s: the menu has no search field", request_.search));
+    }
+
     int Write() {
         QApplication::processEvents();
         const QString file = QString::fromStdString(request_.picture.string());
@@ -232,6 +247,7 @@ class Photographer {
     const ScreenshotRequest& request_;
     std::uint64_t ticket_ = 0;
     bool selected_ = false;
+    bool searched_ = false;
     bool done_ = false;
     int status_ = 1;
 };
@@ -246,12 +262,17 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
     desktop::InstallQtTranslations(common::LanguageInUse());
     bool seen = false;
     {
+        const StderrToLog quiet(options.log_file);
+        console_error = quiet.Original();
         Session session(module, notices, options);
-        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().FitToScreen({kPreferredWidth, kPreferredHeight});
         session.FrontEnd().Frame().show();
+        // Without a window manager nothing else gives the frame the keyboard.
+        session.FrontEnd().Frame().activateWindow();
         application.exec();
         session.End();
         seen = session.MenuSeen();
+        console_error = STDERR_FILENO;
     }
     module.Terminate();
     session_notices = nullptr;
@@ -271,8 +292,9 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
         Session session(module, notices, options);
         Photographer photographer(session, request);
         session.FrontEnd().SetShownListener([&] { photographer.Step(); });
-        session.FrontEnd().Frame().resize(kScreenshotWidth, kScreenshotHeight);
+        session.FrontEnd().Frame().resize(kPreferredWidth, kPreferredHeight);
         session.FrontEnd().Frame().show();
+        session.FrontEnd().Frame().activateWindow();
         QTimer::singleShot(kScreenshotTimeoutMs, [&] {
             photographer.Fail(common::Tr("cannot draw the menu: it did not open in time"));
         });

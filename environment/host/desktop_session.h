@@ -16,12 +16,14 @@ struct DesktopOptions {
     std::string title;                           // the frame's: the application
     std::filesystem::path images;                // the module's icon and cursor files
     std::function<void(const std::string&)> log; // the host's log, for Qt's own warnings
+    std::filesystem::path log_file; // the host's log, for what the programs it runs write on stderr
 };
 
 struct ScreenshotRequest {
     std::filesystem::path picture; // a PNG file
     bool expand = false;           // every node opened first
     std::string select;            // the tree row with this text selected first; empty: none
+    std::string search;            // then this text searched for in the tree; empty: none
 };
 
 // The exit status: 0 when the person quit, 1 when the menu was refused or the display was lost.

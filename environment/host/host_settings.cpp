@@ -2,6 +2,8 @@
 #include "environment/host/host_settings.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -48,6 +50,17 @@ std::filesystem::path DefaultIniFile() {
 
 std::filesystem::path DefaultLogFile() {
     return UnderHome("XDG_STATE_HOME", ".local/state", "kevo/kevo-host.log");
+}
+
+std::filesystem::path DefaultAuditSpool(const std::string& database) {
+    // FNV-1a: a name that stays the same for the same database from one version to the next.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : database)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[40];
+    std::snprintf(name, sizeof name, "kevo/audit-spool-%016llx",
+                  static_cast<unsigned long long>(hash));
+    return UnderHome("XDG_STATE_HOME", ".local/state", name);
 }
 
 Settings ResolveSettings(const CommandLine& command_line, const LayeredSettings& ini) {

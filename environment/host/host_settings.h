@@ -42,6 +42,7 @@ struct CommandLine {
     std::filesystem::path picture;     // screenshot FILE.png
     bool expand = false;               // screenshot: every node opened
     std::string select;                // screenshot: the row selected, by its text
+    std::string search;                // screenshot: the text searched for
     std::string user;                  // --user; empty: the OS user
     std::string password_user;         // set-password USER
     std::vector<std::string> operands; // the command's, as given
@@ -82,6 +83,10 @@ struct Settings {
 std::filesystem::path DefaultIniFile();
 // ~/.local/state/kevo/kevo-host.log (or under $XDG_STATE_HOME); empty when HOME is not known.
 std::filesystem::path DefaultLogFile();
+
+// The spool of launches not yet in a database's audit, one file for each database, beside the
+// default log; empty when HOME is not known.
+std::filesystem::path DefaultAuditSpool(const std::string& database);
 
 // The settings from the command line, the INI files (already read into layers) and the
 // defaults. Throws std::runtime_error when there is no place for the log.

@@ -37,11 +37,11 @@ void ReportSiteProblems(const std::vector<std::string>& before,
                         const std::vector<std::string>& after) {
     for (const auto& problem : before)
         if (std::find(after.begin(), after.end(), problem) == after.end())
-            std::printf("  %s\n", common::Tr("mended: %s", problem).c_str());
+            std::printf("  %s\n", common::Tr("mended: %s", common::SafeLine(problem)).c_str());
     if (!after.empty())
         std::printf("%s\n", common::Tr("what is still unsafe in this site's database:").c_str());
     for (const auto& problem : after)
-        std::printf("  %s\n", problem.c_str());
+        std::printf("  %s\n", common::SafeLine(problem).c_str());
 }
 
 // The findings before anything is changed, on a connection of their own; none for a file, or a

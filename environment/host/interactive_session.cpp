@@ -1,63 +1,53 @@
-// Thread 1's loop while the terminal shows the menu.
+// The terminal session: the terminal front end's keys and the end of its input go to thread 1,
+// which waits for its duties until the person quits or the menu closes.
 #include "environment/host/interactive_session.h"
 
 #include <curses.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "environment/common/translation.h"
 #include "environment/frontends/terminal/terminal_front_end.h"
-#include "environment/host/menu_thread.h"
-#include "environment/host/standin_windows.h"
+#include "environment/host/host_thread.h"
 #include "environment/host/stderr_to_log.h"
-#include "environment/host/window_shutdown.h"
 
 namespace host {
-namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kPoll = 50ms;
-
-} // namespace
 
 int RunInteractive(ModuleLifetime& module, Notices& notices,
                    const std::filesystem::path& log_file) {
-    std::atomic<bool> show_requested{false}, quit_requested{false};
-    terminal::TerminalFrontEnd terminal({
-        {{KEY_F(2), false}, common::Tr("F2 show menu"), [&] { show_requested = true; }},
-        {{KEY_F(10), false}, common::Tr("F10 quit"), [&] { quit_requested = true; }},
-    });
+    HostThread host(notices);
+    terminal::TerminalFrontEnd terminal(
+        {
+            {{KEY_F(2), false}, common::Tr("F2 show menu"), [&host] { host.ShowMenu(); }},
+            {{KEY_F(10), false}, common::Tr("F10 quit"), [&host] { host.Quit(); }},
+        },
+        [&host] { host.InputEnded(); });
     if (const auto failure = terminal.Start()) {
         std::fprintf(stderr, "kevo-host: %s\n", failure->c_str());
         return 1;
     }
     notices.SetStatusLine([&terminal](std::string text) { terminal.SetStatus(std::move(text)); });
-    bool menu_seen = false;
     {
-        StderrToLog quiet(log_file);
-        StandInWindows standins(notices);
-        MenuThread menu(module);
-        while (!quit_requested && !menu.Finished()) {
-            if (const auto notification = winrt::control::WaitNotification(kPoll)) {
-                menu_seen = menu_seen || notification->code == kMenuOpen;
-                notices.Tell(menu.Take(*notification));
-            }
-            for (const auto thread : standins.TakeEnded())
-                if (menu.ThreadEnded(thread) && menu.ShowAgain())
-                    notices.Tell(common::Text("menu shown again: thread %d ended", thread));
-            if (show_requested.exchange(false) && menu.ShowAgain())
-                notices.Tell(common::Text("menu shown again"));
-        }
+        std::optional<StderrToLog> quiet(log_file);
+        host.Start(module);
+        // The person decides when the session ends: this wait has no deadline.
+        do {
+            host.Wait(std::nullopt);
+            host.Serve();
+        } while (!host.Ending());
         notices.Tell(common::Text("closing every window"));
-        EndEveryWindow(menu);
+        terminal.CancelMessages();
+        host.EndEveryWindow([&](const common::Message&) {
+            notices.SetStatusLine(nullptr);
+            terminal.Stop();
+            quiet.reset();
+        });
     }
     module.Terminate();
     notices.SetStatusLine(nullptr);
     terminal.Stop();
-    if (!menu_seen) {
+    if (!host.MenuSeen()) {
         std::fprintf(stderr, "kevo-host: %s\n",
                      common::Tr("the security service refused the menu to this user").c_str());
         return 1;

@@ -22,6 +22,7 @@
 #include "environment/common/translation.h"
 #include "environment/executables/run_log.h"
 #include "environment/host/audit_command.h"
+#include "environment/host/audit_writer.h"
 #include "environment/host/check_command.h"
 #include "environment/host/command_line.h"
 #include "environment/host/desktop_program.h"
@@ -105,7 +106,7 @@ std::variant<bool, std::string> ChooseDesktop(host::FrontEndChoice choice) {
 #ifdef KEVO_HAS_DESKTOP
 host::DesktopOptions DesktopOptionsOf(const host::Settings& settings, host::HostLog& log) {
     return {settings.application, winrt::installation::DataFolder() / "images",
-            [&log](const std::string& line) { log.Write(line); }};
+            [&log](const std::string& line) { log.Write(line); }, log.Path()};
 }
 #endif
 
@@ -160,10 +161,19 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
                     host::RemovalText(*removed, settings.audit_retention_days).Shown().c_str());
         return OutputWritten(host::PrintAudit(*store, settings, user.record, out), channel);
     }
-    // Only sessions a person or a script drives launch anything of their own.
+    // Only sessions a person or a script drives launch anything of their own. The audit writer
+    // has a connection of its own, opened at the first launch.
+    std::optional<host::AuditWriter> audit_writer;
     std::optional<host::LaunchAudit> audit;
-    if (command == host::Command::Run || command == host::Command::RunScript)
-        audit.emplace(store, notices, host::AuditedUsers{os_user, user.record.name});
+    if (command == host::Command::Run || command == host::Command::RunScript) {
+        audit_writer.emplace(
+            [location = settings.database, os_user] {
+                return std::make_unique<store::Store>(location, os_user, store::SchemaUse::Require);
+            },
+            host::DefaultAuditSpool(settings.database),
+            [&notices](const common::Message& line) { notices.Tell(line); });
+        audit.emplace(*audit_writer, notices, host::AuditedUsers{os_user, user.record.name});
+    }
     host::ProgramRunNotices program_runs(notices, [&audit](const winrt::control::ProgramRun& run) {
         if (audit)
             audit->ProgramRan(run);
@@ -208,7 +218,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     if (command == host::Command::Screenshot)
         return host::TakeScreenshot(module, notices, DesktopOptionsOf(settings, log),
                                     {settings.command_line.picture, settings.command_line.expand,
-                                     settings.command_line.select});
+                                     settings.command_line.select, settings.command_line.search});
     if (desktop)
         return session(host::RunDesktop(module, notices, DesktopOptionsOf(settings, log)));
 #endif

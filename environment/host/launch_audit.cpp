@@ -1,11 +1,14 @@
 // The runtime reports procedure starts and program runs, the siblings' call log the help
 // generator's calls, each on the menu's thread while it dispatches, so the row it selected is the
-// row that was accepted.
+// row that was accepted, or the button pressed is the one that launched.
 #include "environment/host/launch_audit.h"
 
 #include <dlfcn.h>
+#include <sys/random.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 #include "environment/common/translation.h"
@@ -39,6 +42,18 @@ std::string KeyOf(const winrt::control::ThreadStart& start) {
                            : ExportedName(reinterpret_cast<const void*>(start.text_procedure));
 }
 
+// 64 random bits in hex: no two sessions of a site name their launches alike.
+std::string SessionName() {
+    std::uint64_t random = 0;
+    if (getrandom(&random, sizeof random, 0) != sizeof random)
+        random = static_cast<std::uint64_t>(
+                     std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 (static_cast<std::uint64_t>(::getpid()) << 40);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(random));
+    return text;
+}
+
 } // namespace
 
 std::string AuditTimeNow() {
@@ -67,17 +82,20 @@ common::Message RemovalText(std::int64_t removed, int retention_days) {
                          static_cast<unsigned long>(removed), retention_days);
 }
 
-LaunchAudit::LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users)
-    : store_(std::move(store)), notices_(notices), users_(std::move(users)) {
+LaunchAudit::LaunchAudit(AuditWriter& writer, Notices& notices, AuditedUsers users)
+    : writer_(writer), notices_(notices), users_(std::move(users)), session_(SessionName()) {
     winrt::control::ObserveThreadStarts([this](const winrt::control::ThreadStart& start) {
         const bool started = start.number != 0;
-        Write({"", "", "", KeyOf(start), "", "procedure", start.number,
-               started ? "started" : "failed start",
-               started ? "" : "the procedure's thread could not be started"});
+        const std::string key = KeyOf(start);
+        if (!started)
+            notices_.Tell(
+                common::Text("cannot start procedure %s: its thread could not be started", key));
+        Write({"", "", "", key, "", "procedure", start.number, started ? "started" : "failed start",
+               started ? "" : "the procedure's thread could not be started", ""});
     });
     standin::ObserveCalls([this](const standin::Call& call) {
         if (call.key == kHelpGenerator)
-            Write({"", "", "", call.key, "", "help generator", call.thread, "called", ""});
+            Write({"", "", "", call.key, "", "help generator", call.thread, "called", "", ""});
     });
 }
 
@@ -89,20 +107,18 @@ LaunchAudit::~LaunchAudit() {
 void LaunchAudit::ProgramRan(const winrt::control::ProgramRun& run) {
     const bool started = run.outcome == winrt::control::ProgramOutcome::Started;
     Write({"", "", "", run.program, "", "executable", run.pid, started ? "started" : "failed start",
-           run.reason});
+           run.reason, ""});
 }
 
 void LaunchAudit::Write(store::LaunchRecord launch) {
     launch.launched_at = AuditTimeNow();
     launch.os_user = users_.os_user;
     launch.user = users_.signed_in;
-    launch.row_text = winrt::control::SelectedTreeRowText();
-    try {
-        store_->RecordLaunch(launch);
-    } catch (const std::exception& e) {
-        notices_.Tell(common::Text("cannot write the launch of %s to the audit: %s", launch.key,
-                                   common::MessageOf(e)));
-    }
+    launch.row_text = winrt::control::LaunchingText();
+    char number[24];
+    std::snprintf(number, sizeof number, "-%08llu", static_cast<unsigned long long>(++launches_));
+    launch.launch_id = session_ + number;
+    writer_.Write(std::move(launch));
 }
 
 } // namespace host

@@ -2,15 +2,18 @@
 // procedure start (a failed one too), each program run (a program that could not be started as a
 // failed start, passed on by whoever observes program runs) and each call of the help generator,
 // with the time, both users, what was launched, the menu row selected and the outcome. Never a
-// password or the parameter text carrying it. A write that fails is told as a notice and the
-// launch goes on.
+// password or the parameter text carrying it. The rows go through the audit writer, so a launch
+// never waits on the store; each carries a launch id of its own: this session's random name and
+// the launch's number in it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "environment/host/audit_writer.h"
 #include "environment/host/notices.h"
 #include "environment/runtime/program_runs.h"
 #include "environment/store/store.h"
@@ -24,7 +27,8 @@ struct AuditedUsers {
 
 class LaunchAudit {
   public:
-    LaunchAudit(std::shared_ptr<store::Store> store, Notices& notices, AuditedUsers users);
+    // A procedure whose thread could not be started is told as a notice too.
+    LaunchAudit(AuditWriter& writer, Notices& notices, AuditedUsers users);
     ~LaunchAudit();
     LaunchAudit(const LaunchAudit&) = delete;
     LaunchAudit& operator=(const LaunchAudit&) = delete;
@@ -35,9 +39,11 @@ class LaunchAudit {
   private:
     void Write(store::LaunchRecord launch);
 
-    std::shared_ptr<store::Store> store_;
+    AuditWriter& writer_;
     Notices& notices_;
     AuditedUsers users_;
+    const std::string session_;
+    std::atomic<std::uint64_t> launches_{0};
 };
 
 // The time now in the audit's form: UTC, "YYYY-MM-DD HH:MM:SS".

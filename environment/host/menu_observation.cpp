@@ -88,8 +88,9 @@ MenuObservation ObserveMenu(ModuleLifetime& module) {
     MenuObservation seen;
     std::optional<common::Message> problem;
     {
-        MenuThread menu(module);
-        if (WaitUntilOpen(menu, kWait)) {
+        const winrt::control::WakeDescriptor finished;
+        MenuThread menu(module, [&finished] { finished.Wake(); });
+        if (WaitUntilOpen(menu, finished, kWait)) {
             const auto window = menu.Window();
             const auto opened =
                 window ? driver.WaitUntil(

@@ -16,9 +16,7 @@ MenuThread::MenuThread(ModuleLifetime& module, std::function<void()> finished)
         throw common::Failure(common::Text("cannot start the menu's thread"));
 }
 
-MenuThread::~MenuThread() {
-    thread_.Join();
-}
+MenuThread::~MenuThread() = default;
 
 std::optional<winrt::WindowId> MenuThread::Window() const {
     return winrt::control::WindowOfThread(thread_.Number());
@@ -60,13 +58,22 @@ bool MenuThread::PostToMenu(std::int32_t code) {
     return true;
 }
 
-bool WaitUntilOpen(const MenuThread& menu, std::chrono::milliseconds timeout) {
-    using namespace std::chrono_literals;
+bool WaitUntilOpen(const MenuThread& menu, const winrt::control::WakeDescriptor& finished,
+                   std::chrono::milliseconds timeout) {
+    winrt::control::SetNotificationListener(winrt::kHostThread, [&finished] { finished.Wake(); });
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline && !menu.Finished())
-        if (const auto n = winrt::control::WaitNotification(50ms); n && n->code == kMenuOpen)
-            return true;
-    return false;
+    bool open = false;
+    for (;;) {
+        for (const auto& notification : winrt::control::TakeNotifications())
+            open = open || notification.code == kMenuOpen;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (open || menu.Finished() || left.count() <= 0)
+            break;
+        finished.Wait(left);
+    }
+    winrt::control::SetNotificationListener(winrt::kHostThread, nullptr);
+    return open;
 }
 
 } // namespace host

@@ -12,6 +12,7 @@
 #include "environment/common/translation.h"
 #include "environment/host/module_lifetime.h"
 #include "environment/runtime/runtime_control.h"
+#include "environment/runtime/wake_descriptor.h"
 #include "platform/host.h"
 
 namespace host {
@@ -21,7 +22,7 @@ class MenuThread {
     // finished, when given, is called on the menu's thread once Kevo:TreeApp has returned, so an
     // event loop can notice; it must not block.
     explicit MenuThread(ModuleLifetime& module, std::function<void()> finished = nullptr);
-    ~MenuThread(); // joins
+    ~MenuThread(); // closes the menu's windows if it still runs, and joins
     MenuThread(const MenuThread&) = delete;
     MenuThread& operator=(const MenuThread&) = delete;
 
@@ -55,7 +56,9 @@ class MenuThread {
 };
 
 // Waits for the menu's notification that it is open; false when Kevo:TreeApp returned without
-// opening its window, or nothing came in time.
-bool WaitUntilOpen(const MenuThread& menu, std::chrono::milliseconds timeout);
+// opening its window, or nothing came in time. finished is what the menu's finished callback
+// wakes; the notifications to thread 1 wake it too while this waits.
+bool WaitUntilOpen(const MenuThread& menu, const winrt::control::WakeDescriptor& finished,
+                   std::chrono::milliseconds timeout);
 
 } // namespace host

@@ -16,6 +16,8 @@ class Notices {
     explicit Notices(HostLog& log) : log_(log) {}
     // Thread-safe.
     void Tell(const common::Message& notice);
+    // To the log only: what the person sees happen anyway.
+    void Record(const std::string& notice) { log_.Write(notice); }
     void SetStatusLine(std::function<void(std::string)> status_line);
 
   private:

@@ -122,8 +122,9 @@ std::optional<std::vector<QPRCRecord>> CaptureMenuRows(ModuleLifetime& module,
     });
     std::optional<std::vector<QPRCRecord>> rows;
     {
-        MenuThread menu(module);
-        if (!WaitUntilOpen(menu, kWait))
+        const winrt::control::WakeDescriptor finished;
+        MenuThread menu(module, [&finished] { finished.Wake(); });
+        if (!WaitUntilOpen(menu, finished, kWait))
             problem = common::Tr("the security service refuses the menu to this user");
         else
             rows = ReadMenu(driver, menu, problem);

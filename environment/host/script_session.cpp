@@ -1,6 +1,7 @@
-// The scripted session: each action is taken through the headless driver, then the host does
-// what thread 1 does in the terminal (notifications, showing the menu again) and the transcript
-// gets what changed.
+// The scripted session: each action is taken through the headless driver, then thread 1 does its
+// duties (notifications, showing the menu again) and the transcript gets what changed. Every wait
+// sleeps on thread 1's wake-up descriptor, and on the log for the executables' runs, until what it
+// waits for happened or its deadline passed.
 #include "environment/host/script_session.h"
 
 #include <algorithm>
@@ -8,15 +9,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "environment/common/translation.h"
 #include "environment/frontends/headless/headless_driver.h"
-#include "environment/host/menu_thread.h"
+#include "environment/host/file_growth.h"
+#include "environment/host/host_thread.h"
 #include "environment/host/program_run_notices.h"
 #include "environment/host/script_front_end.h"
 #include "environment/host/script_targets.h"
-#include "environment/host/standin_windows.h"
 #include "environment/host/window_summary.h"
 #include "environment/runtime/program_runs.h"
 #include "environment/siblings/call_log.h"
@@ -31,37 +31,41 @@ using winrt::WindowSnapshot;
 
 constexpr auto kActionTimeout = 5s;
 constexpr auto kLaunchTimeout = 10s;
-constexpr auto kPoll = 20ms;
 
 class Session {
   public:
     Session(ModuleLifetime& module, Notices& notices, std::filesystem::path log_file,
             std::ostream& out)
         : notices_(notices), log_file_(std::move(log_file)), out_(out), driver_(kActionTimeout),
-          front_(driver_), standins_(notices), log_offset_(LogSize()),
-          calls_at_start_(standin::Calls().size()), calls_seen_(calls_at_start_), menu_(module) {
+          front_(driver_), log_growth_(log_file_), log_offset_(LogSize()),
+          calls_at_start_(standin::Calls().size()), calls_seen_(calls_at_start_), host_(notices) {
         driver_.SetReporter([](const std::string&) {}); // problems reach the exit status instead
         notices_.SetStatusLine([this](std::string notice) {
-            std::lock_guard lock(mutex_);
-            told_.push_back(std::move(notice));
+            {
+                std::lock_guard lock(mutex_);
+                told_.push_back(std::move(notice));
+            }
+            host_.Wake(); // a program run is told: its log line may follow
         });
+        host_.Start(module);
     }
 
     ~Session() { notices_.SetStatusLine(nullptr); }
 
     bool WaitForMenu() {
-        const auto deadline = std::chrono::steady_clock::now() + kActionTimeout;
-        while (std::chrono::steady_clock::now() < deadline && !menu_.Finished()) {
-            if (const auto notification = winrt::control::WaitNotification(kPoll)) {
-                notices_.Tell(menu_.Take(*notification));
-                if (notification->code == kMenuOpen)
-                    break;
-            }
-        }
+        host_.WaitUntil(
+            [this] {
+                host_.Serve();
+                return host_.MenuSeen() || host_.Finished();
+            },
+            kActionTimeout);
         Settle();
         Flush();
-        return menu_.Window().has_value() && !menu_.Finished();
+        return host_.Menu().Window().has_value() && !host_.Finished();
     }
+
+    // A signal ended the session.
+    bool Quitting() const { return host_.Quitting(); }
 
     // False, with the reason, when the action could not be taken.
     bool Take(const ScriptAction& action, std::string& problem) {
@@ -75,18 +79,11 @@ class Session {
     }
 
     void End() {
-        while (!menu_.Finished()) {
-            for (const auto window : winrt::control::Windows())
-                winrt::SendInput(window, winrt::Input::CloseWindow());
-            std::this_thread::sleep_for(kPoll);
+        if (host_.Quitting()) {
+            HostDuties(); // says why
+            notices_.Tell(common::Text("closing every window"));
         }
-        menu_.Join();
-        while (!winrt::control::Windows().empty()) {
-            for (const auto window : winrt::control::Windows())
-                winrt::SendInput(window, winrt::Input::CloseWindow());
-            std::this_thread::sleep_for(kPoll);
-        }
-        winrt::control::JoinStartedThreads();
+        host_.EndEveryWindow([this](const common::Message&) { Flush(); });
         HostDuties();
         Flush();
     }
@@ -109,7 +106,7 @@ class Session {
         if (action.kind == ActionKind::BringBack)
             return BringBack(problem);
         const auto window = action.kind == ActionKind::Close && NamesTheMenu(action.target)
-                                ? menu_.Window()
+                                ? host_.Menu().Window()
                                 : FrontWindow();
         const auto snapshot = window ? driver_.Snapshot(*window) : std::nullopt;
         if (!snapshot) {
@@ -185,12 +182,12 @@ class Session {
     }
 
     bool BringBack(std::string& problem) {
-        return PostToMenu([&](WindowId) { return menu_.BringBackPanel(); }, problem);
+        return PostToMenu([&](WindowId) { return host_.Menu().BringBackPanel(); }, problem);
     }
 
     // Posts to the open menu and waits until it has taken the event.
     bool PostToMenu(const std::function<bool(WindowId)>& post, std::string& problem) {
-        const auto window = menu_.Window();
+        const auto window = host_.Menu().Window();
         const auto before = window ? driver_.Snapshot(*window) : std::nullopt;
         if (!before) {
             problem = common::Tr("the menu is not open");
@@ -208,27 +205,35 @@ class Session {
     // Waits for a launch after those the previous wait-launch saw; a program that could not be
     // started ends the wait at once.
     bool WaitLaunch(std::string& problem) {
-        const auto deadline = std::chrono::steady_clock::now() + kLaunchTimeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (const auto failed = NewFailedStart()) {
-                problem = CannotStart(*failed).Shown();
-                return false;
-            }
-            const auto procedures = Procedures();
-            const std::size_t count = procedures.size() + runs_printed_ + ReadRuns(false).size();
-            if (count > launches_waited_) {
+        std::optional<winrt::control::ProgramRun> failed;
+        std::vector<std::string> procedures;
+        const bool launched = host_.WaitUntil(
+            [&] {
+                failed = NewFailedStart();
+                if (failed)
+                    return true;
+                procedures = Procedures();
+                const std::size_t count =
+                    procedures.size() + runs_printed_ + ReadRuns(false).size();
+                if (count <= launches_waited_)
+                    return false;
                 launches_waited_ = count;
-                if (!procedures.empty())
-                    driver_.WaitForWindow([&](const WindowSnapshot& s) {
-                        return s.title.find(procedures.back()) != std::string::npos &&
-                               s.waiting_for_input;
-                    });
                 return true;
-            }
-            std::this_thread::sleep_for(kPoll);
+            },
+            kLaunchTimeout, log_growth_.Descriptor());
+        if (failed) {
+            problem = CannotStart(*failed).Shown();
+            return false;
         }
-        problem = common::Tr("nothing was launched");
-        return false;
+        if (!launched) {
+            problem = common::Tr("nothing was launched");
+            return false;
+        }
+        if (!procedures.empty())
+            driver_.WaitForWindow([&](const WindowSnapshot& s) {
+                return s.title.find(procedures.back()) != std::string::npos && s.waiting_for_input;
+            });
+        return true;
     }
 
     // The first program run since the last look that did not start.
@@ -270,29 +275,23 @@ class Session {
     // Until every running stand-in procedure shows its window: a window just closed means its
     // procedure is about to end, one just launched that its window is about to open.
     void WaitForStandIns() {
-        const auto deadline = std::chrono::steady_clock::now() + kActionTimeout;
-        const auto menu = menu_.Window();
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto windows = winrt::control::Windows();
-            const auto others = static_cast<std::size_t>(std::count_if(
-                windows.begin(), windows.end(), [&](WindowId id) { return id != menu; }));
-            if (others == standins_.Running())
-                return;
-            std::this_thread::sleep_for(kPoll);
-        }
+        const auto menu = host_.Menu().Window();
+        host_.WaitUntil(
+            [&] {
+                const auto windows = winrt::control::Windows();
+                const auto others = static_cast<std::size_t>(std::count_if(
+                    windows.begin(), windows.end(), [&](WindowId id) { return id != menu; }));
+                return others == host_.StandIns().Running();
+            },
+            kActionTimeout);
     }
 
     void HostDuties() {
-        for (const auto& notification : winrt::control::TakeNotifications())
-            notices_.Tell(menu_.Take(notification));
-        for (const auto thread : standins_.TakeEnded())
-            if (menu_.ThreadEnded(thread) && menu_.ShowAgain()) {
-                notices_.Tell(common::Text("menu shown again: thread %d ended", thread));
-                if (const auto window = menu_.Window())
-                    driver_.WaitUntil(*window, [](const WindowSnapshot& s) {
-                        return !s.hidden && s.waiting_for_input;
-                    });
-            }
+        if (!host_.Serve())
+            return;
+        if (const auto window = host_.Menu().Window())
+            driver_.WaitUntil(
+                *window, [](const WindowSnapshot& s) { return !s.hidden && s.waiting_for_input; });
     }
 
     void Settle() {
@@ -347,7 +346,7 @@ class Session {
                      << "\n";
         for (const auto& run : ReadRuns(true))
             out_ << "  " << run << "\n";
-        const auto menu = menu_.Window();
+        const auto menu = host_.Menu().Window();
         for (const auto window : winrt::control::Windows()) {
             const auto snapshot = driver_.Snapshot(window);
             if (!snapshot)
@@ -365,7 +364,7 @@ class Session {
     std::ostream& out_;
     headless::HeadlessDriver driver_;
     ScriptFrontEnd front_;
-    StandInWindows standins_;
+    FileGrowth log_growth_;
     std::uintmax_t log_offset_;
     std::size_t calls_at_start_;
     std::size_t calls_seen_;
@@ -375,7 +374,7 @@ class Session {
     std::mutex mutex_;
     std::vector<std::string> told_;
     std::map<WindowId, std::string> summaries_;
-    MenuThread menu_;
+    HostThread host_;
 };
 
 } // namespace
@@ -386,16 +385,17 @@ int RunScript(ModuleLifetime& module, Notices& notices, const std::vector<Script
     bool taken = session.WaitForMenu();
     if (!taken)
         out << common::Tr("the security service refused the menu to this user") << "\n";
-    for (std::size_t i = 0; taken && i < actions.size(); ++i) {
+    for (std::size_t i = 0; taken && i < actions.size() && !session.Quitting(); ++i) {
         std::string problem;
         taken = session.Take(actions[i], problem);
-        if (!taken)
+        if (!taken && !session.Quitting()) // a signal's wait ended early: the log says why
             out << common::Tr("line %d: cannot %s: %s", actions[i].line, actions[i].source, problem)
                 << "\n";
     }
+    const bool ended_early = session.Quitting();
     session.End();
     const bool clean = session.Clean();
-    return taken && clean ? 0 : 1;
+    return taken && clean && !ended_early ? 0 : 1;
 }
 
 } // namespace host

@@ -11,18 +11,25 @@
 
 namespace host {
 
-StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended) {
-    standin::SetProcedureHook([this, &notices, ended](const standin::Call& call) {
+StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended,
+                               std::function<void()> running_changed) {
+    standin::SetProcedureHook([this, &notices, ended, running_changed](const standin::Call& call) {
         {
             std::lock_guard lock(mutex_);
             ++running_;
         }
+        if (running_changed)
+            running_changed();
         if (call.on_callers_thread) {
             notices.Tell(common::Text("%s called on the menu's thread", call.key));
             RunStandInWindow(call);
             notices.Tell(common::Text("%s returned to the menu", call.key));
-            std::lock_guard lock(mutex_);
-            --running_;
+            {
+                std::lock_guard lock(mutex_);
+                --running_;
+            }
+            if (running_changed)
+                running_changed();
             return;
         }
         notices.Tell(common::Text("%s started on thread %d", call.key, call.thread));
@@ -34,6 +41,8 @@ StandInWindows::StandInWindows(Notices& notices, std::function<void()> ended) {
             --running_;
             ended_.push_back(call.thread);
         }
+        if (running_changed)
+            running_changed();
         if (ended)
             ended();
     });

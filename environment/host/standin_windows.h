@@ -14,8 +14,10 @@ namespace host {
 class StandInWindows {
   public:
     // ended, when given, is called on the procedure's thread each time one has ended, so an event
-    // loop can take TakeEnded() then; it must not block.
-    explicit StandInWindows(Notices& notices, std::function<void()> ended = nullptr);
+    // loop can take TakeEnded() then; running_changed each time Running() has changed, so a
+    // waiter for it can look again. Neither may block.
+    explicit StandInWindows(Notices& notices, std::function<void()> ended = nullptr,
+                            std::function<void()> running_changed = nullptr);
     ~StandInWindows(); // removes the hook
     StandInWindows(const StandInWindows&) = delete;
     StandInWindows& operator=(const StandInWindows&) = delete;

@@ -12,6 +12,8 @@ class StderrToLog {
     ~StderrToLog(); // the terminal's standard error again
     StderrToLog(const StderrToLog&) = delete;
     StderrToLog& operator=(const StderrToLog&) = delete;
+    // Where the process's standard error went before: for the host's own last words.
+    int Original() const { return saved_ == -1 ? 2 : saved_; }
 
   private:
     int saved_ = -1;

@@ -1,8 +1,11 @@
 #include "environment/runtime/runtime_control.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <pthread.h>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "environment/runtime/front_end_slot.h"
@@ -24,8 +27,24 @@ std::uint64_t SendInput(WindowId window, Input input) {
 namespace control {
 
 namespace {
-// How long an ending thread is given before its newest windows are looked for again.
+// How long an ending thread is given before its newest windows are looked for again, and how
+// long it may take in all before the process gives up on it.
 constexpr std::chrono::nanoseconds kCloseRetry = std::chrono::milliseconds(10);
+constexpr std::chrono::seconds kEndDeadline{10};
+
+// A thread that does not end cannot be joined, and what it uses cannot be freed: the process
+// ends, saying which thread and windows did not.
+[[noreturn]] void EndStuckProcess(ThreadNumber thread) {
+    std::string windows;
+    for (const WindowId window : detail::WindowRegistry::Instance().OwnedBy(thread))
+        windows += (windows.empty() ? "" : ", ") + std::to_string(window);
+    std::fprintf(stderr, "cannot end thread %d within %lld s: %s\n", thread,
+                 static_cast<long long>(kEndDeadline.count()),
+                 windows.empty() ? "it has no window left and did not return"
+                                 : ("its windows " + windows + " did not close").c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
 } // namespace
 
 void BecomeHostThread() {
@@ -54,6 +73,7 @@ void RuntimeThread::End() {
     // A thread whose windows are still open would never end: close each of them once, including
     // those it creates while it is being ended, until it has ended.
     std::set<WindowId> closed;
+    const auto give_up = std::chrono::steady_clock::now() + kEndDeadline;
     for (;;) {
         for (const WindowId window : detail::WindowRegistry::Instance().OwnedBy(number_))
             if (closed.insert(window).second)
@@ -67,6 +87,8 @@ void RuntimeThread::End() {
         }
         if (pthread_timedjoin_np(static_cast<pthread_t>(handle_), nullptr, &deadline) == 0)
             break;
+        if (std::chrono::steady_clock::now() > give_up)
+            EndStuckProcess(number_);
     }
     number_ = 0;
     handle_ = 0;
@@ -119,6 +141,14 @@ std::optional<WindowId> WindowOfThread(ThreadNumber thread) {
     return owned.front();
 }
 
+std::optional<ThreadNumber> ThreadOfWindow(WindowId window) {
+    return detail::WindowRegistry::Instance().Owner(window);
+}
+
+void SetWindowsListener(std::function<void()> listener) {
+    detail::WindowRegistry::Instance().SetListener(std::move(listener));
+}
+
 void FailThreadStarts(bool fail) {
     detail::StartLog::Instance().SetFailing(fail);
 }
@@ -127,15 +157,39 @@ void ObserveThreadStarts(ThreadStartObserver observer) {
     detail::StartLog::Instance().Starts().Observe(std::move(observer));
 }
 
-std::string SelectedTreeRowText() {
-    for (const Window* window :
-         detail::WindowRegistry::Instance().WindowsOwnedBy(detail::CurrentThreadNumber()))
-        for (const Window::Control& control : window->controls)
-            if (control.definition->kind == ControlKind::TreeList && control.binding.list) {
-                const int row = detail::CurrentRow(control);
-                return row == 0 ? std::string()
-                                : std::string(text::TrimRight(control.binding.list->Row(row).text));
-            }
+namespace {
+
+// A button's text as shown: "&" marks the mnemonic, "&&" is an "&".
+std::string ButtonText(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '&')
+            continue;
+        shown += text[i];
+    }
+    return shown;
+}
+
+} // namespace
+
+std::string LaunchingText() {
+    const auto windows =
+        detail::WindowRegistry::Instance().WindowsOwnedBy(detail::CurrentThreadNumber());
+    if (windows.empty())
+        return {};
+    const Window& window = *windows.front();
+    if (window.handling.kind == EventKind::Accepted)
+        if (const Window::Control* control = window.Find(window.handling.control))
+            if (control->definition->kind == ControlKind::Button)
+                return ButtonText(control->definition->text);
+    for (const Window::Control& control : window.controls)
+        if (control.definition->kind == ControlKind::TreeList && control.binding.list) {
+            const int row = detail::CurrentRow(control);
+            return row == 0 ? std::string()
+                            : std::string(text::TrimRight(control.binding.list->Row(row).text));
+        }
     return {};
 }
 

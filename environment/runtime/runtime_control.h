@@ -29,7 +29,9 @@ class RuntimeThread {
     RuntimeThread(ThreadNumber number, std::uintptr_t handle) : number_(number), handle_(handle) {}
     RuntimeThread(RuntimeThread&& other) noexcept;
     RuntimeThread& operator=(RuntimeThread&& other) noexcept; // ends this thread first
-    ~RuntimeThread(); // closes the thread's windows and joins
+    // Closes the thread's windows and joins; a thread that has not ended 10 s later ends the
+    // process with status 1, its number and windows on standard error.
+    ~RuntimeThread();
 
     ThreadNumber Number() const { return number_; }
     bool Started() const { return number_ != 0; }
@@ -68,6 +70,11 @@ bool PostUserEvent(WindowId window, std::int32_t code);
 // The windows that exist now, oldest first, and the first window a thread owns.
 std::vector<WindowId> Windows();
 std::optional<WindowId> WindowOfThread(ThreadNumber thread);
+// The thread that owns a window, while the window exists.
+std::optional<ThreadNumber> ThreadOfWindow(WindowId window);
+// Called on the window's thread each time a window was created or destroyed, so a waiter for
+// Windows() can wake up; must not block. nullptr removes it.
+void SetWindowsListener(std::function<void()> listener);
 
 // While on, every StartThread fails and returns 0 (the attempt is still recorded).
 void FailThreadStarts(bool fail);
@@ -87,9 +94,10 @@ std::vector<ThreadStart> ThreadStarts();
 // An observer must not call StartThread or ObserveThreadStarts.
 using ThreadStartObserver = std::function<void(const ThreadStart&)>;
 void ObserveThreadStarts(ThreadStartObserver observer);
-// On a window's own thread: the text of the row selected in the first tree list of the first
-// window the calling thread owns, trailing blanks removed; empty when there is none.
-std::string SelectedTreeRowText();
+// On a window's own thread, what the person launched from in the first window the calling thread
+// owns: the text of the button whose press the window is handling, without its "&", or else the
+// row selected in its first tree list, trailing blanks removed; empty when there is neither.
+std::string LaunchingText();
 // Waits until every procedure StartThread started has returned.
 void JoinStartedThreads();
 

@@ -115,6 +115,7 @@ struct WindowSnapshot {
     int docking_state = 0;
     int docking_positions = 0;
     int focus = 0;                         // control number, 0 when none
+    std::uint64_t focus_moves = 0;         // grows each time the window gives a control the focus
     std::vector<ControlSnapshot> controls; // in definition order
     std::vector<std::int32_t> hot_keys;    // registered
     std::vector<std::int32_t> active_hot_keys;

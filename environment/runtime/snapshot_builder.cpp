@@ -66,6 +66,7 @@ std::shared_ptr<const WindowSnapshot> BuildSnapshot(const Window& window, bool w
     snapshot.docking_state = window.docking_state;
     snapshot.docking_positions = window.docking_positions;
     snapshot.focus = window.focus;
+    snapshot.focus_moves = window.focus_moves;
     snapshot.controls.reserve(window.controls.size());
     for (const Window::Control& control : window.controls)
         snapshot.controls.push_back(SnapshotOf(control));

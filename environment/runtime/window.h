@@ -57,12 +57,14 @@ class Window {
     int docking_state = 0;
     int docking_positions = 0;
     int focus = 0;
+    std::uint64_t focus_moves = 0;                 // how often a control was given the focus
     std::map<std::pair<int, int>, int> attributes; // (control, attribute) -> value
     std::vector<std::int32_t> hot_keys;
     std::vector<std::int32_t> active_hot_keys;
     std::vector<std::int32_t> pressed_keys; // the newest kKeptPressedKeys, oldest first
     // Events one input produced, returned before the queue is read; empty, it holds no memory.
     std::list<Event> pending;
+    Event handling{EventKind::NewSelection, 0, 0}; // the event NextEvent returned last
     std::uint64_t inputs_taken = 0;
     std::uint64_t version = 0;
     bool changed = true;

@@ -62,6 +62,7 @@ void SetAttribute(Window& window, int control, int attribute, int value) {
 
 void Focus(Window& window, int control) {
     window.focus = control;
+    ++window.focus_moves;
     window.Touch();
 }
 
@@ -153,10 +154,10 @@ void PostEvent(Window& window, const Event& event) {
 Event NextEvent(Window& window) {
     for (;;) {
         if (!window.pending.empty()) {
-            const Event event = window.pending.front();
+            window.handling = window.pending.front();
             window.pending.pop_front();
             window.Touch();
-            return event;
+            return window.handling;
         }
         if (window.changed && window.queue->Empty())
             detail::PublishSnapshot(window, true);
@@ -167,8 +168,9 @@ Event NextEvent(Window& window) {
             // front end waiting for its input to be taken sees it was.
             if (window.changed)
                 detail::PublishSnapshot(window, false);
+            window.handling = *event;
             window.Touch();
-            return *event;
+            return window.handling;
         }
         window.inputs_taken = item.ticket;
         window.Touch();

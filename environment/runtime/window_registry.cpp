@@ -11,15 +11,37 @@ WindowRegistry& WindowRegistry::Instance() {
 
 WindowId WindowRegistry::Add(Window* window, std::shared_ptr<WindowQueue> queue,
                              ThreadNumber owner) {
-    std::lock_guard lock(mutex_);
-    const WindowId id = ++last_id_;
-    windows_[id] = {window, std::move(queue), owner};
+    WindowId id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = ++last_id_;
+        windows_[id] = {window, std::move(queue), owner};
+    }
+    Tell();
     return id;
 }
 
 void WindowRegistry::Remove(WindowId window) {
-    std::lock_guard lock(mutex_);
-    windows_.erase(window);
+    {
+        std::lock_guard lock(mutex_);
+        windows_.erase(window);
+    }
+    Tell();
+}
+
+void WindowRegistry::SetListener(std::function<void()> listener) {
+    std::lock_guard lock(listener_mutex_);
+    listener_ = std::move(listener);
+}
+
+void WindowRegistry::Tell() const {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(listener_mutex_);
+        listener = listener_;
+    }
+    if (listener)
+        listener();
 }
 
 std::shared_ptr<WindowQueue> WindowRegistry::Queue(WindowId window) const {
@@ -34,6 +56,14 @@ std::vector<WindowId> WindowRegistry::All() const {
     for (const auto& [id, entry] : windows_)
         ids.push_back(id);
     return ids;
+}
+
+std::optional<ThreadNumber> WindowRegistry::Owner(WindowId window) const {
+    std::lock_guard lock(mutex_);
+    const auto found = windows_.find(window);
+    if (found == windows_.end())
+        return std::nullopt;
+    return found->second.owner;
 }
 
 std::vector<WindowId> WindowRegistry::OwnedBy(ThreadNumber thread) const {

@@ -2,6 +2,7 @@
 // window itself, safely even while it is being destroyed.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,10 +27,15 @@ class WindowRegistry {
     std::shared_ptr<WindowQueue> Queue(WindowId window) const; // nullptr when it does not exist
     std::vector<WindowId> All() const;                         // oldest first
     std::vector<WindowId> OwnedBy(ThreadNumber thread) const;  // oldest first
+    std::optional<ThreadNumber> Owner(WindowId window) const;
     // The windows a thread owns, oldest first; only that thread may use or destroy them.
     std::vector<Window*> WindowsOwnedBy(ThreadNumber thread) const;
+    // Called, outside the registry's lock, each time a window was added or removed.
+    void SetListener(std::function<void()> listener);
 
   private:
+    void Tell() const;
+
     struct Entry {
         Window* window = nullptr;
         std::shared_ptr<WindowQueue> queue;
@@ -38,6 +44,8 @@ class WindowRegistry {
     mutable std::mutex mutex_;
     WindowId last_id_ = 0;
     std::map<WindowId, Entry> windows_;
+    mutable std::mutex listener_mutex_;
+    std::function<void()> listener_;
 };
 
 } // namespace winrt::detail

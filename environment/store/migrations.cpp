@@ -319,6 +319,13 @@ SELECT setval(pg_get_serial_sequence('vsy', 'record_order'), count(*) + 1, false
 CREATE UNIQUE INDEX vsy_record_order ON VSY (record_order);
 )sql";
 
+// Each launch's own name, which its host gives it: a launch sent again (after a write whose answer
+// was lost, or from a host's spool) is recorded once. Launches already there have none.
+constexpr std::string_view kLaunchIds = R"sql(
+ALTER TABLE launch_audit ADD COLUMN launch_id TEXT;
+CREATE UNIQUE INDEX launch_audit_by_launch ON launch_audit (launch_id);
+)sql";
+
 constexpr std::array kMigrations = {
     Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
     Migration{2,
@@ -346,6 +353,7 @@ constexpr std::array kMigrations = {
               {},
               kRecordOrderSqlite,
               kRecordOrderPostgresql},
+    Migration{9, "each launch of the audit recorded once, however often it is sent", kLaunchIds},
 };
 
 // The tables each version before the marker created, in the names the catalogue gives them.

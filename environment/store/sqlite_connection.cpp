@@ -17,7 +17,7 @@
 namespace store {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyTimeoutMs = 30000;
 
 // A new store holds password hashes, so only its owner may read it; SQLite gives its journal the
 // same mode. An empty file (one made with touch, or by another program meanwhile) becomes a new

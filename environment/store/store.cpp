@@ -239,28 +239,34 @@ std::vector<std::string> Store::SiteProblems() {
     return Locked("check the site's rights", [&] { return store::SiteProblems(db_); });
 }
 
-void Store::RecordLaunch(const LaunchRecord& launch) {
-    Writing("record a launch in table launch_audit", [&] {
-        db_.Prepare("INSERT INTO launch_audit (launched_at, os_user, user_name, procedure_key,"
-                    " row_text, kind, thread_or_process, outcome, reason)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .Bind(launch.launched_at)
-            .Bind(launch.os_user)
-            .Bind(launch.user)
-            .Bind(launch.key)
-            .Bind(launch.row_text)
-            .Bind(launch.kind)
-            .Bind(launch.thread_or_process)
-            .Bind(launch.outcome)
-            .Bind(launch.reason)
-            .Run();
+void Store::RecordLaunches(const std::vector<LaunchRecord>& launches) {
+    Writing("record launches in table launch_audit", [&] {
+        db_.InTransaction([&] {
+            for (const auto& launch : launches)
+                db_.Prepare("INSERT INTO launch_audit (launched_at, os_user, user_name,"
+                            " procedure_key, row_text, kind, thread_or_process, outcome, reason,"
+                            " launch_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''))"
+                            " ON CONFLICT (launch_id) DO NOTHING")
+                    .Bind(launch.launched_at)
+                    .Bind(launch.os_user)
+                    .Bind(launch.user)
+                    .Bind(launch.key)
+                    .Bind(launch.row_text)
+                    .Bind(launch.kind)
+                    .Bind(launch.thread_or_process)
+                    .Bind(launch.outcome)
+                    .Bind(launch.reason)
+                    .Bind(launch.launch_id)
+                    .Run();
+        });
     });
 }
 
 std::vector<LaunchRecord> Store::Launches(std::string_view since, std::string_view user) {
     return Reading("read table launch_audit", [&] {
         auto query = db_.Prepare("SELECT launched_at, os_user, user_name, procedure_key, row_text,"
-                                 " kind, thread_or_process, outcome, reason FROM launch_audit"
+                                 " kind, thread_or_process, outcome, reason,"
+                                 " COALESCE(launch_id, '') FROM launch_audit"
                                  " WHERE launched_at >= ? AND (? = '' OR user_name = ?)"
                                  " ORDER BY id");
         query.Bind(since).Bind(user).Bind(user);
@@ -268,7 +274,7 @@ std::vector<LaunchRecord> Store::Launches(std::string_view since, std::string_vi
         while (query.Step())
             launches.push_back({query.Text(0), query.Text(1), query.Text(2), query.Text(3),
                                 query.Text(4), query.Text(5), query.Integer(6), query.Text(7),
-                                query.Text(8)});
+                                query.Text(8), query.Text(9)});
         return launches;
     });
 }

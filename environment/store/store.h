@@ -44,6 +44,7 @@ struct LaunchRecord {
     std::int64_t thread_or_process = 0; // the procedure's thread, the program's process id
     std::string outcome;                // "started", "failed start", "called"
     std::string reason;                 // why a start failed
+    std::string launch_id; // unique: the launch is recorded once however often it is sent
     bool operator==(const LaunchRecord&) const = default;
 };
 
@@ -94,7 +95,9 @@ class Store {
     // What makes a site's database unsafe (see site_check.h).
     std::vector<std::string> SiteProblems();
 
-    void RecordLaunch(const LaunchRecord& launch);
+    // In one transaction, in order, so that many launches cost one write of the database; a
+    // launch whose launch_id the audit holds already is not recorded again.
+    void RecordLaunches(const std::vector<LaunchRecord>& launches);
     // Oldest first: those at or after since (empty: all), of one user (empty: everyone's).
     std::vector<LaunchRecord> Launches(std::string_view since, std::string_view user);
     // Removes the launches before a time of the same form; how many it removed.

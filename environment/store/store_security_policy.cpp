@@ -10,14 +10,38 @@ StoreSecurityPolicy::StoreSecurityPolicy(std::shared_ptr<MenuAnswers> answers, R
                                          SecurityDialogs dialogs)
     : answers_(std::move(answers)), report_(std::move(report)), dialogs_(std::move(dialogs)) {}
 
+// The refused procedures are read at the first question; when they cannot be, the failure is
+// reported, the procedure refused and the next question reads again.
+class StoreSecurityPolicy::HeldChecks : public ZEGLIB::AccessChecks {
+  public:
+    HeldChecks(StoreSecurityPolicy& policy, std::string_view user)
+        : policy_(policy), user_(text::TrimRight(user)) {}
+    bool MayUse(std::string_view procedure) override {
+        if (!reads_) {
+            try {
+                reads_ = policy_.answers_->For(user_);
+            } catch (const StoreError& e) {
+                policy_.report_(e.what());
+                return false;
+            }
+        }
+        return !reads_->refused.contains(text::TrimRight(procedure));
+    }
+
+  private:
+    StoreSecurityPolicy& policy_;
+    std::string user_;
+    std::shared_ptr<const MenuReads> reads_;
+};
+
 bool StoreSecurityPolicy::MayUse(std::string_view user, std::string_view,
                                  std::string_view procedure) {
-    try {
-        return !answers_->For(text::TrimRight(user))->refused.contains(text::TrimRight(procedure));
-    } catch (const StoreError& e) {
-        report_(e.what());
-        return false;
-    }
+    return HeldChecks(*this, user).MayUse(procedure);
+}
+
+std::unique_ptr<ZEGLIB::AccessChecks> StoreSecurityPolicy::ChecksFor(std::string_view user,
+                                                                     std::string_view) {
+    return std::make_unique<HeldChecks>(*this, user);
 }
 
 std::string StoreSecurityPolicy::Readable(std::string_view stored, const std::string& what) {

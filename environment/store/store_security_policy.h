@@ -29,6 +29,10 @@ class StoreSecurityPolicy : public zeglib::SecurityPolicy {
 
     bool MayUse(std::string_view user, std::string_view application,
                 std::string_view procedure) override;
+    // Checks that read the user's refused procedures once, at the first question, and answer
+    // each later one from them.
+    std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view user,
+                                                    std::string_view application) override;
     std::string ProcessControl(std::string_view application, std::string_view process) override;
     std::string ControlSecurity(std::string_view application, std::string_view process,
                                 std::string_view control, std::string_view group) override;
@@ -37,6 +41,7 @@ class StoreSecurityPolicy : public zeglib::SecurityPolicy {
     void DefineSecurity(ZEGLIB::ControlQueue& controls, ZEGLIB::FieldQueue& fields) override;
 
   private:
+    class HeldChecks;
     // The answer as stored, or the strictest one, reported, when it is not readable text.
     std::string Readable(std::string_view stored, const std::string& what);
 

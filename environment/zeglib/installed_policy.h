@@ -5,10 +5,19 @@
 
 namespace zeglib {
 
+// The checks of the default policy, granting every procedure without asking it.
+class GrantingEvery final : public ZEGLIB::AccessChecks {
+  public:
+    bool MayUse(std::string_view) override { return true; }
+};
+
 // The default policy: grants every procedure and puts nothing under control security.
 class GrantEverything : public SecurityPolicy {
   public:
     bool MayUse(std::string_view, std::string_view, std::string_view) override { return true; }
+    std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view, std::string_view) override {
+        return std::make_unique<GrantingEvery>();
+    }
     std::string ProcessControl(std::string_view, std::string_view) override { return {}; }
     std::string ControlSecurity(std::string_view, std::string_view, std::string_view,
                                 std::string_view) override {

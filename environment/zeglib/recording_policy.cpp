@@ -1,3 +1,4 @@
+// Passing each question on and keeping its decision.
 #include "environment/zeglib/recording_policy.h"
 
 #include "platform/fixed_text.h"
@@ -26,6 +27,28 @@ bool RecordingPolicy::MayUse(std::string_view user, std::string_view application
     const bool granted = decides_->MayUse(user, application, procedure);
     Keep("O_VERIFI", {user, application, procedure}, granted ? "1" : "0");
     return granted;
+}
+
+class RecordingPolicy::RecordingChecks : public ZEGLIB::AccessChecks {
+  public:
+    RecordingChecks(RecordingPolicy& policy, std::string_view user, std::string_view application)
+        : policy_(policy), user_(user), application_(application),
+          checks_(policy.decides_->ChecksFor(user, application)) {}
+    bool MayUse(std::string_view procedure) override {
+        const bool granted = checks_->MayUse(procedure);
+        policy_.Keep("O_VERIFI", {user_, application_, procedure}, granted ? "1" : "0");
+        return granted;
+    }
+
+  private:
+    RecordingPolicy& policy_;
+    std::string user_, application_;
+    std::unique_ptr<ZEGLIB::AccessChecks> checks_;
+};
+
+std::unique_ptr<ZEGLIB::AccessChecks> RecordingPolicy::ChecksFor(std::string_view user,
+                                                                 std::string_view application) {
+    return std::make_unique<RecordingChecks>(*this, user, application);
 }
 
 std::string RecordingPolicy::ProcessControl(std::string_view application,

@@ -29,6 +29,9 @@ class RecordingPolicy : public SecurityPolicy {
 
     bool MayUse(std::string_view user, std::string_view application,
                 std::string_view procedure) override;
+    // The checks of the policy it passes on to, each decision kept.
+    std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view user,
+                                                    std::string_view application) override;
     std::string ProcessControl(std::string_view application, std::string_view process) override;
     std::string ControlSecurity(std::string_view application, std::string_view process,
                                 std::string_view control, std::string_view group) override;
@@ -37,6 +40,7 @@ class RecordingPolicy : public SecurityPolicy {
     void DefineSecurity(ZEGLIB::ControlQueue& controls, ZEGLIB::FieldQueue& fields) override;
 
   private:
+    class RecordingChecks;
     void Keep(std::string operation, std::vector<std::string_view> arguments, std::string answer);
 
     std::shared_ptr<SecurityPolicy> decides_;

@@ -3,9 +3,30 @@
 
 namespace ZEGLIB {
 
+namespace {
+
+// A build's checks with the policy that gave them, kept alive as long as they are.
+class KeepingPolicy : public AccessChecks {
+  public:
+    explicit KeepingPolicy(std::shared_ptr<zeglib::SecurityPolicy> policy, std::string_view user,
+                           std::string_view application)
+        : policy_(std::move(policy)), checks_(policy_->ChecksFor(user, application)) {}
+    bool MayUse(std::string_view procedure) override { return checks_->MayUse(procedure); }
+
+  private:
+    std::shared_ptr<zeglib::SecurityPolicy> policy_;
+    std::unique_ptr<AccessChecks> checks_;
+};
+
+} // namespace
+
 std::uint8_t O_VERIFI(std::string_view user, std::string_view application,
                       std::string_view procedure) {
     return zeglib::InstalledPolicy()->MayUse(user, application, procedure) ? 1 : 0;
+}
+
+std::unique_ptr<AccessChecks> AccessChecksFor(std::string_view user, std::string_view application) {
+    return std::make_unique<KeepingPolicy>(zeglib::InstalledPolicy(), user, application);
 }
 
 std::string LEERSPR(std::string_view application, std::string_view process) {

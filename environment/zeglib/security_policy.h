@@ -11,11 +11,31 @@
 
 namespace zeglib {
 
+class SecurityPolicy;
+
+// The checks a policy gives by default: each question asked of the policy's MayUse.
+class AskingEachTime : public ZEGLIB::AccessChecks {
+  public:
+    AskingEachTime(SecurityPolicy& policy, std::string_view user, std::string_view application)
+        : policy_(policy), user_(user), application_(application) {}
+    bool MayUse(std::string_view procedure) override;
+
+  private:
+    SecurityPolicy& policy_;
+    std::string user_, application_;
+};
+
 class SecurityPolicy {
   public:
     virtual ~SecurityPolicy() = default;
     virtual bool MayUse(std::string_view user, std::string_view application,
                         std::string_view procedure) = 0;
+    // The checks of one menu build. By default each is asked of MayUse; a policy whose answers can
+    // be taken once gives checks that answer from what it took. The policy outlives its checks.
+    virtual std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view user,
+                                                            std::string_view application) {
+        return std::make_unique<AskingEachTime>(*this, user, application);
+    }
     virtual std::string ProcessControl(std::string_view application, std::string_view process) = 0;
     virtual std::string ControlSecurity(std::string_view application, std::string_view process,
                                         std::string_view control, std::string_view group) = 0;
@@ -23,6 +43,10 @@ class SecurityPolicy {
                             std::string_view module, std::string_view procedure) = 0;
     virtual void DefineSecurity(ZEGLIB::ControlQueue& controls, ZEGLIB::FieldQueue& fields) = 0;
 };
+
+inline bool AskingEachTime::MayUse(std::string_view procedure) {
+    return policy_.MayUse(user_, application_, procedure);
+}
 
 // Installs the policy every later call consults; null restores the default, which grants every
 // procedure and puts nothing under control security.

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "environment/frontends/desktop/desktop_front_end.h"
 #include "environment/frontends/desktop/tree_rows_model.h"
@@ -36,10 +37,17 @@ class DesktopFixture : public kevo::test::TreeWindowFixture {
             desktop::WindowLook{
                 KEVO_IMAGE_DIR,
                 [this](const common::Message& w) { warnings.push_back(w.English()); }},
-            desktop::FrameActions{[this] { ++quits; }, [] {}, "keys"});
+            desktop::FrameActions{[this] { ++quits; },
+                                  [this](bool docking) { menu_requests.push_back(docking); },
+                                  "keys"});
         run.Start(request);
         Frame().SetPanelThread(run.Thread());
-        Frame().resize(760, 660);
+        if (fit_to_screen)
+            Frame().FitToScreen({760, 660});
+        else
+            Frame().resize(760, 660);
+        if (frame_place)
+            Frame().move(*frame_place);
         Frame().show();
         Frame().activateWindow();
         if (!QTest::qWaitForWindowActive(&Frame()))
@@ -56,6 +64,14 @@ class DesktopFixture : public kevo::test::TreeWindowFixture {
     desktop::HostFrame& Frame() { return desktop_->Frame(); }
     desktop::WindowWidget* Menu() { return Frame().WidgetOfThread(run.Thread()); }
     const winrt::WindowSnapshot& MenuShown() { return Menu()->Shown(); }
+
+    // The source position of the row with this text; 0 when there is none.
+    int PositionOfText(std::string_view text) {
+        for (const auto& row : MenuShown().Control(kevo::kList2)->choices)
+            if (row.text == text)
+                return row.position;
+        return 0;
+    }
 
     template <class Widget> Widget* ControlOf(int number) {
         return dynamic_cast<Widget*>(Menu()->ControlWidget(number));
@@ -88,9 +104,12 @@ class DesktopFixture : public kevo::test::TreeWindowFixture {
         return view->visualRect(index);
     }
 
+    bool fit_to_screen = false;        // the frame sized as the host sizes it, not 760 × 660
+    std::optional<QPoint> frame_place; // where the frame opens; the platform's choice if unset
     std::unique_ptr<desktop::DesktopFrontEnd> desktop_;
     std::vector<std::string> warnings;
     int quits = 0;
+    std::vector<bool> menu_requests; // Window → Show the menu, with whether the panel docks
 };
 
 } // namespace desktoptest

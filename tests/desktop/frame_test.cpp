@@ -4,9 +4,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolTip>
 #include <QTreeView>
 
+#include "environment/frontends/desktop/elided_label.h"
+#include "environment/frontends/desktop/image_files.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/notices.h"
 #include "environment/host/standin_windows.h"
@@ -20,6 +27,24 @@ using kevo::kList1;
 
 class HostFrameTest : public DesktopFixture {
   protected:
+    // The windows of started procedures, as the host shows them, with a log of their own.
+    struct ProcedureWindows {
+        testsupport::TempDirectory folder;
+        host::HostLog log{folder / "host.log"};
+        host::Notices notices{log};
+        host::StandInWindows standins{notices};
+    };
+
+    // Chooses "Historia Ocupacional" and opens it; true once its procedure's window is in the
+    // frame's central area.
+    bool OpenHistoriaOcupacional() {
+        const int row = PositionOf("Historia Ocupacional");
+        if (!Act([&] { winrt::SendInput(*window, winrt::Input::Choose(kevo::kList2, row)); }))
+            return false;
+        winrt::SendInput(*window, winrt::Input::AcceptRowOf(kList1, row));
+        return QTest::qWaitFor([&] { return Frame().SubWindows().size() == 1; });
+    }
+
     int PositionOf(std::string_view text) {
         for (const auto& row : MenuShown().Control(kevo::kList2)->choices)
             if (row.text == text)
@@ -66,24 +91,15 @@ TEST_F(HostFrameTest, ProcedureWindowOpensInTheFrameAndTheHiddenMenuComesBackWhe
 }
 
 TEST_F(HostFrameTest, ClosingAProcedureWindowByTheFrameAsksItsWindowToClose) {
-    testsupport::TempDirectory folder;
-    host::HostLog log(folder / "host.log");
-    host::Notices notices(log);
-    host::StandInWindows standins(notices);
+    ProcedureWindows procedures;
     ASSERT_TRUE(OpenOnDesktop());
-    ASSERT_TRUE(Act([&] {
-        winrt::SendInput(*window,
-                         winrt::Input::Choose(kevo::kList2, PositionOf("Historia Ocupacional")));
-    }));
-    winrt::SendInput(*window,
-                     winrt::Input::AcceptRowOf(kList1, PositionOf("Historia Ocupacional")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().size() == 1; }));
+    ASSERT_TRUE(OpenHistoriaOcupacional());
     // The status bar keeps the path of the menu's entry, not the procedure window's.
     EXPECT_TRUE(Frame().PathText().endsWith("› Historia Ocupacional"))
         << Frame().PathText().toStdString();
     Frame().SubWindows().front()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return standins.Running() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return procedures.standins.Running() == 0; }));
 }
 
 TEST_F(HostFrameTest, MenuIsAFixedPanelAtTheLeftUnlessItDocks) {
@@ -92,7 +108,9 @@ TEST_F(HostFrameTest, MenuIsAFixedPanelAtTheLeftUnlessItDocks) {
     EXPECT_EQ(Frame().dockWidgetArea(panel), Qt::LeftDockWidgetArea);
     EXPECT_FALSE(panel->isFloating());
     EXPECT_EQ(panel->features(), QDockWidget::NoDockWidgetFeatures);
-    EXPECT_EQ(panel->widget(), Menu());
+    auto* scroll = qobject_cast<QScrollArea*>(panel->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), Menu());
 }
 
 TEST_F(HostFrameTest, DockingMenuFloatsRestrictedToLeftAndTopAndComesBackDockedLeftThenFloating) {
@@ -118,6 +136,153 @@ TEST_F(HostFrameTest, DockingMenuFloatsRestrictedToLeftAndTopAndComesBackDockedL
     EXPECT_TRUE(panel->isFloating());
     EXPECT_EQ(MenuShown().docking_state, 16);
     EXPECT_EQ(MenuShown().docking_positions, 19);
+}
+
+// The panel floats over its frame's left edge, where it docks, wherever the frame is; Window →
+// Show the menu asks for a docking panel's return by its panel signal, and for a fixed one's
+// without it, so that the fixed panel comes back as it was.
+TEST_F(HostFrameTest, FloatingPanelOpensByItsFrameAndShowTheMenuKnowsWhetherItDocks) {
+    GLO::BOTON.Set("S");
+    frame_place = QPoint(260, 189);
+    ASSERT_TRUE(OpenOnDesktop());
+    QDockWidget* panel = Frame().Panel();
+    ASSERT_TRUE(panel->isFloating());
+    const QRect frame = Frame().frameGeometry();
+    EXPECT_TRUE(frame.contains(panel->frameGeometry().topLeft()))
+        << panel->frameGeometry().x() << "," << panel->frameGeometry().y();
+    EXPECT_LT(panel->frameGeometry().left() - frame.left(), 20);
+    // The floating panel has the keyboard, in its search entry.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
+    EXPECT_EQ(Frame().StatusText(), "Buscar");
+    QAction* show_menu = nullptr;
+    for (QAction* action : Frame().findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::Key_F2))
+            show_menu = action;
+    ASSERT_NE(show_menu, nullptr);
+    show_menu->trigger();
+    EXPECT_EQ(menu_requests, std::vector<bool>{true});
+}
+
+TEST_F(HostFrameTest, ShowTheMenuBringsAFixedPanelBackWithoutItsPanelSignal) {
+    ASSERT_TRUE(OpenOnDesktop());
+    for (QAction* action : Frame().findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::Key_F2))
+            action->trigger();
+    EXPECT_EQ(menu_requests, std::vector<bool>{false});
+}
+
+// Sized as the host sizes it, the frame fits its screen's free area and every control of the
+// menu can be reached, scrolling the panel where the screen is too short for it; the tree list
+// takes the height the panel has. Run again on other screens and scales (see CMakeLists.txt).
+TEST_F(HostFrameTest, FrameFitsItsScreenAndEveryControlCanBeReached) {
+    static std::vector<std::string> qt_warnings;
+    qt_warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            // The offscreen platform's notes on what it cannot do are no fault of the frame.
+            if (type != QtDebugMsg && type != QtInfoMsg &&
+                !text.startsWith("This plugin does not support"))
+                qt_warnings.push_back(text.toStdString());
+        });
+    fit_to_screen = true;
+    const bool opened = OpenOnDesktop();
+    QApplication::processEvents();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(opened);
+    const QRect room = Frame().screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(Frame().frameGeometry()))
+        << Frame().frameGeometry().width() << "×" << Frame().frameGeometry().height() << " in "
+        << room.width() << "×" << room.height();
+    EXPECT_TRUE(Frame().rect().contains(Frame().statusBar()->geometry()));
+    auto* scroll = qobject_cast<QScrollArea*>(Frame().Panel()->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(Menu()->height(), std::clamp(scroll->viewport()->height(), Menu()->minimumHeight(),
+                                           Menu()->maximumHeight()));
+    for (const winrt::ControlDefinition& control : kevo::TreeWindowDefinition().controls) {
+        SCOPED_TRACE(std::string(control.name));
+        QWidget* widget = Menu()->ControlWidget(control.number);
+        scroll->ensureWidgetVisible(widget, 0, 0);
+        QApplication::processEvents();
+        const QRect place(widget->mapTo(&Frame(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(Frame().rect().intersects(place));
+        EXPECT_FALSE(widget->visibleRegion().isEmpty());
+    }
+    EXPECT_TRUE(qt_warnings.empty()) << qt_warnings.front();
+}
+
+// The focused control's status message, or none for a control without one (the tree, a button);
+// a host's notice stays until the focus moves on.
+TEST_F(HostFrameTest, StatusBarShowsTheFocusedControlsMessageAndANoticeUntilTheFocusMoves) {
+    ASSERT_TRUE(OpenOnDesktop());
+    QApplication::setActiveWindow(&Frame());
+    EXPECT_EQ(Frame().StatusText(), "Buscar");
+    Frame().ShowNotice("window of Kevo:TreeApp handed to the security service");
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::HotKey(winrt::kKeyAltF11)); }));
+    EXPECT_EQ(Frame().StatusText(), "window of Kevo:TreeApp handed to the security service");
+    for (const auto& [number, message] :
+         {std::pair{kevo::kLocExact, "Exactamente"}, std::pair{kList1, ""},
+          std::pair{kevo::kLocFind, "Buscar"}, std::pair{kevo::kButton8, ""}}) {
+        Menu()->ControlWidget(number)->setFocus();
+        EXPECT_EQ(Frame().StatusText(), message) << number;
+    }
+}
+
+TEST(ElidedPath, FirstWordsGiveWayToAnEllipsisAndNoWordIsCut) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString path =
+        "Salud Ocupacional › Medicina Preventiva y del Trabajo › Historia Ocupacional";
+    EXPECT_EQ(desktop::ElidedAtWords(path, metrics, metrics.horizontalAdvance(path)), path);
+    for (const QString& tail :
+         {QString(" Historia Ocupacional"), QString(" › Historia Ocupacional"),
+          QString(" Trabajo › Historia Ocupacional")}) {
+        const int width = metrics.horizontalAdvance("…" + tail);
+        EXPECT_EQ(desktop::ElidedAtWords(path, metrics, width), "…" + tail);
+        EXPECT_EQ(desktop::ElidedAtWords(path, metrics, width + 1), "…" + tail);
+    }
+    EXPECT_EQ(desktop::ElidedAtWords(path, metrics, 3), "…");
+}
+
+// A row whose text the column cuts shows the whole text in its tip, after the column's tip.
+TEST_F(HostFrameTest, TipOfACutTreeRowShowsItsWholeText) {
+    ASSERT_TRUE(OpenOnDesktop());
+    ASSERT_TRUE(Act([&] { winrt::SendInput(*window, winrt::Input::Press(kevo::kButton7)); }));
+    auto* view = ControlOf<QTreeView>(kList1);
+    const auto tip_over = [&](const char* text) {
+        const QRect rect = RowRect(PositionOf(text));
+        QHelpEvent help(QEvent::ToolTip, rect.center(),
+                        view->viewport()->mapToGlobal(rect.center()));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tip_over("Informacion Toxicologica de Sustancias Quimicas"),
+              "Nombre del Procedimiento\nInformacion Toxicologica de Sustancias Quimicas");
+    QToolTip::hideText();
+    EXPECT_EQ(tip_over("Ayuda"), "Nombre del Procedimiento");
+}
+
+TEST_F(HostFrameTest, FrameNamesTheMenuAndTheApplicationAndProcedureWindowsCloseWithEscape) {
+    ProcedureWindows procedures;
+    ASSERT_TRUE(OpenOnDesktop());
+    EXPECT_EQ(Frame().windowTitle(), "Sistema de Salud Ocupacional — KEVO");
+    // The application's icon is the module's own image; the panel keeps the stop icon.
+    const auto sign =
+        desktop::ReadImage(KEVO_IMAGE_DIR, "expandir.ico", [](const common::Message&) {});
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(Frame().windowIcon().pixmap(sign->size()).toImage(),
+              sign->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(Frame().Panel()->windowIcon().pixmap(32).toImage(),
+              Frame().style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32).toImage());
+
+    ASSERT_TRUE(OpenHistoriaOcupacional());
+    QMdiSubWindow* procedure = Frame().SubWindows().front();
+    EXPECT_EQ(procedure->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QWidget* inside = procedure->widget()->findChild<QPushButton*>();
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus();
+    QTest::keyClick(inside, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().SubWindows().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return procedures.standins.Running() == 0; }));
+    winrt::control::JoinStartedThreads(); // before the stand-in windows go
 }
 
 TEST_F(HostFrameTest, StatusBarShowsThePathOfTheSelectedRow) {

@@ -64,6 +64,23 @@ int PositionOf(const winrt::WindowSnapshot& shown, std::string_view text) {
 
 class SameActions : public DesktopFixture {
   protected:
+    // Through the driver, opens the closed branches that hold the selected row, outermost first:
+    // each is the nearest shown row above it.
+    bool OpenBranchesAbove() {
+        for (;;) {
+            const winrt::WindowSnapshot shown = Shown();
+            const auto& rows = shown.Control(kList1)->rows;
+            const int selected = shown.Control(kList1)->selected_row;
+            const auto after = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
+                return row.position >= selected;
+            });
+            if (after != rows.end() && after->position == selected)
+                return true;
+            if (after == rows.begin() || !driver.ToggleNode(*window, kList1, (after - 1)->position))
+                return false;
+        }
+    }
+
     struct Step {
         const char* what;
         std::function<bool()> headless;
@@ -72,14 +89,26 @@ class SameActions : public DesktopFixture {
 
     std::vector<Step> Steps() {
         return {
+            // The desktop opens the branches above a row found inside a closed one.
             {"search typed and confirmed with Enter",
-             [this] { return driver.Type(*window, kLocFind, "Consultas", true); },
+             [this] {
+                 return driver.Type(*window, kLocFind, "Consultas", true) && OpenBranchesAbove();
+             },
              [this] {
                  auto* entry = ControlOf<QLineEdit>(kLocFind);
                  entry->setFocus();
                  entry->selectAll();
                  QTest::keyClicks(entry, "Consultas");
+                 const std::uint64_t before = MenuShown().version;
                  QTest::keyClick(entry, Qt::Key_Return);
+                 ASSERT_TRUE(QTest::qWaitFor([this, before] {
+                     const auto* tree = MenuShown().Control(kList1);
+                     return MenuShown().version > before && MenuShown().waiting_for_input &&
+                            Menu()
+                                ->TreeModel(kList1)
+                                ->IndexOfPosition(tree->selected_row)
+                                .isValid();
+                 }));
              }},
             {"exact check box clicked", [this] { return driver.ToggleCheck(*window, kLocExact); },
              [this] {

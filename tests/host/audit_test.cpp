@@ -3,7 +3,12 @@
 // the password is nowhere in the database or the log.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
 #include <sstream>
+#include <thread>
 
 #include "environment/store/database.h"
 #include "tests/host/host_fixture.h"
@@ -48,6 +53,7 @@ TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
     std::filesystem::remove(Executables() / "XAUS.exe");
     const std::vector<std::string> as_luis = {"--user", "luis", "--password-stdin"};
     const auto session = Script("press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\nclose\n"
+                                "press ?BUTTON1\nwait-launch\nclose\n"
                                 "accept Ausentismo\naccept Generar Ayuda sobre...\n",
                                 as_luis, kPassword + "\n");
     EXPECT_EQ(session.exit_code, 0) << session.out << session.err;
@@ -55,9 +61,11 @@ TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
     const auto audit = Host({"audit"});
     ASSERT_EQ(audit.exit_code, 0) << audit.err;
     const auto rows = Rows(audit.out);
-    ASSERT_EQ(rows.size(), 3u) << audit.out;
+    ASSERT_EQ(rows.size(), 4u) << audit.out;
     const std::vector<std::vector<std::string>> expected = {
         {"luis", "HOC:BRWEMPF", "Historia Ocupacional", "procedure", "started"},
+        // From the button, not the row still selected in the tree.
+        {"luis", "LOTES:BRWBAT", "Definidos por Usuario", "procedure", "started"},
         {"luis", "XAUS.exe", "Ausentismo", "executable", "failed start"},
         {"luis", "SOPOR:GENAYUDA", "Generar Ayuda sobre...", "help generator", "called"},
     };
@@ -68,9 +76,9 @@ TEST_F(LaunchAudit, ListsEachLaunchInOrderWithItsOutcomeAndKeepsNoPassword) {
             (std::vector<std::string>{rows[i][2], rows[i][3], rows[i][4], rows[i][5], rows[i][7]}),
             expected[i]);
     }
-    EXPECT_NE(rows[1][8].find("not found"), std::string::npos) << rows[1][8];
-    EXPECT_LE(rows[0][0], rows[1][0]);
-    EXPECT_LE(rows[1][0], rows[2][0]);
+    EXPECT_NE(rows[2][8].find("not found"), std::string::npos) << rows[2][8];
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1][0], rows[i][0]);
 
     for (const std::filesystem::path& file : std::vector<std::filesystem::path>{
              Database(), Database().string() + "-wal", Database().string() + "-journal", Log()})
@@ -215,7 +223,27 @@ TEST_F(LaunchAudit, TsvEscapesEveryControlByteOfAStoredRow) {
     }
 }
 
-TEST_F(LaunchAudit, AWriteThatFailsIsLoggedAndTheLaunchGoesOn) {
+// The spool files of the fixture's user: its state folder holds nothing else named so.
+std::vector<std::filesystem::path> SpoolFiles(const std::filesystem::path& state) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(state / "kevo", error))
+        if (entry.path().filename().string().starts_with("audit-spool-"))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> Keys(const std::string& audit) {
+    std::vector<std::string> keys;
+    for (const auto& row : Rows(audit))
+        keys.push_back(row.at(3));
+    return keys;
+}
+
+// A write the audit refuses is named in the log and the launch goes on; the row waits in the
+// spool, the user's own, and the next session sends it before its own launches, once.
+TEST_F(LaunchAudit, AWriteThatFailsIsKeptInTheSpoolAndSentFirstByTheNextSession) {
     CreateDatabase();
     Sql("CREATE TRIGGER audit_refused BEFORE INSERT ON launch_audit BEGIN"
         " SELECT RAISE(ABORT, 'the audit is closed'); END");
@@ -226,6 +254,125 @@ TEST_F(LaunchAudit, AWriteThatFailsIsLoggedAndTheLaunchGoesOn) {
     EXPECT_NE(log.find("cannot write the launch of HOC:BRWEMPF to the audit: "), std::string::npos)
         << log;
     EXPECT_NE(log.find("the audit is closed"), std::string::npos) << log;
+    const auto spools = SpoolFiles(dir_ / "home" / "state");
+    ASSERT_EQ(spools.size(), 2u) << "the spool and its lock";
+    EXPECT_EQ(std::filesystem::status(spools[0]).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Keys(Host({"audit"}).out), std::vector<std::string>{});
+
+    Sql("DROP TRIGGER audit_refused");
+    EXPECT_EQ(Script("press ?BUTTON7\naccept Ausentismo\n").exit_code, 0);
+    EXPECT_EQ(Script("close menu\n").exit_code, 0);
+    EXPECT_EQ(Keys(Host({"audit"}).out), (std::vector<std::string>{"HOC:BRWEMPF", "XAUS.exe"}));
+    EXPECT_FALSE(std::filesystem::exists(spools[0]));
+}
+
+// Another program holds the file's write lock for the whole session: the launches do not wait for
+// it, the session ends, and the next one sends what waited in the spool, in order.
+TEST_F(LaunchAudit, AWriteLockHeldElsewhereDelaysNoLaunch) {
+    CreateDatabase();
+    wrapper_ = {"/usr/bin/timeout", "-s", "KILL", "25"}; // shorter than the store's busy wait
+    {
+        store::Database holder(DatabaseLocation());
+        holder.Execute("BEGIN IMMEDIATE");
+        const auto run = Script("press ?BUTTON7\naccept Ausentismo\naccept Ausentismo\n"
+                                "accept Generar Ayuda sobre...\n");
+        EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+        holder.Execute("COMMIT");
+    }
+    EXPECT_NE(ReadFile(Log()).find("more launches within 5000 ms; they are kept in"),
+              std::string::npos)
+        << ReadFile(Log());
+    EXPECT_EQ(Script("close menu\n").exit_code, 0);
+    EXPECT_EQ(Keys(Host({"audit"}).out),
+              (std::vector<std::string>{"XAUS.exe", "XAUS.exe", "SOPOR:GENAYUDA"}));
+}
+
+// A spool the host cannot trust or read is set aside, renamed and kept as it was, with a line in
+// the log; the session goes on and records its own launches.
+TEST_F(LaunchAudit, ASpoolThatIsDamagedForeignOrNewerIsSetAsideAndTheSessionGoesOn) {
+    CreateDatabase();
+    Sql("CREATE TRIGGER audit_refused BEFORE INSERT ON launch_audit BEGIN"
+        " SELECT RAISE(ABORT, 'the audit is closed'); END");
+    ASSERT_EQ(Script("press ?BUTTON7\naccept Ausentismo\n").exit_code, 0);
+    Sql("DROP TRIGGER audit_refused");
+    const auto spool = SpoolFiles(dir_ / "home" / "state").at(0);
+    const std::string kept = ReadFile(spool);
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string reason;
+        bool foreign = false;
+    };
+    std::vector<Case> cases = {
+        {"not a spool", "hello\n", "it is not a spool of this program"},
+        {"newer", "kevo-host audit spool 2\n", "it was written by a newer version (2)"},
+        {"a field too few", kept.substr(0, kept.rfind('\t')) + "\n", "it is damaged at line 2"},
+        {"bad escape",
+         kept.substr(0, kept.find('\n') + 1) + "a\\q" + kept.substr(kept.find('\n') + 1),
+         "it is damaged at line 2"},
+        {"cut short", kept.substr(0, kept.size() - 1), "its last line is cut short"},
+    };
+    if (::geteuid() == 0)
+        cases.push_back({"another user's", kept, "it belongs to another user", true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql("DELETE FROM launch_audit");
+        WriteFile(spool, c.content);
+        if (c.foreign) {
+            ASSERT_EQ(::chown(spool.c_str(), 65534, 65534), 0);
+        }
+        const auto run = Script("press ?BUTTON7\naccept Ausentismo\n");
+        EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_EQ(Keys(Host({"audit"}).out), std::vector<std::string>{"XAUS.exe"});
+        const std::string log = ReadFile(Log());
+        const auto told = log.rfind("set the audit spool " + spool.string() + " aside as ");
+        ASSERT_NE(told, std::string::npos) << log;
+        const std::string line = log.substr(told, log.find('\n', told) - told);
+        EXPECT_NE(line.find(": " + c.reason + "; the launches it holds were not sent"),
+                  std::string::npos)
+            << line;
+        const std::string aside = line.substr(
+            line.find(" as ") + 4, line.find(": ", line.find(" as ")) - line.find(" as ") - 4);
+        EXPECT_EQ(ReadFile(aside), c.content);
+        std::filesystem::remove(aside);
+    }
+}
+
+// Fifty hosts of one user write their launches to one file at once: no session fails, and once
+// the next session has sent what a busy host left in the spool, every row is there, each
+// session's in its order.
+TEST_F(LaunchAudit, FiftyHostsOnOneFileLoseNoRowAndNoSessionFails) {
+    CreateDatabase();
+    constexpr int kHosts = 50, kLaunches = 60;
+    std::string script = "press ?BUTTON7\n";
+    for (int i = 0; i < kLaunches; ++i)
+        script += "accept Ausentismo\n";
+    WriteFile(dir_ / "launches.script", script);
+    std::vector<ChildResult> runs(kHosts);
+    std::vector<std::thread> hosts;
+    for (std::size_t i = 0; i < kHosts; ++i)
+        hosts.emplace_back([&, i] {
+            runs[i] = Host({"run-script", (dir_ / "launches.script").string()});
+        });
+    for (auto& host : hosts)
+        host.join();
+    for (const auto& run : runs)
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(Script("close menu\n").exit_code, 0);
+    store::Database db(DatabaseLocation());
+    auto query = db.Prepare("SELECT launch_id FROM launch_audit ORDER BY id");
+    std::map<std::string, int> last; // each session's last launch number
+    int rows = 0;
+    while (query.Step()) {
+        const std::string id = query.Text(0);
+        const int number = std::stoi(id.substr(id.find('-') + 1));
+        EXPECT_EQ(number, last[id.substr(0, id.find('-'))] + 1) << id;
+        last[id.substr(0, id.find('-'))] = number;
+        ++rows;
+    }
+    EXPECT_EQ(rows, kHosts * kLaunches);
+    EXPECT_EQ(last.size(), static_cast<std::size_t>(kHosts));
 }
 
 TEST_F(LaunchAudit, SinceThatIsNotADayIsAUsageError) {

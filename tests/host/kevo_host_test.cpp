@@ -591,8 +591,8 @@ TEST_F(BadInput, DatabasesItMustNotUseAreRefusedAndKept) {
         {"older schema", "", "CREATE TABLE users (name TEXT)", "no schema version"},
         {"newer schema", "",
          "CREATE TABLE application_marker (application TEXT); INSERT INTO application_marker"
-         " VALUES ('KEVO'); PRAGMA user_version = 9",
-         "schema version 9 is newer"},
+         " VALUES ('KEVO'); PRAGMA user_version = 99",
+         "schema version 99 is newer"},
         {"another application's", "", "CREATE TABLE users (name TEXT); PRAGMA user_version = 4",
          "not a KEVO database"},
     };
@@ -968,34 +968,80 @@ TEST_F(DesktopWindow, ScreenshotWritesAPictureWithoutADisplay) {
     EXPECT_NE(unwritable.err.find("cannot write the picture"), std::string::npos) << unwritable.err;
 }
 
-// A real display that goes away under the open menu: Xvfb on a free display number, killed once
-// the menu is open.
-TEST_F(DesktopWindow, LostDisplayEndsTheHostWithAMessageAndLeavesTheDatabaseSound) {
-    CreateDatabase();
-    const auto script = dir_ / "lose-display.sh";
-    WriteFile(script, R"(set -u
-dir=$1; shift
+// The menu on a real display of its own, Xvfb on a free display number without a window manager,
+// driven with keys pressed on the X server (xdotool); the display is then taken away, or the
+// person quits with Ctrl+Q.
+class OnDisplay : public HostFixture {
+  protected:
+    // keys: xdotool key names, "type:TEXT" to type a text, "log:TEXT" to wait until the log shows
+    // it. Returns the host's exit status as "exit N" on the script's output.
+    testsupport::ChildResult Run(const std::string& keys, bool lose_display) {
+        CreateDatabase();
+        const auto script = dir_ / "on-display.sh";
+        WriteFile(script, R"(set -u
+dir=$1; keys=$2; ending=$3; shift 3
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
 xvfb=$!
 for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-DISPLAY=:$(cat "$dir/display") WAYLAND_DISPLAY= "$@" 2>"$dir/err" &
+export DISPLAY=:$(cat "$dir/display") WAYLAND_DISPLAY=
+"$@" 2>"$dir/err" &
 host=$!
 for i in $(seq 200); do grep -q "menu open" "$dir/host.log" 2>/dev/null && break; sleep 0.1; done
-kill $xvfb
+sleep 0.5
+for key in $keys; do
+    case $key in
+    type:*) xdotool type "${key#type:}" ;;
+    log:*) for i in $(seq 100); do grep -q "${key#log:}" "$dir/host.log" && break; sleep 0.1; done ;;
+    *) xdotool key "$key" ;;
+    esac
+    sleep 0.3
+done
+if [ "$ending" = lose ]; then kill $xvfb; else xdotool key ctrl+q; fi
+(sleep 20; kill $host 2>/dev/null) &
+watchdog=$!
 wait $host
 echo "exit $?"
+kill $watchdog $xvfb 2>/dev/null
 )");
-    const auto run = RunChild({"/bin/sh", script.string(), dir_.Path().string(), KEVO_HOST, "--db",
-                               Database().string(), "--log", Log().string(), "--ini",
-                               (dir_ / "kevo.ini").string()},
-                              {{"HOME", (dir_ / "home").string()}});
-    EXPECT_NE(run.out.find("exit 1"), std::string::npos) << run.out << run.err;
-    const std::string err = ReadFile(dir_ / "err");
-    EXPECT_NE(err.find("kevo-host: lost the connection to the display"), std::string::npos) << err;
-    EXPECT_NE(ReadFile(Log()).find("menu open"), std::string::npos);
-    // Nothing was left half written: the database opens and gives the whole menu.
-    EXPECT_FALSE(std::filesystem::exists(Database().string() + "-journal"));
-    EXPECT_EQ(MenuTexts().size(), 141u);
+        return RunChild(
+            {"/bin/sh", script.string(), dir_.Path().string(), keys, lose_display ? "lose" : "quit",
+             KEVO_HOST, "--db", Database().string(), "--log", Log().string(), "--ini",
+             (dir_ / "kevo.ini").string()},
+            {{"HOME", (dir_ / "home").string()}, {"TSAN_OPTIONS", DisplayTsanOptions()}});
+    }
+
+    // Xlib destroys its display lock still held when the process exits.
+    static std::string DisplayTsanOptions() {
+        const char* options = std::getenv("TSAN_OPTIONS");
+        return std::string(options ? options : "") + ":report_destroy_locked=0";
+    }
+};
+
+// Also while a message box or the open drop-down list holds the keyboard.
+TEST_F(OnDisplay, LostDisplayEndsTheHostWithAMessageAndLeavesTheDatabaseSound) {
+    for (const char* keys : {"", "alt+F12", "Tab Down"}) {
+        SCOPED_TRACE(keys);
+        const auto run = Run(keys, true);
+        EXPECT_NE(run.out.find("exit 1"), std::string::npos) << run.out << run.err;
+        const std::string err = ReadFile(dir_ / "err");
+        EXPECT_NE(err.find("kevo-host: lost the connection to the display"), std::string::npos)
+            << err;
+        EXPECT_NE(ReadFile(Log()).find("menu open"), std::string::npos);
+        // Nothing was left half written: the database opens and gives the whole menu.
+        EXPECT_FALSE(std::filesystem::exists(Database().string() + "-journal"));
+        EXPECT_EQ(MenuTexts().size(), 141u);
+        std::filesystem::remove(Database());
+        std::filesystem::remove(Log());
+    }
+}
+
+// A program the menu runs writes on its standard error, which goes to the host's log.
+TEST_F(OnDisplay, FoundEntryOpensWithEnterAndWhatItsProgramWritesGoesToTheLog) {
+    const auto run = Run("type:ausentismo Return shift+Tab shift+Tab Return log:XAUS.exe:", false);
+    EXPECT_NE(run.out.find("exit 0"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(ReadFile(Log()).find("XAUS.exe: ran with 1 argument(s)"), std::string::npos)
+        << ReadFile(Log());
+    EXPECT_EQ(ReadFile(dir_ / "err").find("ran with"), std::string::npos) << ReadFile(dir_ / "err");
 }
 #endif
 

@@ -3,7 +3,12 @@
 // coming back, and the settings a host must refuse.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -249,9 +254,9 @@ TEST_F(DocumentedSite, AdministratorCommandsNeedTheAdministratorsPassword) {
         << other.err;
 }
 
-// A site set up the old way, with one role for every workstation: init-db upgrades it in place,
-// keeping every row, says what it mended and what is left, and the shared role reads no more than
-// a person without a row.
+// A site set up the old way, with one role for every workstation: check --verbose names what is
+// unsafe and how to mend it, init-db upgrades it in place, keeping every row, says what it mended
+// and what is left, and the shared role reads no more than a person without a row.
 TEST_F(DocumentedSite, ASiteSetUpTheOldWayIsUpgradedInPlace) {
     auto& server = PostgresServer::Shared();
     const std::string password(PostgresServer::kPassword);
@@ -279,6 +284,15 @@ TEST_F(DocumentedSite, ASiteSetUpTheOldWayIsUpgradedInPlace) {
                              " NULL)";
     const std::string before = OwnerText(rows);
     EXPECT_EQ(before, "2,1,1,1");
+    const auto checked = Host({"check", "--verbose"});
+    EXPECT_EQ(checked.exit_code, 0) << checked.err;
+    for (const char* said :
+         {"  unsafe: row-level security is off for users: every role that may read it reads every "
+          "person's rows; kevo-host init-db turns it on",
+          "  unsafe: role kevo_user reads every password hash in users",
+          "  unsafe: role kevo_user reads the store but is no user of it"})
+        EXPECT_NE(checked.out.find(said), std::string::npos) << said << " in " << checked.out;
+    EXPECT_EQ(OwnerText(rows), before);
     const auto upgrade = Host({"init-db"});
     ASSERT_EQ(upgrade.exit_code, 0) << upgrade.err;
     for (const char* said : {"upgraded database", "  mended: row-level security is off for users",
@@ -300,6 +314,10 @@ TEST_F(DocumentedSite, ASiteSetUpTheOldWayIsUpgradedInPlace) {
     const auto again = Host({"init-db"});
     EXPECT_EQ(again.exit_code, 0) << again.err;
     EXPECT_EQ(again.out.find("unsafe"), std::string::npos) << again.out;
+    const auto safe = Host({"check", "--verbose"});
+    EXPECT_NE(safe.out.find("  its rights are those of a site where the server decides"),
+              std::string::npos)
+        << safe.out;
 }
 
 TEST_F(SiteDatabase, TwoHostsPrintTheWholeMenuAndSeeEachOthersRefusals) {
@@ -507,9 +525,10 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     Sql("INSERT INTO refused_procedures (user_name, procedure) VALUES ('" +
         std::string(PostgresServer::kSuperuser) + "', 'Hoc:BrwEMPF')");
     const std::string home = (dir_ / "home").string();
-    TmuxSession terminal("env LANG=C.UTF-8 HOME=" + home + " PGPASSFILE=" +
-                             std::getenv("PGPASSFILE") + " " + KEVO_HOST + " --db '" + location_ +
-                             "' --log " + Log().string() + "; echo EXIT=$?; sleep 60",
+    TmuxSession terminal("env LANG=C.UTF-8 HOME=" + home + " XDG_STATE_HOME=" + home +
+                             "/state PGPASSFILE=" + std::getenv("PGPASSFILE") + " " + KEVO_HOST +
+                             " --db '" + location_ + "' --log " + Log().string() +
+                             "; echo EXIT=$?; sleep 60",
                          100, 52);
     ASSERT_TRUE(terminal.WaitFor("+ Ayuda")) << terminal.Screen();
     auto& server = PostgresServer::Shared();
@@ -522,16 +541,16 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
     terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    terminal.Send({"Enter"});
+    ASSERT_TRUE(terminal.WaitFor("menu shown again")) << terminal.Screen();
+    terminal.Send({"F10"});
+    ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
     const std::string log = ReadFile(Log());
     const auto failed = log.find("cannot write the launch of HISTOC:SLCEMP to the audit: ");
     ASSERT_NE(failed, std::string::npos) << log;
     EXPECT_NE(log.substr(failed, log.find('\n', failed) - failed).find("connect"),
               std::string::npos)
         << log;
-    terminal.Send({"Enter"});
-    ASSERT_TRUE(terminal.WaitFor("menu shown again")) << terminal.Screen();
-    terminal.Send({"F10"});
-    ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
 
     const auto while_down = Host({"print-menu"});
     EXPECT_EQ(while_down.exit_code, 1);
@@ -549,7 +568,104 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     std::vector<std::string> keys;
     while (audit.Step())
         keys.push_back(audit.Text(0));
-    EXPECT_EQ(keys, (std::vector<std::string>{"XAUS.exe", "XAUS.exe"}));
+    // The launch made while the server was away was kept, and is sent before the next one.
+    EXPECT_EQ(keys, (std::vector<std::string>{"XAUS.exe", "HISTOC:SLCEMP", "XAUS.exe"}));
+}
+
+// A session of 100 launches while the server restarts, loses the session's backends, stops them
+// or holds the audit's table locked: the session ends while the fault still holds (no launch
+// waits for the store), and once the server is back and the next session has run, the audit holds
+// the 100 launches once each, in the order they were made.
+TEST_F(SiteDatabase, ALaunchNeverWaitsOnTheAuditAndEveryRowArrivesOnceInOrder) {
+    InitDb();
+    wrapper_ = {"/usr/bin/timeout", "-s", "KILL", "60"}; // a session that hangs fails
+    constexpr int kLaunches = 100;
+    std::string script = "press ?BUTTON7\n";
+    for (int i = 0; i < kLaunches; ++i)
+        script += "accept Ausentismo\n";
+    WriteFile(dir_ / "launches.script", script);
+    WriteFile(dir_ / "quiet.script", "close menu\n");
+    auto& server = PostgresServer::Shared();
+    const std::string database = Name();
+    const auto backends = [&] {
+        store::Database db(server.ConnectionString("postgres"));
+        auto query = db.Prepare("SELECT pid FROM pg_stat_activity WHERE datname = ?"
+                                " AND pid <> pg_backend_pid()");
+        query.Bind(database);
+        std::vector<pid_t> pids;
+        while (query.Step())
+            pids.push_back(static_cast<pid_t>(query.Integer(0)));
+        return pids;
+    };
+    const auto signal_all = [](const std::vector<pid_t>& pids, int signal) {
+        for (const pid_t pid : pids)
+            ::kill(pid, signal);
+    };
+    std::vector<pid_t> stopped;
+    std::optional<store::Database> locker;
+    struct Fault {
+        std::string name;
+        std::function<void()> begin, end;
+    };
+    const std::vector<Fault> faults = {
+        {"restart", [&] { server.Stop(); }, [&] { server.Start(); }},
+        {"backends killed",
+         [&] {
+             server.Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname"
+                            " = '" +
+                            database + "' AND pid <> pg_backend_pid()");
+         },
+         [] {}},
+        {"backends stopped",
+         [&] {
+             stopped = backends();
+             signal_all(stopped, SIGSTOP);
+         },
+         [&] { signal_all(stopped, SIGCONT); }},
+        {"table locked",
+         [&] {
+             locker.emplace(location_);
+             locker->Execute("BEGIN; LOCK TABLE launch_audit IN ACCESS EXCLUSIVE MODE");
+         },
+         [&] {
+             locker->Execute("COMMIT");
+             locker.reset();
+         }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        Sql("DELETE FROM launch_audit");
+        const auto rows = [this] {
+            store::Database db(location_);
+            auto query = db.Prepare("SELECT launch_id FROM launch_audit ORDER BY id");
+            std::vector<std::string> ids;
+            while (query.Step())
+                ids.push_back(query.Text(0));
+            return ids;
+        };
+        ChildResult session;
+        std::atomic<bool> ended = false;
+        std::thread running([&] {
+            session = Host({"run-script", (dir_ / "launches.script").string()});
+            ended = true;
+        });
+        while (rows().size() < 10 && !ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        fault.begin();
+        running.join(); // the session ends while the fault holds
+        fault.end();
+        EXPECT_EQ(session.exit_code, 0) << session.out << session.err;
+        const auto next = Host({"run-script", (dir_ / "quiet.script").string()});
+        EXPECT_EQ(next.exit_code, 0) << next.out << next.err;
+        const auto ids = rows();
+        ASSERT_EQ(ids.size(), static_cast<std::size_t>(kLaunches)) << ReadFile(Log());
+        const std::string session_name = ids.front().substr(0, ids.front().find('-'));
+        for (int i = 0; i < kLaunches; ++i) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "-%08d", i + 1);
+            EXPECT_EQ(ids[static_cast<std::size_t>(i)], session_name + expected);
+        }
+    }
 }
 
 } // namespace

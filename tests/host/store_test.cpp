@@ -491,8 +491,9 @@ TEST_P(StoreSuite, AFailedMenuReadNamesItsTableAndNothingIsWrittenAfterIt) {
                   std::string::npos)
             << message;
         EXPECT_EQ(opened->FailedRead(), message);
-        EXPECT_THROW(opened->RecordLaunch({"2026-12-23 10:00:00", "root", "ana", "HOC:BRWEMPF",
-                                           "Historia Ocupacional", "procedure", 2, "started", ""}),
+        EXPECT_THROW(opened->RecordLaunches(
+                         {{"2026-12-23 10:00:00", "root", "ana", "HOC:BRWEMPF",
+                           "Historia Ocupacional", "procedure", 2, "started", "", "launch-1"}}),
                      store::StoreError);
         EXPECT_THROW(opened->LogDriverCommand("VSY", "x"), store::StoreError);
         EXPECT_THROW(opened->SetPasswordHash("ana", "x"), store::StoreError);
@@ -563,6 +564,30 @@ TEST_P(StoreSuite, TheFirstRecordStaysFirstWhenUpdatedAndThroughAnUpgrade) {
         }
         EXPECT_EQ(records, (std::vector<std::string>{"AB", "02", "03", "04"}));
     }
+}
+
+// A build's checks read the refused procedures at their first question and answer the rest of
+// the build from that read; a failed read refuses, is reported, and the next question reads again.
+TEST_P(StoreSuite, ABuildsChecksAnswerFromOneReadAndRefuseWhenItFails) {
+    auto opened = Open();
+    auto answers = Answers(opened);
+    store::StoreSecurityPolicy policy(answers, report_, {});
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    const auto checks = policy.ChecksFor("ana   ", "KEVO        ");
+    EXPECT_FALSE(checks->MayUse("HOC:BRWEMPF  "));
+    EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Kevo:TreeApp')");
+    answers->Forget();
+    EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
+    EXPECT_FALSE(policy.ChecksFor("ana", "KEVO")->MayUse("Kevo:TreeApp"));
+    EXPECT_TRUE(errors_.empty());
+
+    answers->Forget();
+    Sql("DROP TABLE refused_procedures");
+    const auto failing = policy.ChecksFor("ana", "KEVO");
+    EXPECT_FALSE(failing->MayUse("Mo:Higiene"));
+    EXPECT_FALSE(failing->MayUse("Mo:Higiene"));
+    EXPECT_EQ(errors_.size(), 2u);
 }
 
 TEST_P(StoreSuite, VariablesComeFromTheStoreAndMissingOnesAreUndefined) {
@@ -999,12 +1024,13 @@ TEST_P(AuditStore, AnOlderDatabaseIsUpgradedInPlaceAndRecordsLaunches) {
                                   "procedure",
                                   2,
                                   "started",
-                                  ""};
-    const store::LaunchRecord failed{
-        "2026-12-23 10:00:00", "root", "luis",         "XAUS.exe", "Ausentismo",
-        "executable",          0,      "failed start", "not found"};
-    opened->RecordLaunch(old);
-    opened->RecordLaunch(failed);
+                                  "",
+                                  "launch-1"};
+    const store::LaunchRecord failed{"2026-12-23 10:00:00", "root",       "luis", "XAUS.exe",
+                                     "Ausentismo",          "executable", 0,      "failed start",
+                                     "not found",           "launch-2"};
+    opened->RecordLaunches({old, failed});
+    opened->RecordLaunches({old}); // sent again: recorded once
     EXPECT_EQ(opened->Launches("", ""), (std::vector{old, failed}));
     EXPECT_EQ(opened->Launches("2026-01-01", ""), (std::vector{failed}));
     EXPECT_EQ(opened->Launches("", "ana"), (std::vector{old}));

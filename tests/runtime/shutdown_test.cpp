@@ -93,6 +93,29 @@ TEST(ThreadEnd, ClosesTheWindowsTheThreadLeftOpen) {
     EXPECT_EQ(winrt::SendInput(shown->id, winrt::Input::Press(kOkButton)), 0u);
 }
 
+// A thread that never takes the close of its window cannot be joined: ending it gives up after its
+// deadline and ends the process, naming the thread and the window, instead of hanging.
+TEST(RuntimeThreadShutdownDeathTest, ThreadThatNeverEndsEndsTheProcessAfterTheDeadline) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestList list({{"row", 1}});
+            std::promise<void> never;
+            std::shared_future<void> forever = never.get_future().share();
+            winrt::control::RuntimeThread thread = winrt::control::Run([&list, forever] {
+                winrt::Binding binding;
+                binding.control = kTree;
+                binding.list = &list;
+                winrt::CreateWindow(TestDefinition(), {&binding, 1});
+                forever.wait();
+            });
+            while (!winrt::control::WindowOfThread(thread.Number()))
+                std::this_thread::sleep_for(10ms);
+        },
+        ::testing::ExitedWithCode(1),
+        "cannot end thread [0-9]+ within 10 s: its windows [0-9]+ did not close");
+}
+
 void ReturnAtOnce() {}
 
 // Procedures that have returned do not hold their threads until the host's final join: a long

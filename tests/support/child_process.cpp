@@ -1,7 +1,10 @@
 // fork and exec with three pipes; output is read while the child runs, so it never blocks on a
-// full pipe.
+// full pipe. Tests start children from many threads at once: everything the child needs is made
+// before fork, so the child only calls what is safe in a copy of a multi-threaded process, and the
+// pipes close on exec, so no child holds another's open.
 #include "tests/support/child_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace testsupport {
 namespace {
@@ -23,6 +27,27 @@ void Drain(int& fd, std::string& into) {
         ::close(fd);
         fd = -1;
     }
+}
+
+// The environment of this process with the given variables set.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& environment) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        if (!environment.contains(std::string(text.substr(0, text.find('=')))))
+            entries.emplace_back(text);
+    }
+    for (const auto& [name, value] : environment)
+        entries.push_back(name + "=" + value);
+    return entries;
+}
+
+std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const auto& text : texts)
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 } // namespace
@@ -44,19 +69,18 @@ ChildResult RunChild(const std::vector<std::string>& command,
     (void)ignoring_broken_pipes;
     ChildResult result;
     int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         return result;
+    const std::vector<std::string> variables = EnvironmentWith(environment);
+    const std::vector<char*> argv = Pointers(command), envp = Pointers(variables);
     const pid_t child = ::fork();
     if (child == 0) {
         std::signal(SIGPIPE, SIG_DFL);
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
-        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-            ::close(fd);
-        for (const auto& [name, value] : environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        ExecuteInChild(command);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
     }
     ::close(in[0]);
     ::close(out[1]);

@@ -7,6 +7,17 @@
 
 namespace desktop {
 
+namespace {
+
+// Without a window manager nothing gives the keyboard back when a box goes away: the window that
+// owned the box takes it again.
+void ActivateAgain(QWidget* owner) {
+    if (owner && owner->isVisible())
+        owner->window()->activateWindow();
+}
+
+} // namespace
+
 struct DesktopFrontEnd::Question {
     winrt::MessageBoxRequest request;
     winrt::Button answer = winrt::kCancel;
@@ -77,10 +88,13 @@ winrt::Button DesktopFrontEnd::AskMessage(const winrt::MessageBoxRequest& reques
     question->request = request;
     if (std::this_thread::get_id() == gui_thread_) {
         // Thread 1 asking itself cannot wait for its own event loop: the box runs one.
-        std::unique_ptr<QMessageBox> box(
-            MessageDialogOf(request, frame_->WidgetOfThread(request.thread)));
+        QWidget* owner = frame_->WidgetOfThread(request.thread);
+        std::unique_ptr<QMessageBox> box(MessageDialogOf(request, owner));
         box->exec();
-        return AnswerOf(request, box->standardButton(box->clickedButton()));
+        const winrt::Button answer = AnswerOf(request, box->standardButton(box->clickedButton()));
+        box.reset();
+        ActivateAgain(owner ? owner : frame_.get());
+        return answer;
     }
     std::unique_lock lock(mutex_);
     if (stopped_)
@@ -96,8 +110,10 @@ void DesktopFrontEnd::Ask(const std::shared_ptr<Question>& question) {
     QMessageBox* box = MessageDialogOf(question->request, parent ? parent : frame_.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     question->box = box;
-    QObject::connect(box, &QMessageBox::finished, box, [this, question, box] {
+    QPointer<QWidget> owner = parent ? parent : frame_.get();
+    QObject::connect(box, &QMessageBox::finished, box, [this, question, box, owner] {
         Answer(*question, AnswerOf(question->request, box->standardButton(box->clickedButton())));
+        ActivateAgain(owner);
     });
     box->open();
 }

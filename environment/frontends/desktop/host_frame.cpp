@@ -1,5 +1,6 @@
 #include "environment/frontends/desktop/host_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
@@ -7,8 +8,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <array>
 
+#include "environment/frontends/desktop/image_files.h"
 #include "environment/frontends/desktop/translated_text.h"
 
 namespace desktop {
@@ -18,6 +25,12 @@ namespace {
 constexpr int kDockLeft = 1;
 constexpr int kDockTop = 2;
 constexpr int kDockFloating = 16;
+
+constexpr std::string_view kApplicationImage = "expandir.ico";
+
+// Room left for a window manager's border and title bar, which are not known before the frame
+// shows.
+constexpr QSize kWindowManagerBorder(16, 48);
 
 // A procedure's window in the central area: closing it asks its window to close, which then
 // ends and disappears when its procedure has taken the request.
@@ -33,11 +46,44 @@ class RuntimeSubWindow : public QMdiSubWindow {
         event->ignore();
         winrt::SendInput(window_, winrt::Input::CloseWindow());
     }
+    // Escape, not taken by a control of the window, closes it.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+            close();
+        else
+            QMdiSubWindow::keyPressEvent(event);
+    }
 
   private:
     winrt::WindowId window_;
     bool released_ = false;
 };
+
+// The menu panel's scrolling area: as large as its window asks to be, with room for the scroll
+// bar a shorter panel needs.
+class PanelScroll : public QScrollArea {
+  public:
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    }
+};
+
+// The platform's standard icons by number; none for the others.
+QIcon StandardIcon(const QStyle& style, int number) {
+    struct Face {
+        int number;
+        QStyle::StandardPixmap pixmap;
+    };
+    constexpr std::array kFaces = {
+        Face{32513, QStyle::SP_MessageBoxCritical}, Face{32514, QStyle::SP_MessageBoxQuestion},
+        Face{32515, QStyle::SP_MessageBoxWarning}, Face{32516, QStyle::SP_MessageBoxInformation}};
+    for (const Face& face : kFaces)
+        if (face.number == number)
+            return style.standardIcon(face.pixmap);
+    return {};
+}
 
 Qt::DockWidgetAreas AreasOf(int positions) {
     Qt::DockWidgetAreas areas = Qt::NoDockWidgetArea;
@@ -59,9 +105,16 @@ struct HostFrame::Shown {
 };
 
 HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions)
-    : look_(std::move(look)), actions_(std::move(actions)) {
+    : look_(std::move(look)), actions_(std::move(actions)), application_(title) {
     setWindowTitle(title);
+    // The application's icon, on the frame, its procedures' windows and its boxes: the module's
+    // own sign, a white cross on orange.
+    if (const auto sign = ReadImage(look_.images, kApplicationImage, look_.warn))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*sign)));
     area_ = new QMdiArea(this);
+    // Its own minimum is a row of minimized windows, more than a narrow screen leaves beside the
+    // menu.
+    area_->setMinimumSize(48, 48);
     setCentralWidget(area_);
     QMenu* file = menuBar()->addMenu(Tr("&File"));
     file->addAction(Tr("&Quit"), QKeySequence::Quit, this, [this] { actions_.quit(); });
@@ -72,9 +125,9 @@ HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions
     help->addAction(Tr("&Keys"), this,
                     [this] { QMessageBox::information(this, Tr("Keys"), actions_.keys_help); });
     status_ = new QLabel(this);
-    path_ = new QLabel(this);
-    statusBar()->addWidget(status_, 1);
-    statusBar()->addPermanentWidget(path_);
+    path_ = new ElidedLabel(this);
+    statusBar()->addWidget(status_);
+    statusBar()->addWidget(path_, 1);
 }
 
 // The windows' widgets go with the frame's children, after this body: what their focus does then
@@ -87,7 +140,7 @@ HostFrame::~HostFrame() {
 void HostFrame::FillWindowMenu() {
     window_menu_->clear();
     window_menu_->addAction(Tr("Show the &menu"), QKeySequence(Qt::Key_F2), this,
-                            [this] { actions_.show_menu(); });
+                            [this] { actions_.show_menu(PanelDocks()); });
     window_menu_->addSeparator();
     for (const auto& [id, shown] : windows_) {
         const QString title = shown->widget->Shown().title.empty()
@@ -111,16 +164,28 @@ HostFrame::Shown& HostFrame::Add(const winrt::WindowSnapshot& snapshot) {
     shown->widget = new WindowWidget(snapshot, look_);
     // The path on the status bar is the menu's selected entry's, whichever window has the focus.
     const bool panel = snapshot.thread == panel_thread_;
-    shown->widget->SetStatusListener([this, panel](const QString& message, const QString& path) {
-        ShowStatus(message, panel ? std::optional<QString>(path) : std::nullopt);
-    });
+    shown->widget->SetStatusListener(
+        [this, panel](const std::optional<QString>& message, const QString& path) {
+            ShowStatus(message, panel ? std::optional<QString>(path) : std::nullopt);
+        });
     if (snapshot.thread == panel_thread_) {
         if (!panel_) {
             panel_ = new QDockWidget(this);
             panel_->setObjectName("menu panel");
+            panel_->setWindowIcon(StandardIcon(*style(), snapshot.definition->icon));
             addDockWidget(Qt::LeftDockWidgetArea, panel_);
         }
-        panel_->setWidget(shown->widget);
+        // A screen too short for the whole menu scrolls it.
+        auto* scroll = new PanelScroll;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidgetResizable(true);
+        scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(shown->widget);
+        scroll->setMinimumWidth(shown->widget->minimumWidth() +
+                                scroll->verticalScrollBar()->sizeHint().width());
+        panel_->setWidget(scroll);
     } else {
         shown->sub = new RuntimeSubWindow(snapshot.id);
         shown->sub->setWidget(shown->widget);
@@ -146,7 +211,9 @@ void HostFrame::Show(const winrt::WindowSnapshot& snapshot) {
 }
 
 void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
-    panel_->setWindowTitle(QString::fromStdString(snapshot.title));
+    const QString menu_title = QString::fromStdString(snapshot.title);
+    panel_->setWindowTitle(menu_title);
+    setWindowTitle(menu_title.isEmpty() ? application_ : menu_title + " — " + application_);
     if (snapshot.docking_positions != shown.docking_positions) {
         shown.docking_positions = snapshot.docking_positions;
         const int positions = snapshot.docking_positions;
@@ -165,6 +232,7 @@ void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
             panel_->setTitleBarWidget(nullptr);
         }
     }
+    bool floated = false;
     if (snapshot.docking_state != shown.docking_state) {
         shown.docking_state = snapshot.docking_state;
         const int state = snapshot.docking_state;
@@ -174,14 +242,49 @@ void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
                           panel_);
         } else if (state & kDockFloating) {
             panel_->setFloating(true);
+            PlaceFloatingPanel();
+            floated = true;
         }
     }
+    floated |= panel_->isHidden() && !snapshot.hidden;
     panel_->setVisible(!snapshot.hidden);
-    if (snapshot.active && !shown.active && !snapshot.hidden) {
+    // A floating panel is a window of its own: it takes the keyboard when it appears.
+    if ((snapshot.active && !shown.active && !snapshot.hidden) || floated) {
         panel_->raise();
         if (panel_->isFloating())
             panel_->activateWindow();
     }
+    // A panel that left the frame forgot its focus.
+    if (floated)
+        shown.widget->FocusAgain();
+}
+
+// Over the frame's left edge, where the panel docks, and inside the frame's screen.
+void HostFrame::PlaceFloatingPanel() {
+    const QRect room = screen()->availableGeometry();
+    const QSize size = panel_->sizeHint().boundedTo(room.size());
+    QRect place(mapToGlobal(QPoint(0, menuBar()->height())), size);
+    place.moveRight(std::min(place.right(), room.right()));
+    place.moveBottom(std::min(place.bottom(), room.bottom()));
+    place.moveTopLeft(
+        QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
+    panel_->setGeometry(place);
+}
+
+void HostFrame::FitToScreen(QSize preferred) {
+    const QRect room = screen()->availableGeometry();
+    const QSize fitted = preferred.boundedTo(room.size() - kWindowManagerBorder);
+    resize(fitted);
+    move(room.topLeft() +
+         QPoint((room.width() - fitted.width() - kWindowManagerBorder.width()) / 2,
+                (room.height() - fitted.height() - kWindowManagerBorder.height()) / 2));
+}
+
+bool HostFrame::PanelDocks() const {
+    for (const auto& [id, shown] : windows_)
+        if (!shown->sub)
+            return shown->docking_positions > 0;
+    return false;
 }
 
 void HostFrame::ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapshot) {
@@ -202,23 +305,27 @@ void HostFrame::Remove(winrt::WindowId window) {
         shown->sub->Release();
         shown->sub->close();
     } else {
+        QWidget* scroll = panel_->widget();
         panel_->setWidget(nullptr);
-        delete shown->widget;
+        delete scroll;
         panel_->hide();
     }
     if (!shown->sub)
-        ShowStatus({}, QString());
+        ShowStatus(std::nullopt, QString());
 }
 
 void HostFrame::ShowNotice(const QString& notice) {
     status_->setText(notice);
 }
 
-void HostFrame::ShowStatus(const QString& message, const std::optional<QString>& path) {
-    if (!message.isEmpty())
-        status_->setText(message);
+void HostFrame::ShowStatus(const std::optional<QString>& message,
+                           const std::optional<QString>& path) {
+    if (message && *message != control_message_) {
+        control_message_ = *message;
+        status_->setText(*message);
+    }
     if (path)
-        path_->setText(*path);
+        path_->SetFullText(*path);
 }
 
 WindowWidget* HostFrame::WidgetOf(winrt::WindowId window) const {
@@ -246,7 +353,7 @@ QString HostFrame::StatusText() const {
 }
 
 QString HostFrame::PathText() const {
-    return path_->text();
+    return path_->FullText();
 }
 
 void HostFrame::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 #include <array>
 
 #include "environment/frontends/desktop/accessible_names.h"
+#include "environment/frontends/desktop/drop_list.h"
 #include "environment/frontends/desktop/font_faces.h"
 #include "environment/frontends/desktop/image_files.h"
 #include "environment/frontends/desktop/platform_colour.h"
@@ -30,6 +31,9 @@ using winrt::ControlKind;
 struct WindowWidget::Tree {
     QTreeView* view = nullptr;
     TreeRowsModel* model = nullptr;
+    int selected = 0;                // the source position the last snapshot selected
+    int revealing = 0;               // a selected row in a closed branch, being brought into view
+    std::uint64_t reveal_ticket = 0; // the input that opened its last branch
 };
 
 namespace {
@@ -74,7 +78,13 @@ WindowWidget::~WindowWidget() {
 void WindowWidget::Build(const WindowLook& look) {
     setFont(FontOf(definition_.font, look.warn));
     units_ = BaseUnits::Of(font());
-    setFixedSize(units_.X(definition_.width), units_.Y(definition_.height));
+    natural_ = QSize(units_.X(definition_.width), units_.Y(definition_.height));
+    int shrinkable = 0;
+    for (const ControlDefinition& control : definition_.controls)
+        if (control.kind == ControlKind::TreeList)
+            shrinkable = std::max(shrinkable, units_.Y(control.height) - units_.Y(kShortestTree));
+    setMinimumSize(natural_.width(), natural_.height() - shrinkable);
+    setMaximumSize(natural_);
     Paint(this, QPalette::Window, definition_.background);
     for (const ControlDefinition& control : definition_.controls) {
         QWidget* widget = BuildControl(control, look);
@@ -99,6 +109,20 @@ void WindowWidget::Build(const WindowLook& look) {
         previous = widget;
     }
     focus_watch_ = connect(qApp, &QApplication::focusChanged, this, [this] { NotifyStatus(); });
+}
+
+QSize WindowWidget::sizeHint() const {
+    return natural_;
+}
+
+// A tree list gives up the height the window lacks; the controls above it keep their places.
+void WindowWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int lacking = natural_.height() - height();
+    for (const ControlDefinition& control : definition_.controls)
+        if (control.kind == ControlKind::TreeList)
+            if (QWidget* tree = ControlWidget(control.number))
+                tree->resize(tree->width(), units_.Y(control.height) - lacking);
 }
 
 QWidget* WindowWidget::BuildControl(const ControlDefinition& control, const WindowLook& look) {
@@ -190,15 +214,16 @@ QWidget* WindowWidget::BuildTree(const ControlDefinition& control, const WindowL
 
 QWidget* WindowWidget::BuildDropList(const ControlDefinition& control) {
     const winrt::ListFormat format = winrt::ParseListFormat(control.format);
-    auto* drop = new QComboBox(this);
+    auto* drop = new DropList(winrt::DroppedRows(control), this);
     auto* list = new QListView(drop);
     drop->setView(list);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The column is wider than the control; the open list scrolls it.
     if (format.width > 0)
         list->setMinimumWidth(units_.X(format.width));
-    drop->setMaxVisibleItems(winrt::DroppedRows(control));
+    // The classic closed field is drawn in the button colour.
     Paint(drop, QPalette::Base, control.background);
+    Paint(drop, QPalette::Button, control.background);
     Paint(list, QPalette::Base, control.background);
     return drop;
 }
@@ -221,8 +246,8 @@ void WindowWidget::ConnectInput(const ControlDefinition& control, QWidget* widge
                 Send(winrt::Input::Type(number, entry->text().toStdString(), false));
         });
     }
-    if (auto* drop = qobject_cast<QComboBox*>(widget))
-        connect(drop, &QComboBox::activated, this, [this, number, drop](int index) {
+    if (auto* drop = dynamic_cast<DropList*>(widget))
+        drop->SetChoiceListener([this, number, drop](int index) {
             Send(winrt::Input::Choose(number, drop->itemData(index).toInt()));
         });
     const auto tree = trees_.find(number);
@@ -262,13 +287,16 @@ void WindowWidget::Show(const winrt::WindowSnapshot& snapshot) {
     for (const winrt::ControlSnapshot& control : snapshot.controls)
         ShowControl(control);
     ShowHotKeys(snapshot);
-    if (snapshot.focus != adopted_focus_) {
-        adopted_focus_ = snapshot.focus;
+    // The focus moves where the window last put it, each time it puts it somewhere.
+    if (snapshot.focus_moves != adopted_focus_moves_) {
+        adopted_focus_moves_ = snapshot.focus_moves;
         if (QWidget* focused = ControlWidget(snapshot.focus))
             focused->setFocus(Qt::OtherFocusReason);
     }
     shown_ = snapshot;
     showing_ = false;
+    for (auto& [number, tree] : trees_)
+        Reveal(number, *tree);
     NotifyStatus();
 }
 
@@ -316,14 +344,45 @@ void WindowWidget::ShowTree(Tree& tree, const winrt::ControlSnapshot& control) {
             if (row.mark == winrt::NodeMark::Open)
                 tree.view->expand(tree.model->IndexOfPosition(row.position));
     const QModelIndex selected = tree.model->IndexOfPosition(control.selected_row);
+    if (std::exchange(tree.selected, control.selected_row) != control.selected_row)
+        tree.revealing = selected.isValid() ? 0 : control.selected_row;
     if (selected == tree.view->currentIndex())
         return;
-    if (selected.isValid()) {
-        tree.view->setCurrentIndex(selected);
-        tree.view->scrollTo(selected);
-    } else {
+    if (!selected.isValid()) {
         tree.view->selectionModel()->clearCurrentIndex();
+        return;
     }
+    // The window moved the selection: a row it scrolled to the top (a search's) shows at the top.
+    tree.view->setCurrentIndex(selected);
+    tree.view->scrollTo(selected, control.top_row == control.selected_row
+                                      ? QAbstractItemView::PositionAtTop
+                                      : QAbstractItemView::EnsureVisible);
+}
+
+// A search selects rows inside closed branches too: the branches above such a row are opened, one
+// publication at a time, the nearest shown row above it being the closed branch that holds it;
+// the row then shows selected at the top. Opening a branch changes neither the selection nor the
+// window's current entry.
+void WindowWidget::Reveal(int number, Tree& tree) {
+    const int wanted = tree.revealing;
+    if (wanted == 0 || shown_.inputs_taken < tree.reveal_ticket)
+        return;
+    const QModelIndex shown = tree.model->IndexOfPosition(wanted);
+    if (shown.isValid()) {
+        tree.revealing = 0;
+        tree.view->scrollTo(shown, QAbstractItemView::PositionAtTop);
+        return;
+    }
+    const auto& rows = tree.model->Rows();
+    const auto after = std::lower_bound(
+        rows.begin(), rows.end(), wanted,
+        [](const winrt::TreeRow& row, int position) { return row.position < position; });
+    if (after == rows.begin() || (after - 1)->mark != winrt::NodeMark::Closed) {
+        tree.revealing = 0;
+        return;
+    }
+    tree.reveal_ticket =
+        winrt::SendInput(shown_.id, winrt::Input::Toggle(number, (after - 1)->position));
 }
 
 void WindowWidget::ShowHotKeys(const winrt::WindowSnapshot& snapshot) {
@@ -344,6 +403,11 @@ void WindowWidget::ShowHotKeys(const winrt::WindowSnapshot& snapshot) {
     }
 }
 
+void WindowWidget::FocusAgain() {
+    if (QWidget* focused = ControlWidget(shown_.focus))
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* WindowWidget::ControlWidget(int number) const {
     const auto found = widgets_.find(number);
     return found == widgets_.end() ? nullptr : found->second;
@@ -354,13 +418,13 @@ TreeRowsModel* WindowWidget::TreeModel(int number) const {
     return found == trees_.end() ? nullptr : found->second->model;
 }
 
-void WindowWidget::SetStatusListener(
-    std::function<void(const QString& message, const QString& path)> listener) {
+void WindowWidget::SetStatusListener(StatusListener listener) {
     status_listener_ = std::move(listener);
     NotifyStatus();
 }
 
-QString WindowWidget::StatusMessage() const {
+// A control without a status message of its own shows none.
+std::optional<QString> WindowWidget::StatusMessage() const {
     QWidget* focused = QApplication::focusWidget();
     for (const ControlDefinition& control : definition_.controls) {
         QWidget* widget = ControlWidget(control.number);
@@ -368,7 +432,7 @@ QString WindowWidget::StatusMessage() const {
             continue;
         return Text(winrt::StatusMessage(control));
     }
-    return {};
+    return std::nullopt;
 }
 
 QString WindowWidget::SelectedPath() const {

@@ -3,9 +3,13 @@
 #include "environment/frontends/terminal/terminal_front_end.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -26,7 +30,6 @@ namespace {
 using winrt::WindowId;
 using winrt::WindowSnapshot;
 
-constexpr int kPollMs = 40;
 constexpr int kEscapeDelayMs = 25;
 constexpr int kDoubleClickMs = 300;
 constexpr int kEscape = 27;
@@ -50,12 +53,11 @@ int WithoutAlt(int code) {
     return code == KEY_F(59) ? KEY_F(11) : code == KEY_F(60) ? KEY_F(12) : code;
 }
 
+// Called with the input in no-delay mode.
 Key Decode(int code) {
     if (code != kEscape)
         return {WithoutAlt(code), WithoutAlt(code) != code};
-    nodelay(stdscr, TRUE);
     const int next = getch();
-    timeout(kPollMs);
     if (next == ERR)
         return {kEscape, false};
     return {WithoutAlt(next), true};
@@ -69,6 +71,34 @@ void PutLine(int row, const std::string& text, attr_t attribute) {
 
 bool IsEntry(const winrt::ControlSnapshot* control) {
     return control && control->kind == winrt::ControlKind::Entry;
+}
+
+// A resized terminal: curses' own handler notes it (getch then answers KEY_RESIZE), and the
+// terminal's thread is woken to ask, whichever thread the signal interrupted.
+struct sigaction curses_on_resize {};
+std::atomic<const winrt::control::WakeDescriptor*> resize_wake{nullptr};
+
+void OnResize(int signal_number, siginfo_t* info, void* context) {
+    if (curses_on_resize.sa_flags & SA_SIGINFO)
+        curses_on_resize.sa_sigaction(signal_number, info, context);
+    else if (curses_on_resize.sa_handler != SIG_DFL && curses_on_resize.sa_handler != SIG_IGN)
+        curses_on_resize.sa_handler(signal_number);
+    if (const auto* wake = resize_wake.load())
+        wake->Wake();
+}
+
+void CatchResize(const winrt::control::WakeDescriptor& wake) {
+    resize_wake = &wake;
+    struct sigaction action {};
+    action.sa_sigaction = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(SIGWINCH, &action, &curses_on_resize);
+}
+
+void ReleaseResize() {
+    sigaction(SIGWINCH, &curses_on_resize, nullptr);
+    resize_wake = nullptr;
 }
 
 } // namespace
@@ -96,8 +126,10 @@ struct TerminalFrontEnd::Screen {
     bool running = false;
 };
 
-TerminalFrontEnd::TerminalFrontEnd(std::vector<HostKey> host_keys)
-    : host_keys_(std::move(host_keys)), screen_(std::make_unique<Screen>()) {}
+TerminalFrontEnd::TerminalFrontEnd(std::vector<HostKey> host_keys,
+                                   std::function<void()> input_ended)
+    : host_keys_(std::move(host_keys)), input_ended_(std::move(input_ended)),
+      screen_(std::make_unique<Screen>()) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() {
     Stop();
@@ -126,15 +158,22 @@ std::optional<std::string> TerminalFrontEnd::Start() {
     return std::nullopt;
 }
 
-void TerminalFrontEnd::Stop() {
+void TerminalFrontEnd::CancelMessages() {
     {
         std::lock_guard lock(mutex_);
-        stopping_ = true;
+        cancelling_ = true;
         for (auto& pending : messages_)
             pending->answer = winrt::kCancel;
         messages_.clear();
     }
     answered_.notify_all();
+    Changed();
+}
+
+void TerminalFrontEnd::Stop() {
+    CancelMessages();
+    stopping_ = true;
+    wake_.Wake();
     if (thread_.joinable())
         thread_.join();
     if (installed_) {
@@ -143,37 +182,49 @@ void TerminalFrontEnd::Stop() {
     }
 }
 
-void TerminalFrontEnd::SetStatus(std::string text) {
-    std::lock_guard lock(mutex_);
-    status_ = std::move(text);
+void TerminalFrontEnd::Changed() {
     changed_ = true;
+    wake_.Wake();
+}
+
+void TerminalFrontEnd::SetStatus(std::string text) {
+    {
+        std::lock_guard lock(mutex_);
+        status_ = std::move(text);
+    }
+    Changed();
 }
 
 void TerminalFrontEnd::Publish(std::shared_ptr<const WindowSnapshot> snapshot) {
-    std::lock_guard lock(mutex_);
-    const WindowId id = snapshot->id;
-    if (!snapshots_.contains(id))
-        order_.push_back(id);
-    snapshots_[id] = std::move(snapshot);
-    changed_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        const WindowId id = snapshot->id;
+        if (!snapshots_.contains(id))
+            order_.push_back(id);
+        snapshots_[id] = std::move(snapshot);
+    }
+    Changed();
 }
 
 void TerminalFrontEnd::WindowClosed(WindowId window) {
-    std::lock_guard lock(mutex_);
-    snapshots_.erase(window);
-    std::erase(order_, window);
-    changed_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        snapshots_.erase(window);
+        std::erase(order_, window);
+    }
+    Changed();
 }
 
 winrt::Button TerminalFrontEnd::AskMessage(const winrt::MessageBoxRequest& request) {
     std::unique_lock lock(mutex_);
-    if (stopping_ || !screen_->running)
+    if (cancelling_ || !screen_->running)
         return winrt::kCancel;
     auto pending = std::make_shared<Pending>();
     pending->dialog = MakeDialog(request);
     messages_.push_back(pending);
     changed_ = true;
-    answered_.wait(lock, [&] { return pending->answer.has_value() || stopping_; });
+    wake_.Wake();
+    answered_.wait(lock, [&] { return pending->answer.has_value() || cancelling_; });
     const winrt::Button answer = pending->answer.value_or(winrt::kCancel);
     return request.buttons & answer ? answer : winrt::kCancel;
 }
@@ -197,7 +248,7 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
-    timeout(kPollMs);
+    nodelay(stdscr, TRUE);
     // A terminal without a mouse reports none of these, and the keyboard does it all.
     mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
               nullptr);
@@ -207,16 +258,23 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
         std::lock_guard lock(mutex_);
         screen_->running = true;
     }
+    CatchResize(wake_);
     started.set_value(std::nullopt);
+    bool reading = true;
     while (!stopping_) {
-        const int code = getch();
-        if (code != ERR) {
-            HandleKey(Decode(code));
-            changed_ = true;
-        }
-        if (changed_.exchange(false) && !stopping_)
+        if (changed_.exchange(false))
             Draw();
+        pollfd polled[2] = {{wake_.Descriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (poll(polled, reading ? 2 : 1, -1) < 0)
+            polled[1].revents = 0; // a signal (a resize): getch says which
+        wake_.Drain();
+        if (reading && !stopping_ && !ReadKeys(polled[1].revents)) {
+            reading = false;
+            if (input_ended_)
+                input_ended_();
+        }
     }
+    ReleaseResize();
     {
         std::lock_guard lock(mutex_);
         screen_->running = false;
@@ -227,26 +285,42 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
     delscreen(screen_->terminal);
 }
 
-void TerminalFrontEnd::PickCurrentWindow() {
+bool TerminalFrontEnd::ReadKeys(short events) {
+    bool any = false;
+    for (int code = getch(); code != ERR; code = getch()) {
+        HandleKey(Decode(code));
+        changed_ = true;
+        any = true;
+    }
+    if (events & (POLLHUP | POLLERR | POLLNVAL))
+        return false;
+    // Readable with nothing to read: the end of the input.
+    int waiting = 0;
+    return any || !(events & POLLIN) ||
+           (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0);
+}
+
+void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
+                                         const std::vector<WindowId>& order) {
     Screen& screen = *screen_;
-    const auto gone = [&](const auto& entry) { return !snapshots_.contains(entry.first); };
+    const auto gone = [&](const auto& entry) { return !snapshots.contains(entry.first); };
     std::erase_if(screen.views, gone);
     std::erase_if(screen.shown, gone);
-    for (const WindowId id : order_) {
-        const bool shown = Shown(*snapshots_.at(id));
+    for (const WindowId id : order) {
+        const bool shown = Shown(*snapshots.at(id));
         if (shown && !screen.shown[id])
             screen.current = id;
         screen.shown[id] = shown;
     }
-    const auto current = snapshots_.find(screen.current);
-    if (current == snapshots_.end() || !Shown(*current->second)) {
+    const auto current = snapshots.find(screen.current);
+    if (current == snapshots.end() || !Shown(*current->second)) {
         screen.current = 0;
-        for (const WindowId id : order_)
-            if (Shown(*snapshots_.at(id)))
+        for (const WindowId id : order)
+            if (Shown(*snapshots.at(id)))
                 screen.current = id;
     }
     if (screen.current != 0)
-        SyncView(*snapshots_.at(screen.current), screen.views[screen.current]);
+        SyncView(*snapshots.at(screen.current), screen.views[screen.current]);
 }
 
 // Called on the terminal's thread without the lock; the views belong to that thread.
@@ -317,7 +391,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
         answered_.notify_all();
         if (!pending->then)
             return;
-        PickCurrentWindow();
+        PickCurrentWindow(snapshots_, order_);
         const auto inputs = pending->then(*answer);
         lock.unlock();
         if (screen.current != 0)
@@ -333,7 +407,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
             return;
         }
     }
-    PickCurrentWindow();
+    PickCurrentWindow(snapshots_, order_);
     // Held by pointer: the snapshot stays whole after the lock is given up below.
     const std::shared_ptr<const WindowSnapshot> shown =
         screen.current != 0 ? snapshots_.at(screen.current) : nullptr;
@@ -386,17 +460,17 @@ void TerminalFrontEnd::HandleKey(Key key) {
     SendToCurrent(inputs);
 }
 
-KeyPlace TerminalFrontEnd::PlaceOfKeys() const {
+KeyPlace TerminalFrontEnd::PlaceOfKeys(const Scene& scene) const {
     const Screen& screen = *screen_;
-    if (!messages_.empty())
+    if (scene.message)
         return KeyPlace::MessageBox;
     if (screen.current == 0)
         return KeyPlace::NoWindow;
-    if (screen.current != order_.front())
+    if (screen.current != scene.order.front())
         return KeyPlace::ProcedureWindow;
     const auto view = screen.views.find(screen.current);
-    const auto* focused =
-        snapshots_.at(screen.current)->Control(view == screen.views.end() ? 0 : view->second.focus);
+    const auto* focused = scene.snapshots.at(screen.current)
+                              ->Control(view == screen.views.end() ? 0 : view->second.focus);
     if (!focused)
         return KeyPlace::Button;
     switch (focused->kind) {
@@ -414,7 +488,7 @@ KeyPlace TerminalFrontEnd::PlaceOfKeys() const {
 // The focused control's message (with the entry's text), the path of the tree's selected row
 // while the tree has the keyboard or a search found that row, and what the host said last.
 std::string TerminalFrontEnd::StatusText(const WindowSnapshot& snapshot, const WindowView& view,
-                                         int columns) const {
+                                         int columns, const std::string& status) const {
     constexpr std::string_view kBar = "  |  ";
     std::string hint;
     if (const auto* focused = snapshot.Control(view.focus))
@@ -428,14 +502,14 @@ std::string TerminalFrontEnd::StatusText(const WindowSnapshot& snapshot, const W
             (control.number == view.focus || view.follow_selection))
             path = &control.selected_path;
     std::string head = hint;
-    std::string tail = status_.empty() ? "" : std::string(kBar) + status_;
+    std::string tail = status.empty() ? "" : std::string(kBar) + status;
     if (path) {
         const int room = columns - Columns(head) - Columns(tail) -
                          (head.empty() ? 0 : static_cast<int>(Columns(kBar)));
         if (room > 0)
             head += (head.empty() ? "" : std::string(kBar)) + FittedPath(*path, room);
     }
-    return head.empty() && !tail.empty() ? status_ : head + tail;
+    return head.empty() && !tail.empty() ? status : head + tail;
 }
 
 void TerminalFrontEnd::DrawWindow(const WindowSnapshot& snapshot, WindowView& view) {
@@ -480,10 +554,15 @@ void TerminalFrontEnd::DrawWindow(const WindowSnapshot& snapshot, WindowView& vi
     }
 }
 
-void TerminalFrontEnd::Draw() {
+TerminalFrontEnd::Scene TerminalFrontEnd::TakeScene() {
     std::lock_guard lock(mutex_);
+    return {snapshots_, order_, messages_.empty() ? nullptr : messages_.front(), status_};
+}
+
+void TerminalFrontEnd::Draw() {
+    const Scene scene = TakeScene();
     Screen& screen = *screen_;
-    PickCurrentWindow();
+    PickCurrentWindow(scene.snapshots, scene.order);
     erase();
     curs_set(0);
     if (COLS < kSmallestColumns || LINES < kSmallestRows) {
@@ -498,7 +577,7 @@ void TerminalFrontEnd::Draw() {
     const attr_t line_attribute = screen.colours.Attribute(kLineForeground, kLineBackground);
     const attr_t title_attribute =
         screen.colours.Attribute(kTitleForeground, kTitleBackground) | A_BOLD;
-    PutLine(LINES - 1, HelpLine(PlaceOfKeys(), HostKeyLabels(), COLS), line_attribute);
+    PutLine(LINES - 1, HelpLine(PlaceOfKeys(scene), HostKeyLabels(), COLS), line_attribute);
     if (screen.current == 0) {
         PutLine(0, " " + common::Tr("No window is shown"), title_attribute);
         // How to get a window back: the host's keys, in the middle of the screen.
@@ -507,13 +586,13 @@ void TerminalFrontEnd::Draw() {
             keys += (keys.empty() ? "" : "   ") + label;
         mvaddstr(LINES / 2 - 1, 0, Centred(common::Tr("No window is shown."), COLS).c_str());
         mvaddstr(LINES / 2, 0, Centred(keys, COLS).c_str());
-        PutLine(LINES - 2, status_, line_attribute);
+        PutLine(LINES - 2, scene.status, line_attribute);
     } else {
-        const WindowSnapshot& snapshot = *snapshots_.at(screen.current);
+        const WindowSnapshot& snapshot = *scene.snapshots.at(screen.current);
         WindowView& view = screen.views[screen.current];
         int number = 0, count = 0;
-        for (const WindowId id : order_) {
-            if (!Shown(*snapshots_.at(id)))
+        for (const WindowId id : scene.order) {
+            if (!Shown(*scene.snapshots.at(id)))
                 continue;
             ++count;
             if (id == screen.current)
@@ -541,8 +620,8 @@ void TerminalFrontEnd::Draw() {
         }
         PutLine(0, title, title_shown);
         DrawWindow(snapshot, view);
-        PutLine(LINES - 2, StatusText(snapshot, view, COLS), line_attribute);
-        if (messages_.empty() && !view.drop_open) {
+        PutLine(LINES - 2, StatusText(snapshot, view, COLS, scene.status), line_attribute);
+        if (!scene.message && !view.drop_open) {
             if (const auto cursor = CursorCell(snapshot, view)) {
                 const int row = cursor->first - screen.scroll_row + screen.window_area.top;
                 if (row >= screen.window_area.top &&
@@ -554,8 +633,8 @@ void TerminalFrontEnd::Draw() {
             }
         }
     }
-    if (!messages_.empty()) {
-        const auto& pending = *messages_.front();
+    if (scene.message) {
+        const auto& pending = *scene.message;
         screen.dialog_area = pending.whole_screen || screen.current == 0
                                  ? ScreenArea{0, 0, LINES, COLS}
                                  : screen.window_area;

@@ -12,7 +12,9 @@
 // Not yet: tips that follow the mouse.
 //
 // Curses is not thread-safe: one thread of the front end's own owns the terminal and does all the
-// drawing. Every public operation may be called from any thread.
+// drawing. It sleeps in poll(2) on the terminal's input and a wake-up descriptor that every public
+// operation writes, so it runs only when a key came or something changed. Every public operation
+// may be called from any thread.
 #pragma once
 
 #include <atomic>
@@ -32,6 +34,7 @@
 #include "environment/frontends/terminal/key_help.h"
 #include "environment/frontends/terminal/window_view.h"
 #include "environment/runtime/front_end.h"
+#include "environment/runtime/wake_descriptor.h"
 
 namespace terminal {
 
@@ -44,7 +47,10 @@ struct HostKey {
 
 class TerminalFrontEnd : public winrt::FrontEnd {
   public:
-    explicit TerminalFrontEnd(std::vector<HostKey> host_keys);
+    // input_ended, when given, runs once on the terminal's thread when its input has ended (the
+    // terminal hung up or was closed); it must not block.
+    explicit TerminalFrontEnd(std::vector<HostKey> host_keys,
+                              std::function<void()> input_ended = nullptr);
     ~TerminalFrontEnd() override; // stops
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -55,6 +61,8 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     // Takes the terminal and installs itself as the runtime's front end. On failure, the reason
     // ("cannot start the terminal: ...") and nothing is installed.
     std::optional<std::string> Start();
+    // Answers open message boxes with Cancel, and every later one at once.
+    void CancelMessages();
     // Answers open message boxes with Cancel, gives the terminal back, uninstalls itself.
     void Stop();
 
@@ -68,32 +76,49 @@ class TerminalFrontEnd : public winrt::FrontEnd {
   private:
     struct Pending;
     struct Screen;
+    using Snapshots = std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>>;
+    // What one drawing shows, taken under the lock; the drawing runs without it, so a slow
+    // terminal never keeps a window thread waiting.
+    struct Scene {
+        Snapshots snapshots;
+        std::vector<winrt::WindowId> order;
+        std::shared_ptr<Pending> message; // the box waiting for an answer, if any
+        std::string status;
+    };
 
     void Loop(std::promise<std::optional<std::string>> started);
+    // Takes every key waiting; false when the input has ended. events: what poll(2) reported.
+    bool ReadKeys(short events);
+    // Marks the screen for a redraw and wakes the terminal's thread.
+    void Changed();
     void HandleKey(Key key);
     // The input of a mouse event on the window in front.
     std::vector<winrt::Input> MouseInput(const winrt::WindowSnapshot& snapshot, WindowView& view);
     // A box of the front end's own; what its answer sends to the window in front.
     void Ask(winrt::MessageBoxRequest request,
              std::function<std::vector<winrt::Input>(winrt::Button)> then);
+    Scene TakeScene();
     void Draw();
     void DrawWindow(const winrt::WindowSnapshot& snapshot, WindowView& view);
     std::string StatusText(const winrt::WindowSnapshot& snapshot, const WindowView& view,
-                           int columns) const;
-    KeyPlace PlaceOfKeys() const;
+                           int columns, const std::string& status) const;
+    KeyPlace PlaceOfKeys(const Scene& scene) const;
     std::vector<std::string> HostKeyLabels() const;
-    void PickCurrentWindow();
+    void PickCurrentWindow(const Snapshots& snapshots, const std::vector<winrt::WindowId>& order);
     void SendToCurrent(const std::vector<winrt::Input>& inputs);
 
     std::vector<HostKey> host_keys_;
+    std::function<void()> input_ended_;
+    winrt::control::WakeDescriptor wake_;
     std::mutex mutex_;
     std::condition_variable answered_;
-    std::map<winrt::WindowId, std::shared_ptr<const winrt::WindowSnapshot>> snapshots_;
+    Snapshots snapshots_;
     std::vector<winrt::WindowId> order_; // windows in the order they first appeared
     std::deque<std::shared_ptr<Pending>> messages_;
     std::string status_;
     std::atomic<bool> changed_{true};
     std::atomic<bool> stopping_{false};
+    bool cancelling_ = false; // every box is answered Cancel
     bool installed_ = false;
     std::thread thread_;
     std::unique_ptr<Screen> screen_; // the terminal thread's own state

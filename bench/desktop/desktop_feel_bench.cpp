@@ -1,0 +1,184 @@
+// What a person feels at the desktop, on a display of its own (Xvfb): kevo-host from its start to
+// its window painted, and from search Enter and Alt+E to the repaint, each beside a minimal Qt
+// program (a main window with a tree of the same rows) started and sent the same keys, the two run
+// alternately. "Painted" is the last drawing on the screen before it stays still for 50 ms.
+// Targets: start at most 1.15 times the anchor, search Enter at most 1.2. Skipped, with the
+// reason, where Xvfb cannot be started.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/support/anchored.h"
+#include "bench/support/x_screen.h"
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+constexpr milliseconds kStill{50}, kTimeOut{10000};
+
+// A program started on the display, ended with the object.
+class Started {
+  public:
+    Started(const std::vector<std::string>& command, const std::vector<std::string>& variables) {
+        std::vector<std::string> words = command, settings = variables;
+        for (char** variable = environ; *variable; ++variable)
+            if (std::string_view(*variable).substr(0, 8) != "DISPLAY=")
+                settings.emplace_back(*variable);
+        std::vector<char*> argv, envp;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        for (std::string& setting : settings)
+            envp.push_back(setting.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Started() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// The display, its watch, the host's own folder and the rows the anchor shows.
+class DesktopFixture {
+  public:
+    DesktopFixture()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("kevo-desktop-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder_ / "home");
+        const std::string ini = (folder_ / "kevo.ini").string(),
+                          rows = (folder_ / "rows.txt").string(),
+                          home = (folder_ / "home").string();
+        std::ofstream(ini) << "[kevo]\ndatabase=" << (folder_ / "kevo.db").string()
+                           << "\nlog=" << (folder_ / "kevo-host.log").string() << "\n";
+        host_ = {KEVO_HOST_PATH, "--ini", ini};
+        anchor_ = {KEVO_QT_ANCHOR_PATH, rows};
+        const std::string list = std::string(KEVO_HOST_PATH) + " print-menu --ini " + ini + " > " +
+                                 rows + " 2>/dev/null";
+        printed_ = std::system(list.c_str()) == 0;
+        if (!display_.Name().empty()) {
+            watch_.emplace(display_.Name());
+            variables_ = {
+                "DISPLAY=" + display_.Name(), "QT_QPA_PLATFORM=xcb",    "HOME=" + home,
+                "XDG_DATA_HOME=" + home,      "XDG_STATE_HOME=" + home, "XDG_CONFIG_HOME=" + home,
+                "XDG_RUNTIME_DIR=" + home};
+        }
+    }
+    ~DesktopFixture() { std::filesystem::remove_all(folder_); }
+
+    std::optional<std::string> Unavailable() const {
+        if (!printed_)
+            return "cannot run kevo-host print-menu";
+        if (display_.Name().empty())
+            return "Xvfb cannot be started here";
+        if (!watch_->Ready())
+            return "the display offers no Damage extension";
+        return std::nullopt;
+    }
+
+    // Starts the host or the anchor and waits for its window painted: the seconds that took, or 0.
+    double StartToPainted(bool host, std::optional<Started>& program, Window& window) {
+        watch_->Settle(kStill);
+        const bench::Clock::time_point start = bench::Clock::now();
+        program.emplace(host ? host_ : anchor_, variables_);
+        window = watch_->WaitMapped(kTimeOut);
+        const auto painted = window ? watch_->WaitPainted(kStill, kTimeOut) : std::nullopt;
+        return painted ? bench::SecondsBetween(start, *painted) : 0;
+    }
+    // Presses the key in the window and waits for the repaint: the seconds that took, or 0.
+    double KeyToRepaint(Window window, KeySym key, bool alt) {
+        watch_->Settle(kStill);
+        const bench::Clock::time_point start = bench::Clock::now();
+        watch_->Press(window, key, alt);
+        const auto painted = watch_->WaitPainted(kStill, kTimeOut);
+        return painted ? bench::SecondsBetween(start, *painted) : 0;
+    }
+    void Type(Window window, const std::string& letters) { watch_->Type(window, letters); }
+
+  private:
+    std::filesystem::path folder_;
+    bench::OwnDisplay display_;
+    std::optional<bench::ScreenWatch> watch_;
+    std::vector<std::string> host_, anchor_, variables_;
+    bool printed_ = false;
+};
+
+void BM_DesktopStartToPainted(benchmark::State& state) {
+    DesktopFixture fixture;
+    if (const auto reason = fixture.Unavailable()) {
+        state.SkipWithError(reason->c_str());
+        return;
+    }
+    const auto start = [&](bool host) {
+        std::optional<Started> program;
+        Window window = None;
+        return fixture.StartToPainted(host, program, window);
+    };
+    bench::RunAnchored(
+        state, "a Qt main window with a tree of the same rows", [&] { return start(true); },
+        [&] { return start(false); });
+}
+BENCHMARK(BM_DesktopStartToPainted)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// One key in a freshly started program, after prepare (which may type into it).
+void RunKey(benchmark::State& state, KeySym key, bool alt,
+            const std::function<void(DesktopFixture&, Window)>& prepare) {
+    DesktopFixture fixture;
+    if (const auto reason = fixture.Unavailable()) {
+        state.SkipWithError(reason->c_str());
+        return;
+    }
+    const auto answer = [&](bool host) {
+        std::optional<Started> program;
+        Window window = None;
+        if (fixture.StartToPainted(host, program, window) == 0)
+            return 0.0;
+        prepare(fixture, window);
+        return fixture.KeyToRepaint(window, key, alt);
+    };
+    bench::RunAnchored(
+        state, "a Qt main window with a tree of the same rows", [&] { return answer(true); },
+        [&] { return answer(false); });
+}
+
+void BM_DesktopSearchEnterToRepaint(benchmark::State& state) {
+    RunKey(state, XK_Return, false,
+           [](DesktopFixture& fixture, Window window) { fixture.Type(window, "consultas"); });
+}
+BENCHMARK(BM_DesktopSearchEnterToRepaint)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DesktopAltEToRepaint(benchmark::State& state) {
+    RunKey(state, XK_e, true, [](DesktopFixture&, Window) {});
+}
+BENCHMARK(BM_DesktopAltEToRepaint)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,150 @@
+// What a person feels at the terminal, through a pseudo-terminal of 100 by 52: kevo-host from its
+// start to its first full screen, and from a key (search Enter, Alt+E) to the screen updated,
+// each beside a minimal curses program that draws the same rows (those print-menu lists) and
+// answers the same key, the two run alternately. Targets: start at most 2.5 times the anchor, a
+// key at most 2 times. Skipped, with the reason, where no pseudo-terminal can be had.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/support/anchored.h"
+#include "bench/support/pseudo_terminal.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+constexpr milliseconds kTimeOut{5000};
+constexpr milliseconds kQuiet{60}; // longer than the host's wait for a key
+constexpr unsigned short kRows = 52, kColumns = 100;
+
+// The host's own folder, database and settings, and the rows the anchor draws.
+class TerminalFixture {
+  public:
+    TerminalFixture()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("kevo-terminal-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder_ / "home");
+        const std::string ini = (folder_ / "kevo.ini").string();
+        std::ofstream(ini) << "[kevo]\ndatabase=" << (folder_ / "kevo.db").string()
+                           << "\nlog=" << (folder_ / "kevo-host.log").string() << "\n";
+        host_ = {KEVO_HOST_PATH, "--ini", ini};
+        anchor_ = {KEVO_CURSES_ANCHOR_PATH, RowsFile()};
+        const std::string home = (folder_ / "home").string();
+        variables_ = {"TERM=xterm-256color",   "LANG=C.UTF-8",           "HOME=" + home,
+                      "XDG_DATA_HOME=" + home, "XDG_STATE_HOME=" + home, "XDG_CONFIG_HOME=" + home};
+        const std::string list = std::string(KEVO_HOST_PATH) + " print-menu --ini " + ini + " > " +
+                                 RowsFile() + " 2>/dev/null";
+        printed_ = std::system(list.c_str()) == 0;
+    }
+    ~TerminalFixture() { std::filesystem::remove_all(folder_); }
+
+    // Why the benchmark cannot run here, or nothing.
+    std::optional<std::string> Unavailable() {
+        if (!printed_)
+            return "cannot run kevo-host print-menu";
+        bench::PseudoTerminal probe(anchor_, variables_, kRows, kColumns);
+        if (!probe.Started())
+            return "no pseudo-terminal can be opened here";
+        if (!probe.WaitFor("list drawn", kTimeOut))
+            return "the curses anchor does not draw in a pseudo-terminal";
+        return std::nullopt;
+    }
+
+    bench::PseudoTerminal Host() const { return {host_, variables_, kRows, kColumns}; }
+    bench::PseudoTerminal Anchor() const { return {anchor_, variables_, kRows, kColumns}; }
+
+  private:
+    std::string RowsFile() const { return (folder_ / "rows.txt").string(); }
+
+    std::filesystem::path folder_;
+    std::vector<std::string> host_, anchor_, variables_;
+    bool printed_ = false;
+};
+
+// Seconds from sending the keys to the text on the screen; 0 when it never came.
+double KeyToScreen(bench::PseudoTerminal& terminal, std::string_view keys, std::string_view text) {
+    const bench::Clock::time_point start = bench::Clock::now();
+    terminal.Send(keys);
+    return terminal.WaitFor(text, kTimeOut) ? bench::SecondsBetween(start, bench::Clock::now()) : 0;
+}
+
+// The figure and anchor of one key: each program is started, brought to where the key is
+// answered (prepare) and sent the key.
+template <class Prepare>
+void RunKey(benchmark::State& state, std::string_view host_keys, std::string_view host_text,
+            std::string_view anchor_keys, std::string_view anchor_text, Prepare prepare) {
+    TerminalFixture fixture;
+    if (const auto reason = fixture.Unavailable()) {
+        state.SkipWithError(reason->c_str());
+        return;
+    }
+    bench::RunAnchored(
+        state, "a curses program answering the key",
+        [&] {
+            bench::PseudoTerminal host = fixture.Host();
+            if (!host.WaitFor("+ Ayuda", kTimeOut))
+                return 0.0;
+            prepare(host);
+            host.WaitQuiet(kQuiet);
+            return KeyToScreen(host, host_keys, host_text);
+        },
+        [&] {
+            bench::PseudoTerminal anchor = fixture.Anchor();
+            if (!anchor.WaitFor("list drawn", kTimeOut))
+                return 0.0;
+            anchor.WaitQuiet(kQuiet);
+            return KeyToScreen(anchor, anchor_keys, anchor_text);
+        });
+}
+
+void BM_TerminalStartToFullScreen(benchmark::State& state) {
+    TerminalFixture fixture;
+    if (const auto reason = fixture.Unavailable()) {
+        state.SkipWithError(reason->c_str());
+        return;
+    }
+    const auto start_to = [](bench::PseudoTerminal (TerminalFixture::*start)() const,
+                             const TerminalFixture& from, std::string_view text) {
+        const bench::Clock::time_point begun = bench::Clock::now();
+        bench::PseudoTerminal terminal = (from.*start)();
+        return terminal.WaitFor(text, kTimeOut) ? bench::SecondsBetween(begun, bench::Clock::now())
+                                                : 0;
+    };
+    bench::RunAnchored(
+        state, "a curses program drawing the same rows",
+        [&] { return start_to(&TerminalFixture::Host, fixture, "+ Ayuda"); },
+        [&] { return start_to(&TerminalFixture::Anchor, fixture, "list drawn"); });
+}
+BENCHMARK(BM_TerminalStartToFullScreen)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TerminalSearchEnterToScreen(benchmark::State& state) {
+    RunKey(state, "\r", "(in a closed branch)", "\r", "row found",
+           [](bench::PseudoTerminal& host) { host.Send("consultas"); });
+}
+BENCHMARK(BM_TerminalSearchEnterToScreen)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TerminalAltEToScreen(benchmark::State& state) {
+    RunKey(state,
+           "\x1b"
+           "e",
+           "De Historia de Examenes",
+           "\x1b"
+           "e",
+           "rows expanded", [](bench::PseudoTerminal&) {});
+}
+BENCHMARK(BM_TerminalAltEToScreen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,231 @@
+// One writer thread with its own connection. Order is kept by one rule: while the spool holds
+// rows, every new row joins it behind them, and the spool is sent from its oldest row. A row being
+// written when the spool takes over (a full queue, the end of the session) is kept in the spool
+// too; its launch id makes the audit record it once, whichever copy arrives.
+#include "environment/host/audit_writer.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "environment/common/translation.h"
+
+namespace host {
+
+struct AuditWriter::Shared {
+    Shared(Connect connect, std::filesystem::path spool_file, AuditSpool::Tell tell,
+           AuditWriterLimits limits)
+        : connect(std::move(connect)), tell(std::move(tell)),
+          spool(std::move(spool_file), [this](const common::Message& line) { Tell(line); }),
+          limits(limits) {}
+
+    void Run();
+    bool Send(const std::vector<store::LaunchRecord>& launches);
+    bool SendSpool();
+    // With the mutex held: the rows being written, if any, the queue and then launches go to the
+    // spool.
+    void Spill(std::vector<store::LaunchRecord> launches);
+    // Tells the line unless the session has ended; never called with tell_mutex held.
+    void Tell(const common::Message& line);
+
+    const Connect connect;
+    const AuditSpool::Tell tell;
+    const AuditSpool spool;
+    const AuditWriterLimits limits;
+    std::unique_ptr<store::Store> store; // the writer thread's only
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<store::LaunchRecord> queue;
+    std::vector<store::LaunchRecord> writing; // taken from the queue, in one transaction
+    bool writing_spilled = false;
+    bool spooling = true; // the spool may hold rows: it is read first
+    bool stopping = false;
+    bool finished = false;
+    bool abandoned = false; // the session ended without waiting for this thread any more
+
+    std::mutex tell_mutex; // taken after mutex, never before it
+    bool silent = false;   // the session has ended: the log may be gone
+};
+
+namespace {
+
+common::Message Named(const store::LaunchRecord& launch) {
+    // TRANSLATORS: a procedure's key, the time it was launched and the launch's id.
+    return common::Text("%s at %s (%s)", launch.key, launch.launched_at, launch.launch_id);
+}
+
+common::Message Launches(const std::vector<store::LaunchRecord>& launches) {
+    return launches.size() == 1
+               ? common::Text("the launch of %s", launches.front().key)
+               : common::TextN("%d launch, the first %s,", "%d launches, the first %s,",
+                               launches.size(), Named(launches.front()));
+}
+
+} // namespace
+
+bool AuditWriter::Shared::Send(const std::vector<store::LaunchRecord>& launches) {
+    std::optional<common::Message> first;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (!store)
+                store = connect();
+            store->RecordLaunches(launches);
+            return true;
+        } catch (const std::exception& e) {
+            // The second try is on a fresh connection: the first may have been the one the
+            // server dropped on a restart.
+            store.reset();
+            if (attempt == 0)
+                first = common::MessageOf(e);
+            else if (first->English() == e.what())
+                Tell(common::Text("cannot write %s to the audit: %s; it is kept in %s and sent "
+                                  "later",
+                                  Launches(launches), *first, spool.File().string()));
+            else
+                Tell(common::Text("cannot write %s to the audit: %s; again: %s; it is kept in %s "
+                                  "and sent later",
+                                  Launches(launches), *first, common::MessageOf(e),
+                                  spool.File().string()));
+        }
+    }
+    return false;
+}
+
+// Sends the spool's rows, oldest first; true when the spool is empty.
+bool AuditWriter::Shared::SendSpool() {
+    const auto kept = spool.Read();
+    if (kept.empty())
+        return true;
+    if (!Send(kept))
+        return false;
+    std::set<std::string> sent;
+    for (const auto& launch : kept)
+        sent.insert(launch.launch_id);
+    spool.Remove(sent);
+    return true;
+}
+
+void AuditWriter::Shared::Spill(std::vector<store::LaunchRecord> launches) {
+    std::vector<store::LaunchRecord> rows;
+    if (!writing_spilled)
+        rows = writing;
+    writing_spilled = true;
+    rows.insert(rows.end(), queue.begin(), queue.end());
+    queue.clear();
+    rows.insert(rows.end(), launches.begin(), launches.end());
+    spooling = true;
+    changed.notify_all(); // room in the queue
+    if (rows.empty())
+        return;
+    if (const auto error = spool.Append(rows))
+        for (const auto& launch : rows)
+            Tell(common::Text("lost the launch of %s: it could not be written to the audit nor "
+                              "kept in the spool %s: %s",
+                              Named(launch), spool.File().string(), *error));
+}
+
+void AuditWriter::Shared::Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        if (abandoned)
+            return;
+        if (spooling) {
+            if (!queue.empty())
+                Spill({}); // new rows join the spool behind those it holds
+            const bool last_try = stopping;
+            lock.unlock();
+            const bool sent_all = SendSpool();
+            lock.lock();
+            if (abandoned)
+                return;
+            if (sent_all && queue.empty())
+                spooling = false;
+            else if (!sent_all && last_try)
+                break;
+            else if (!sent_all)
+                changed.wait_for(lock, limits.retry_every,
+                                 [this] { return abandoned || stopping; });
+            continue;
+        }
+        if (queue.empty()) {
+            if (stopping)
+                break;
+            changed.wait(lock, [this] { return abandoned || stopping || !queue.empty(); });
+            continue;
+        }
+        writing.assign(std::make_move_iterator(queue.begin()),
+                       std::make_move_iterator(queue.end()));
+        queue.clear();
+        writing_spilled = false;
+        changed.notify_all(); // room in the queue
+        lock.unlock();
+        const bool written = Send(writing);
+        lock.lock();
+        if (abandoned)
+            return;
+        if (!written && !writing_spilled)
+            Spill({});
+        writing.clear();
+    }
+    store.reset();
+    finished = true;
+    changed.notify_all();
+}
+
+void AuditWriter::Shared::Tell(const common::Message& line) {
+    std::lock_guard lock(tell_mutex);
+    if (!silent)
+        tell(line);
+}
+
+AuditWriter::AuditWriter(Connect connect, std::filesystem::path spool_file, AuditSpool::Tell tell,
+                         AuditWriterLimits limits)
+    : shared_(std::make_shared<Shared>(std::move(connect), std::move(spool_file), std::move(tell),
+                                       limits)),
+      thread_([shared = shared_] { shared->Run(); }) {}
+
+AuditWriter::~AuditWriter() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->changed.notify_all();
+    if (shared_->changed.wait_for(lock, shared_->limits.exit_wait,
+                                  [this] { return shared_->finished; })) {
+        lock.unlock();
+        thread_.join();
+        return;
+    }
+    // The store does not answer: what is still to be written waits in the spool, and the thread,
+    // which may never come back from the store, is left to end with the program.
+    const std::size_t left =
+        shared_->queue.size() + (shared_->writing_spilled ? 0 : shared_->writing.size());
+    shared_->Spill({});
+    shared_->abandoned = true;
+    shared_->Tell(common::TextN("the audit did not take %d more launch within %d ms; it is kept "
+                                "in %s and sent by the next session",
+                                "the audit did not take %d more launches within %d ms; they are "
+                                "kept in %s and sent by the next session",
+                                left, shared_->limits.exit_wait.count(),
+                                shared_->spool.File().string()));
+    std::lock_guard silence(shared_->tell_mutex);
+    shared_->silent = true;
+    thread_.detach();
+}
+
+void AuditWriter::Write(store::LaunchRecord launch) {
+    std::unique_lock lock(shared_->mutex);
+    const bool room = shared_->changed.wait_for(lock, shared_->limits.launch_wait, [this] {
+        return shared_->queue.size() < shared_->limits.queue_size;
+    });
+    if (room) {
+        shared_->queue.push_back(std::move(launch));
+        shared_->changed.notify_all();
+        return;
+    }
+    shared_->Spill({std::move(launch)});
+    shared_->changed.notify_all();
+}
+
+} // namespace host

@@ -1,0 +1,48 @@
+// The launch audit in the host's own process: a procedure whose thread cannot be started is
+// recorded as a failed start and named in the log.
+#include <gtest/gtest.h>
+
+#include "environment/host/audit_writer.h"
+#include "environment/host/host_log.h"
+#include "environment/host/launch_audit.h"
+#include "environment/host/notices.h"
+#include "environment/runtime/runtime_control.h"
+#include "platform/window_runtime.h"
+#include "tests/support/temp_directory.h"
+
+namespace host {
+namespace {
+
+void NeverRuns() {}
+
+TEST(LaunchAuditInProcess, AProcedureWhoseThreadCannotStartIsAuditedAndLogged) {
+    testsupport::TempDirectory dir;
+    const auto database = (dir / "kevo.db").string();
+    store::Store(database, "ana"); // the schema
+    {
+        HostLog log(dir / "host.log");
+        Notices notices(log);
+        AuditWriter writer(
+            [&database] {
+                return std::make_unique<store::Store>(database, "ana", store::SchemaUse::Require);
+            },
+            dir / "spool", [&notices](const common::Message& line) { notices.Tell(line); });
+        LaunchAudit audit(writer, notices, {"root", "ana"});
+        winrt::control::FailThreadStarts(true);
+        EXPECT_EQ(winrt::StartThread(&NeverRuns, 0), 0u);
+        winrt::control::FailThreadStarts(false);
+    }
+    const std::string log = testsupport::ReadFile(dir / "host.log");
+    EXPECT_NE(log.find("cannot start procedure (a procedure without an exported name): its "
+                       "thread could not be started"),
+              std::string::npos)
+        << log;
+    const auto launches = store::Store(database, "ana").Launches("", "");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].outcome, "failed start");
+    EXPECT_EQ(launches[0].user, "ana");
+    EXPECT_FALSE(launches[0].launch_id.empty());
+}
+
+} // namespace
+} // namespace host
