@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "environment/common/echoed_text.h"
+#include "environment/common/translation.h"
 #include "environment/host/command_line.h"
 #include "environment/host/module_loader.h"
 #include "environment/siblings/call_log.h"
@@ -33,26 +34,28 @@ std::string Milliseconds(Clock::duration duration) {
 }
 
 std::string Where(const SettingOrigin& origin) {
-    return common::Echoed(origin.file.string(), common::kEchoedPathCharacters) + " line " +
-           std::to_string(origin.line);
+    return common::Tr("%s line %d",
+                      common::Echoed(origin.file.string(), common::kEchoedPathCharacters),
+                      origin.line);
 }
 
 // Where a value in force came from: a flag, a file's line, or the default.
 std::string OriginOf(const LayeredSetting* setting, bool from_flag, const char* flag) {
     std::string origin;
     if (from_flag)
-        origin = std::string("the command line (") + flag + ")";
+        origin = common::Tr("the command line (%s)", flag);
     else if (setting && !setting->origin.file.empty())
-        origin = "from " + Where(setting->origin);
+        origin = common::Tr("from %s", Where(setting->origin));
     else
-        origin = "default";
+        origin = common::Tr("default");
     if (setting && setting->fixed)
-        origin += ", fixed by the site";
+        origin = common::Tr("%s, fixed by the site", origin);
     if (setting && !setting->overridden.empty()) {
-        origin += " (not used:";
+        std::string unused;
         for (const auto& overridden : setting->overridden)
-            origin += " " + Where(overridden);
-        origin += ")";
+            unused += " " + Where(overridden);
+        // TRANSLATORS: the second %s is a list of "FILE line N", each after a blank.
+        origin = common::Tr("%s (not used:%s)", origin, unused);
     }
     return origin;
 }
@@ -69,11 +72,11 @@ std::string ShownDatabase(const std::string& database) {
 }
 
 void PrintSettings(const Settings& settings, const LayeredSettings& layers, std::ostream& out) {
-    out << "INI files, read in this order:\n";
+    out << common::Tr("INI files, read in this order:") << "\n";
     for (const auto& file : layers.Files())
-        out << "  " << (file.site ? "site  " : "user  ")
-            << common::Echoed(file.path.string(), common::kEchoedPathCharacters)
-            << (file.read ? "  read\n" : "  not there\n");
+        out << "  " << (file.site ? common::Tr("site") : common::Tr("user")) << "  "
+            << common::Echoed(file.path.string(), common::kEchoedPathCharacters) << "  "
+            << (file.read ? common::Tr("read") : common::Tr("not there")) << "\n";
     struct Known {
         const char* section;
         const char* key;
@@ -94,7 +97,7 @@ void PrintSettings(const Settings& settings, const LayeredSettings& layers, std:
         {"globals", "version", settings.version, nullptr, false},
         {"globals", "flags", settings.flags, nullptr, false},
     };
-    out << "settings in force:\n";
+    out << common::Tr("settings in force:") << "\n";
     const auto show = [&out](const std::string& section, const std::string& key,
                              const std::string& value, const std::string& origin) {
         out << "  [" << common::Echoed(section) << "] " << common::Echoed(key) << "="
@@ -114,7 +117,10 @@ void PrintSettings(const Settings& settings, const LayeredSettings& layers, std:
             show(setting.section, setting.key, setting.value, OriginOf(&setting, false, nullptr));
         else
             out << "  [" << common::Echoed(setting.section) << "] " << common::Echoed(setting.key)
-                << "  " << OriginOf(&setting, false, nullptr) << ", a key the host does not read\n";
+                << "  "
+                << common::Tr("%s, a key the host does not read",
+                              OriginOf(&setting, false, nullptr))
+                << "\n";
     }
 }
 
@@ -125,30 +131,36 @@ void PrintSiteSafety(const Settings& settings, std::ostream& out) {
     try {
         store::Database db(settings.database);
         if (!store::HoldsTheStore(db)) {
-            out << "  it holds no KEVO store\n";
+            out << "  " << common::Tr("it holds no KEVO store") << "\n";
             return;
         }
         const auto problems = store::SiteProblems(db);
         if (problems.empty())
-            out << "  its rights are those of a site where the server decides\n";
+            out << "  " << common::Tr("its rights are those of a site where the server decides")
+                << "\n";
         for (const auto& problem : problems)
-            out << "  unsafe: " << common::SafeLine(problem) << "\n";
+            out << "  " << common::Tr("unsafe: %s", common::SafeLine(problem)) << "\n";
     } catch (const std::exception& e) {
-        out << "  cannot check its rights: " << common::SafeLine(e.what()) << "\n";
+        out << "  "
+            << common::Tr("cannot check its rights: %s",
+                          common::SafeLine(common::MessageOf(e).Shown()))
+            << "\n";
     }
 }
 
 void PrintDatabase(const Settings& settings, std::ostream& out) {
     if (!store::IsServerLocation(settings.database)) {
-        out << "database: the SQLite file "
-            << common::Echoed(settings.database, common::kEchoedPathCharacters) << "\n";
+        out << common::Tr("database: the SQLite file %s",
+                          common::Echoed(settings.database, common::kEchoedPathCharacters))
+            << "\n";
         return;
     }
-    out << "database: a PostgreSQL server, "
-        << common::Echoed(ShownDatabase(settings.database), common::kEchoedPathCharacters);
+    out << common::Tr(
+        "database: a PostgreSQL server, %s",
+        common::Echoed(ShownDatabase(settings.database), common::kEchoedPathCharacters));
     try {
         if (store::ConnectionStringHoldsPassword(settings.database)) {
-            out << "; its connection string holds a password, which is refused\n";
+            out << common::Tr("; its connection string holds a password, which is refused") << "\n";
             return;
         }
     } catch (const std::exception&) {
@@ -179,7 +191,7 @@ std::string LibraryOf(const std::string& module, const std::vector<std::filesyst
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const auto found = std::ranges::find_if(
         paths, [&](const std::filesystem::path& path) { return path.filename() == name; });
-    return found == paths.end() ? name + " (not found among the loaded libraries)"
+    return found == paths.end() ? common::Tr("%s (not found among the loaded libraries)", name)
                                 : found->string();
 }
 
@@ -209,16 +221,21 @@ void PrintSiblings(const std::vector<standin::Call>& calls, Clock::time_point in
     const auto paths = LoadedLibraries();
     const EntryTimes inits = TimesOf(calls, ":INIT", init_end);
     const EntryTimes kills = TimesOf(calls, ":KILL", kill_end);
-    out << "siblings, initialised and terminated in this order (" << inits.modules.size() << "):\n";
+    out << common::Tr("siblings, initialised and terminated in this order (%d):",
+                      inits.modules.size())
+        << "\n";
     for (std::size_t i = 0; i < inits.modules.size(); ++i) {
-        out << "  " << inits.modules[i] << "  " << LibraryOf(inits.modules[i], paths) << "  init "
-            << Milliseconds(inits.took[i]);
+        out << "  " << inits.modules[i] << "  " << LibraryOf(inits.modules[i], paths) << "  "
+            << common::Tr("init %s", Milliseconds(inits.took[i]));
         const auto kill = std::ranges::find(kills.modules, inits.modules[i]);
         if (kill != kills.modules.end())
-            out << "  kill "
-                << Milliseconds(kills.took[static_cast<std::size_t>(kill - kills.modules.begin())]);
+            out << "  "
+                << common::Tr(
+                       "kill %s",
+                       Milliseconds(
+                           kills.took[static_cast<std::size_t>(kill - kills.modules.begin())]));
         else
-            out << "  not terminated";
+            out << "  " << common::Tr("not terminated");
         out << "\n";
     }
 }
@@ -241,12 +258,15 @@ int RunCheck(const std::filesystem::path& library, ErrorClass& errors, INIClass&
     const auto init_end = Clock::now();
     module.Entries().kill();
     const auto kill_end = Clock::now();
-    out << "module: " << common::Echoed(library.string(), common::kEchoedPathCharacters)
-        << " loaded, initialised and terminated\n";
+    out << common::Tr("module: %s loaded, initialised and terminated",
+                      common::Echoed(library.string(), common::kEchoedPathCharacters))
+        << "\n";
     if (verbose) {
-        out << "  loaded with its siblings in " << Milliseconds(init_start - load_start)
-            << ", initialised in " << Milliseconds(init_end - init_start) << ", terminated in "
-            << Milliseconds(kill_end - init_end) << "\n";
+        out << "  "
+            << common::Tr("loaded with its siblings in %s, initialised in %s, terminated in %s",
+                          Milliseconds(init_start - load_start),
+                          Milliseconds(init_end - init_start), Milliseconds(kill_end - init_end))
+            << "\n";
         PrintSiblings(standin::Calls(), init_end, kill_end, out);
     }
     return 0;

@@ -120,6 +120,37 @@ TEST_F(HostLanguage, SystemsTextsAndOutputForScriptsAreTheSameInEveryLanguage) {
     EXPECT_EQ(english.menu_lines, spanish.menu_lines);
 }
 
+// check --verbose: its sentences in the person's language, the settings' sections, keys and values
+// as they are.
+TEST_F(HostLanguage, CheckSaysItsReportInTheAskedLanguage) {
+    struct Case {
+        const char* name;
+        Environment environment;
+        std::vector<std::string> said;
+    };
+    const std::string ini = (dir_ / "kevo.ini").string();
+    for (const Case& c :
+         {Case{"none set",
+               kNoLanguage,
+               {"settings in force:\n", "  [kevo] sign_in_delay_ms=1  from " + ini + " line 2\n",
+                "  [kevo] database=" + DatabaseLocation() + "  the command line (--db)\n",
+                "  [kevo] audit_retention_days=365  default\n",
+                " loaded, initialised and terminated\n"}},
+          Case{"LANGUAGE=es",
+               kSpanish,
+               {"ajustes vigentes:\n", "  [kevo] sign_in_delay_ms=1  de " + ini + " línea 2\n",
+                "  [kevo] database=" + DatabaseLocation() + "  la línea de órdenes (--db)\n",
+                "  [kevo] audit_retention_days=365  por omisión\n",
+                " cargado, inicializado y terminado\n"}}}) {
+        SCOPED_TRACE(c.name);
+        environment_ = c.environment;
+        const auto check = Host({"check", "--verbose"});
+        EXPECT_EQ(check.exit_code, 0) << check.err;
+        for (const auto& text : c.said)
+            EXPECT_NE(check.out.find(text), std::string::npos) << text << "\n" << check.out;
+    }
+}
+
 TEST_F(HostLanguage, GarbageInTheLanguageVariablesChangesNothing) {
     environment_ = kNoLanguage;
     const auto english = Host({"--help"}).out;
