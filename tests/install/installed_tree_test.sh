@@ -88,7 +88,7 @@ run_installed() {
 
 # The packages' dependencies are the ones computed from their binaries, with Qt only in
 # kevo-desktop; lintian finds no error and the desktop entry is valid. Both are unpacked under
-# scratch/root.
+# scratch/unpacked.
 check_packages() {
     local packages=$1 version=$2 scratch=$3
     local kevo desktop
@@ -102,13 +102,13 @@ check_packages() {
     case $desktop_depends in *libqt6widgets6*) ;; *) fail "kevo-desktop does not depend on Qt 6 Widgets: $desktop_depends" ;; esac
     case $desktop_depends in *"kevo (= $version)"*) ;; *) fail "kevo-desktop does not depend on kevo $version: $desktop_depends" ;; esac
     lintian --fail-on error --tag-display-limit 0 "$kevo" "$desktop" >&2 || fail "lintian found errors"
-    mkdir -p "$scratch/root"
-    dpkg-deb -x "$kevo" "$scratch/root"
-    dpkg-deb -x "$desktop" "$scratch/root"
-    desktop-file-validate "$scratch/root/usr/share/applications/kevo.desktop" ||
+    mkdir -p "$scratch/unpacked"
+    dpkg-deb -x "$kevo" "$scratch/unpacked"
+    dpkg-deb -x "$desktop" "$scratch/unpacked"
+    desktop-file-validate "$scratch/unpacked/usr/share/applications/kevo.desktop" ||
         fail "the desktop entry is not valid"
     for size in 16 22 24 32 48 64 128 256; do
-        [ -s "$scratch/root/usr/share/icons/hicolor/${size}x$size/apps/kevo.png" ] ||
+        [ -s "$scratch/unpacked/usr/share/icons/hicolor/${size}x$size/apps/kevo.png" ] ||
             fail "no icon of $size x $size"
     done
 }
@@ -129,7 +129,7 @@ if [ "$mode" = install ]; then
     installed=$scratch/stage$prefix
 else
     check_packages "$build/packages" "$version" "$scratch"
-    installed=$scratch/root/usr
+    installed=$scratch/unpacked/usr
 fi
 
 # No installed file holds a path of the build machine. A sanitizer's instrumentation names the
