@@ -77,12 +77,13 @@ constexpr std::string_view kControl = "?Button7";
 // The answer as the security service hands it on: the stored one when readable, else the
 // strictest with a warning for the log that shows the stored bytes escaped.
 std::string Read(std::string_view stored) {
-    const store::SecurityAnswer answer = store::ReadSecurityAnswer(stored, "the fuzzed answer");
+    const store::SecurityAnswer answer =
+        store::ReadSecurityAnswer(stored, common::Message::Verbatim("the fuzzed answer"));
     if (Readable(stored) ? answer.text != stored || answer.warning.has_value()
                          : answer.text != "1" || !answer.warning.has_value())
         Fail("the reader does not use exactly the readable answers", stored);
     if (answer.warning)
-        for (const char c : *answer.warning)
+        for (const char c : answer.warning->English())
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
                 Fail("the warning holds a control byte", stored);
     return answer.text;

@@ -139,7 +139,7 @@ void PrintSiteSafety(const Settings& settings, std::ostream& out) {
             out << "  " << common::Tr("its rights are those of a site where the server decides")
                 << "\n";
         for (const auto& problem : problems)
-            out << "  " << common::Tr("unsafe: %s", common::SafeLine(problem)) << "\n";
+            out << "  " << common::Tr("unsafe: %s", common::SafeLine(problem.Shown())) << "\n";
     } catch (const std::exception& e) {
         out << "  "
             << common::Tr("cannot check its rights: %s",

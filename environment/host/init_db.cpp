@@ -33,25 +33,28 @@ void ReportPaddedValues(store::Store& store) {
 }
 
 // What the upgrade mended of a site set up the old way, and what is left for its administrator.
-void ReportSiteProblems(const std::vector<std::string>& before,
-                        const std::vector<std::string>& after) {
+void ReportSiteProblems(const std::vector<common::Message>& before,
+                        const std::vector<common::Message>& after) {
     for (const auto& problem : before)
-        if (std::find(after.begin(), after.end(), problem) == after.end())
-            std::printf("  %s\n", common::Tr("mended: %s", common::SafeLine(problem)).c_str());
+        if (std::ranges::none_of(after, [&](const common::Message& left) {
+                return left.English() == problem.English();
+            }))
+            std::printf("  %s\n",
+                        common::Tr("mended: %s", common::SafeLine(problem.Shown())).c_str());
     if (!after.empty())
         std::printf("%s\n", common::Tr("what is still unsafe in this site's database:").c_str());
     for (const auto& problem : after)
-        std::printf("  %s\n", common::SafeLine(problem).c_str());
+        std::printf("  %s\n", common::SafeLine(problem.Shown()).c_str());
 }
 
 // The findings before anything is changed, on a connection of their own; none for a file, or a
 // database that is not the store or cannot be read (opening it says why).
-std::vector<std::string> SiteProblemsBefore(const Settings& settings) {
+std::vector<common::Message> SiteProblemsBefore(const Settings& settings) {
     if (!store::IsServerLocation(settings.database))
         return {};
     try {
         store::Database db(settings.database);
-        return store::HoldsTheStore(db) ? store::SiteProblems(db) : std::vector<std::string>();
+        return store::HoldsTheStore(db) ? store::SiteProblems(db) : std::vector<common::Message>();
     } catch (const store::StoreError&) {
         return {};
     }
@@ -93,7 +96,8 @@ int InitDatabase(const Settings& settings, const std::string& os_user, Notices& 
     for (const auto& migration : store::Migrations())
         if (migration.version > schema.from && migration.version <= schema.to)
             std::printf("  %s\n",
-                        common::Tr("version %d: %s", migration.version, std::string(migration.what))
+                        common::Tr("version %d: %s", migration.version,
+                                   common::Message::Catalogued(std::string(migration.what)))
                             .c_str());
     ReportPaddedValues(*store);
     ReportSiteProblems(before, after);

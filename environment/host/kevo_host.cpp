@@ -186,7 +186,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
         std::ostringstream answered;
         const int status = run(answered);
         if (const auto failed = store->FailedRead())
-            return Fail(*failed);
+            return Fail(failed->Shown());
         out << answered.str();
         return OutputWritten(status, channel);
     };
@@ -199,7 +199,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     // A session that met a store which could not answer ends with the store's reason.
     const auto session = [&](int status) {
         if (const auto failed = store->FailedRead())
-            return Fail(*failed);
+            return Fail(failed->Shown());
         return status;
     };
     if (command == host::Command::RunScript)

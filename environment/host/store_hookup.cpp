@@ -68,9 +68,7 @@ std::shared_ptr<store::Store> OpenStore(const Settings& settings, const std::str
 
 StoreHookup::StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables)
     : answers_(std::make_shared<store::MenuAnswers>(store)) {
-    auto report = [&notices](const std::string& message) {
-        notices.Tell(common::Message::Verbatim(message));
-    };
+    auto report = [&notices](const common::Message& message) { notices.Tell(message); };
     zeglib::InstallPolicy(
         std::make_shared<store::StoreSecurityPolicy>(answers_, report, Dialogs(notices)));
     varsis::InstallSource(std::make_shared<store::StoreVariableSource>(answers_, report));

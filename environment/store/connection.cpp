@@ -7,8 +7,7 @@ namespace store {
 
 void CheckParameterCount(int taken, std::size_t given) {
     if (taken < 0 || static_cast<std::size_t>(taken) != given)
-        throw StoreError("the statement takes " + std::to_string(taken) + " values, not " +
-                         std::to_string(given));
+        throw StoreError(common::Text("the statement takes %d values, not %d", taken, given));
 }
 
 } // namespace store

@@ -3,13 +3,14 @@
 
 #include <type_traits>
 
+#include "environment/common/translation.h"
 #include "environment/store/run_time_library.h"
 
 namespace store {
 namespace {
 
 Libpq Load() {
-    const RunTimeLibrary library("libpq.so.5", "PostgreSQL client library", "libpq5");
+    const RunTimeLibrary library("libpq.so.5", N_("PostgreSQL client library"), "libpq5");
     Libpq functions{};
 #define KEVO_LIBPQ_FIND(name)                                                                      \
     functions.name = library.Find<std::remove_pointer_t<decltype(functions.name)>>(#name);

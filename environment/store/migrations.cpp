@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "environment/common/translation.h"
+
 namespace store {
 namespace {
 
@@ -327,33 +329,34 @@ CREATE UNIQUE INDEX launch_audit_by_launch ON launch_audit (launch_id);
 )sql";
 
 constexpr std::array kMigrations = {
-    Migration{1, "users, security answers, system variables and the shared tables", kVersion1},
+    Migration{1, N_("users, security answers, system variables and the shared tables"), kVersion1},
     Migration{2,
-              "user names, groups, companies and steps no longer than the globals they fill",
+              N_("user names, groups, companies and steps no longer than the globals they fill"),
               {},
               kFittingValuesSqlite,
               kFittingValuesPostgresql},
-    Migration{3, "the administrator right of users", kVersion3, {}, {}, kVersion3Created},
-    Migration{4, "the audit of launches", kVersion4},
+    Migration{3, N_("the administrator right of users"), kVersion3, {}, {}, kVersion3Created},
+    Migration{4, N_("the audit of launches"), kVersion4},
     Migration{5,
-              "user names, groups and companies without blanks at either end",
+              N_("user names, groups and companies without blanks at either end"),
               {},
               kUnpaddedValuesSqlite,
               kUnpaddedValuesPostgresql},
-    Migration{6, "the mark that the database is this system's store", kMarker},
+    Migration{6, N_("the mark that the database is this system's store"), kMarker},
     Migration{7,
-              "in a file, failed sign-ins counted per user name; on a server, each session reads "
-              "only its person's rows, the server stamps the audit, and only the owner reads "
-              "password hashes",
+              N_("in a file, failed sign-ins counted per user name; on a server, each session "
+                 "reads only its person's rows, the server stamps the audit, and only the owner "
+                 "reads password hashes"),
               {},
               kServerDecidesSqlite,
               kServerDecidesPostgresql},
     Migration{8,
-              "the shared tables' records in the order they were written",
+              N_("the shared tables' records in the order they were written"),
               {},
               kRecordOrderSqlite,
               kRecordOrderPostgresql},
-    Migration{9, "each launch of the audit recorded once, however often it is sent", kLaunchIds},
+    Migration{9, N_("each launch of the audit recorded once, however often it is sent"),
+              kLaunchIds},
 };
 
 // The tables each version before the marker created, in the names the catalogue gives them.

@@ -28,7 +28,7 @@ struct CryptFunctions {
 // Loaded once; a failure is thrown again to every later caller.
 const CryptFunctions& CryptLibrary() {
     static const CryptFunctions functions = [] {
-        const RunTimeLibrary library("libcrypt.so.1", "password hashing library", "libcrypt1");
+        const RunTimeLibrary library("libcrypt.so.1", N_("password hashing library"), "libcrypt1");
         return CryptFunctions{library.Find<decltype(::crypt_rn)>("crypt_rn"),
                               library.Find<decltype(::crypt_gensalt_ra)>("crypt_gensalt_ra")};
     }();
@@ -73,10 +73,10 @@ std::string HashPassword(std::string_view password) {
     std::unique_ptr<char, decltype(&std::free)> setting(
         CryptLibrary().crypt_gensalt_ra(kYescryptPrefix, 0, nullptr, 0), &std::free);
     if (!setting)
-        throw StoreError("cannot make a password salt: " + std::string(std::strerror(errno)));
+        throw StoreError(common::Text("cannot make a password salt: %s", std::strerror(errno)));
     std::string hash = Crypt(password, setting.get());
     if (hash.empty())
-        throw StoreError("cannot hash the password");
+        throw StoreError(common::Text("cannot hash the password"));
     return hash;
 }
 

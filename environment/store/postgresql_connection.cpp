@@ -24,8 +24,8 @@ ParsedOptions Parse(const std::string& connection_string) {
     // libpq's reason may quote a piece of the string, and so of a password in it.
     Pq().PQfreemem(error);
     if (!options)
-        throw StoreError("cannot use the database connection string: it is neither a list of "
-                         "key=value settings nor a postgresql:// URI");
+        throw StoreError(common::Text("cannot use the database connection string: it is neither a "
+                                      "list of key=value settings nor a postgresql:// URI"));
     return ParsedOptions(options);
 }
 
@@ -122,12 +122,12 @@ std::string DescribeConnectionString(const std::string& connection_string) {
     return text.empty() ? "(libpq's defaults)" : text;
 }
 
-std::string ServerVersionProblem(int server_version) {
+std::optional<common::Message> ServerVersionProblem(int server_version) {
     const int major = server_version / 10000;
     if (major == kServerMajorVersion)
-        return {};
-    return "its server is PostgreSQL " + std::to_string(major) + ", and this program works with " +
-           std::to_string(kServerMajorVersion) + " only";
+        return std::nullopt;
+    return common::Text("its server is PostgreSQL %d, and this program works with %d only", major,
+                        kServerMajorVersion);
 }
 
 bool ConnectionStringHoldsPassword(const std::string& connection_string) {
@@ -138,13 +138,14 @@ PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
     : description_(DescribeConnectionString(connection_string)) {
     // A password in the environment is seen by every program started from here, and in the
     // process list of some systems; the same holds for a connection string.
-    const char* where = ConnectionStringHoldsPassword(connection_string) ? "its connection string"
-                        : std::getenv("PGPASSWORD")                      ? "the variable PGPASSWORD"
-                                                                         : nullptr;
-    if (where)
-        throw StoreError("cannot use database " + description_ + ": " + where +
-                         " holds a password, which is refused; put the password in ~/.pgpass (or "
-                         "the file PGPASSFILE names) or a service file");
+    const bool in_string = ConnectionStringHoldsPassword(connection_string);
+    if (in_string || std::getenv("PGPASSWORD"))
+        throw StoreError(common::Text("cannot use database %s: %s holds a password, which is "
+                                      "refused; put the password in ~/.pgpass (or the file "
+                                      "PGPASSFILE names) or a service file",
+                                      description_,
+                                      in_string ? common::Text("its connection string")
+                                                : common::Text("the variable PGPASSWORD")));
     // The string's own settings override the waits given before it; the text encoding after it is
     // the one the store reads, and the session's time-outs are added to any options it gives.
     const std::string options = SessionOptions(Parse(connection_string));
@@ -172,23 +173,23 @@ PostgresqlConnection::PostgresqlConnection(const std::string& connection_string)
                                                 nullptr};
     connection_ = Pq().PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!connection_)
-        throw StoreError("cannot connect to database " + description_ + ": out of memory");
+        throw StoreError(
+            common::Text("cannot connect to database %s: out of memory", description_));
     Pq().PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
     if (Pq().PQstatus(connection_) != CONNECTION_OK) {
         const std::string reason = OneLine(Pq().PQerrorMessage(connection_));
         Pq().PQfinish(connection_);
-        throw StoreError("cannot connect to database " + description_ + ": " + reason);
+        throw StoreError(common::Text("cannot connect to database %s: %s", description_, reason));
     }
-    if (const auto problem = ServerVersionProblem(Pq().PQserverVersion(connection_));
-        !problem.empty()) {
+    if (const auto problem = ServerVersionProblem(Pq().PQserverVersion(connection_))) {
         Pq().PQfinish(connection_);
-        throw StoreError("cannot use database " + description_ + ": " + problem);
+        throw StoreError(common::Text("cannot use database %s: %s", description_, *problem));
     }
     try {
         PinSearchPath();
     } catch (const StoreError& e) {
         Pq().PQfinish(connection_);
-        throw StoreError("cannot use database " + description_ + ": " + e.what());
+        throw StoreError(common::Text("cannot use database %s: %s", description_, e.Said()));
     }
 }
 
@@ -202,8 +203,8 @@ void PostgresqlConnection::EnsureConnected() {
     statements_.clear();
     Pq().PQreset(connection_);
     if (Pq().PQstatus(connection_) != CONNECTION_OK)
-        throw StoreError("cannot connect again to the server: " +
-                         OneLine(Pq().PQerrorMessage(connection_)));
+        throw StoreError(common::Text("cannot connect again to the server: %s",
+                                      OneLine(Pq().PQerrorMessage(connection_))));
     PinSearchPath();
 }
 
@@ -215,11 +216,12 @@ void Check(PGconn* connection, const ResultPointer& result) {
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return;
     if (Pq().PQstatus(connection) != CONNECTION_OK)
-        throw StoreError("the connection to the server was lost (" +
-                         OneLine(Pq().PQerrorMessage(connection)) +
-                         "); it is opened again at the next use");
+        throw StoreError(common::Text("the connection to the server was lost (%s); it is opened "
+                                      "again at the next use",
+                                      OneLine(Pq().PQerrorMessage(connection))));
     const char* primary = Pq().PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
-    throw StoreError(OneLine(primary ? primary : Pq().PQerrorMessage(connection)));
+    throw StoreError(
+        common::Message::Verbatim(OneLine(primary ? primary : Pq().PQerrorMessage(connection))));
 }
 
 } // namespace

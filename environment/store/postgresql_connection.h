@@ -4,8 +4,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
+#include "environment/common/translation.h"
 #include "environment/store/connection.h"
 
 struct pg_conn;
@@ -22,9 +24,9 @@ std::string DescribeConnectionString(const std::string& connection_string);
 // DescribeConnectionString does.
 bool ConnectionStringHoldsPassword(const std::string& connection_string);
 
-// Empty when the server's version (as libpq gives it, 150004 for 15.4) is one the store works
+// Nothing when the server's version (as libpq gives it, 150004 for 15.4) is one the store works
 // with, else the reason it is not.
-std::string ServerVersionProblem(int server_version);
+std::optional<common::Message> ServerVersionProblem(int server_version);
 
 class PostgresqlConnection : public Connection {
   public:

@@ -12,14 +12,15 @@ RunTimeLibrary::RunTimeLibrary(std::string file, std::string what, std::string p
     : file_(std::move(file)), what_(std::move(what)),
       handle_(dlopen(file_.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
     if (!handle_)
-        throw StoreError("cannot load the " + what_ + ": " + dlerror() + " (install the package " +
-                         package + ")");
+        throw StoreError(common::Text("cannot load the %s: %s (install the package %s)",
+                                      common::Message::Catalogued(what_), dlerror(), package));
 }
 
 void* RunTimeLibrary::Symbol(const char* name) const {
     void* symbol = dlsym(handle_, name);
     if (!symbol)
-        throw StoreError("cannot load the " + what_ + ": " + file_ + " has no " + name);
+        throw StoreError(common::Text("cannot load the %s: %s has no %s",
+                                      common::Message::Catalogued(what_), file_, name));
     return symbol;
 }
 

@@ -1,6 +1,7 @@
 // Applying the migrations; where the version is kept is the dialect's (SQLite's user_version).
 #include "environment/store/schema.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -44,11 +45,11 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Why a database that holds tables is not this system's store, or empty when it is: it carries the
-// marker, or was made before the marker and holds exactly the tables of its version.
-std::string ForeignReason(Database& db, int version) {
+// Why a database that holds tables is not this system's store, or nothing when it is: it carries
+// the marker, or was made before the marker and holds exactly the tables of its version.
+std::optional<common::Message> ForeignReason(Database& db, int version) {
     if (version == 0)
-        return "it holds tables but no schema version";
+        return common::Text("it holds tables but no schema version");
     const Dialect& dialect = db.SqlDialect();
     std::set<std::string> tables;
     auto names = db.Prepare(dialect.table_names);
@@ -60,20 +61,23 @@ std::string ForeignReason(Database& db, int version) {
         bool ours = false, other = false;
         while (marker.Step())
             (marker.Text(0) == kApplication ? ours : other) = true;
-        return ours && !other ? std::string() : "its application_marker names another application";
+        if (ours && !other)
+            return std::nullopt;
+        return common::Text("its application_marker names another application");
     }
     if (version >= kMarkedSince)
-        return "it records schema version " + std::to_string(version) +
-               " but holds no application_marker";
+        return common::Text("it records schema version %d but holds no application_marker",
+                            version);
     if (tables != UnmarkedTables(version))
-        return "its tables are not those of this system's store at schema version " +
-               std::to_string(version);
-    return {};
+        return common::Text("its tables are not those of this system's store at schema version %d",
+                            version);
+    return std::nullopt;
 }
 
-std::string NewerRefusal(int version, int latest) {
-    return "its schema version " + std::to_string(version) + " is newer than this program's " +
-           std::to_string(latest) + "; it was left unchanged";
+common::Message NewerRefusal(int version, int latest) {
+    return common::Text("its schema version %d is newer than this program's %d; it was left "
+                        "unchanged",
+                        version, latest);
 }
 
 // Waits for another program that changes the schema, or holds its lock, at most the dialect's lock
@@ -83,14 +87,15 @@ void LockSchema(Database& db) {
     if (dialect.lock_schema.empty() || FirstInteger(db, dialect.try_lock_schema) != 0)
         return;
     auto holder = db.Prepare(dialect.schema_lock_holder);
-    const std::string held_by = holder.Step() ? common::Echoed(holder.Text(0)) : "another session";
+    const common::Message held_by = holder.Step()
+                                        ? common::Message::Verbatim(common::Echoed(holder.Text(0)))
+                                        : common::Text("another session");
     try {
         FirstInteger(db, dialect.lock_schema);
     } catch (const StoreError& e) {
-        throw StoreError("the schema's lock is held by " + held_by +
-                         ", which did not give it up "
-                         "within " +
-                         std::to_string(dialect.lock_wait_seconds) + " s (" + e.what() + ")");
+        throw StoreError(common::Text("the schema's lock is held by %s, which did not give it up "
+                                      "within %d s (%s)",
+                                      held_by, dialect.lock_wait_seconds, e.Said()));
     }
 }
 
@@ -104,8 +109,8 @@ int Upgrade(Database& db, std::string_view user, std::span<const Migration> migr
         LockSchema(db);
         from = ReadVersion(db);
         if (from > latest)
-            throw StoreError("another program has meanwhile made it newer: " +
-                             NewerRefusal(from, latest));
+            throw StoreError(common::Text("another program has meanwhile made it newer: %s",
+                                          NewerRefusal(from, latest)));
         if (from == 0 && !dialect.bootstrap.empty())
             db.Execute(dialect.bootstrap);
         for (const Migration& migration : migrations) {
@@ -123,48 +128,53 @@ int Upgrade(Database& db, std::string_view user, std::span<const Migration> migr
     return from;
 }
 
-std::string Refusal(int version, int latest) {
+common::Message Refusal(int version, int latest) {
     if (version > latest)
         return NewerRefusal(version, latest);
     if (version == 0)
-        return "it holds no schema yet; an administrator creates it with kevo-host init-db";
-    return "its schema version " + std::to_string(version) + " is older than this program's " +
-           std::to_string(latest) + "; an administrator upgrades it with kevo-host init-db";
+        return common::Text(
+            "it holds no schema yet; an administrator creates it with kevo-host init-db");
+    return common::Text("its schema version %d is older than this program's %d; an administrator "
+                        "upgrades it with kevo-host init-db",
+                        version, latest);
 }
 
 } // namespace
 
 bool HoldsTheStore(Database& db) {
     const SchemaState state = ReadState(db);
-    return !state.empty && ForeignReason(db, state.version).empty();
+    return !state.empty && !ForeignReason(db, state.version);
 }
 
 SchemaChange PrepareSchema(Database& db, std::string_view signed_in_user, SchemaUse use,
                            std::span<const Migration> migrations) {
     const int latest = migrations.back().version;
     int version = 0;
-    std::string foreign;
+    std::optional<common::Message> foreign;
     try {
         const SchemaState state = ReadState(db);
         version = state.version;
         if (!state.empty)
             foreign = ForeignReason(db, version);
     } catch (const StoreError& e) {
-        throw StoreError("cannot read database " + db.Description() + ": " + e.what());
+        throw StoreError(common::Text("cannot read database %s: %s", db.Description(), e.Said()));
     }
-    if (!foreign.empty())
-        throw StoreError("cannot use database " + db.Description() + ": not a KEVO database (" +
-                         foreign + "); it was left unchanged");
+    if (foreign)
+        throw StoreError(common::Text("cannot use database %s: not a KEVO database (%s); it was "
+                                      "left unchanged",
+                                      db.Description(), *foreign));
     if (version == latest)
         return {version, version};
     if (version > latest || use == SchemaUse::Require)
-        throw StoreError("cannot use database " + db.Description() + ": " +
-                         Refusal(version, latest));
+        throw StoreError(
+            common::Text("cannot use database %s: %s", db.Description(), Refusal(version, latest)));
     try {
         return {Upgrade(db, signed_in_user, migrations), latest};
     } catch (const StoreError& e) {
-        throw StoreError("cannot " + std::string(version == 0 ? "create" : "upgrade") +
-                         " the schema of database " + db.Description() + ": " + e.what());
+        throw StoreError(version == 0 ? common::Text("cannot create the schema of database %s: %s",
+                                                     db.Description(), e.Said())
+                                      : common::Text("cannot upgrade the schema of database %s: %s",
+                                                     db.Description(), e.Said()));
     }
 }
 

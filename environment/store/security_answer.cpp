@@ -22,13 +22,13 @@ int AnswerStrictness(std::string_view stored) {
     return stored.starts_with('2') ? 1 : 0;
 }
 
-SecurityAnswer ReadSecurityAnswer(std::string_view stored, std::string_view what) {
+SecurityAnswer ReadSecurityAnswer(std::string_view stored, const common::Message& what) {
     if (IsReadableAnswer(stored))
         return {std::string(stored), std::nullopt};
     return {std::string(kStrictestAnswer),
-            "cannot read the security answer for " + std::string(what) + " as text (\"" +
-                common::Echoed(stored) + "\"); it counts as \"" + std::string(kStrictestAnswer) +
-                "\", the strictest answer"};
+            common::Text("cannot read the security answer for %s as text (\"%s\"); it counts as "
+                         "\"%s\", the strictest answer",
+                         what, common::Echoed(stored), std::string(kStrictestAnswer))};
 }
 
 } // namespace store

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "environment/common/translation.h"
+
 namespace store {
 
 inline constexpr std::string_view kStrictestAnswer = "1";
@@ -20,12 +22,12 @@ bool IsReadableAnswer(std::string_view stored);
 int AnswerStrictness(std::string_view stored);
 
 struct SecurityAnswer {
-    std::string text;                   // what the security service answers
-    std::optional<std::string> warning; // why the stored answer was not used, for the log
+    std::string text;                       // what the security service answers
+    std::optional<common::Message> warning; // why the stored answer was not used, for the log
 };
 
 // The stored answer as it is when readable; otherwise the strictest answer and a warning that
 // names what it answers (e.g. "process Kevo:TreeApp") and shows the stored bytes escaped.
-SecurityAnswer ReadSecurityAnswer(std::string_view stored, std::string_view what);
+SecurityAnswer ReadSecurityAnswer(std::string_view stored, const common::Message& what);
 
 } // namespace store

@@ -20,34 +20,34 @@ std::vector<std::string> Texts(Database& db, std::string_view sql) {
 
 } // namespace
 
-std::vector<std::string> SiteProblems(Database& db) {
+std::vector<common::Message> SiteProblems(Database& db) {
     if (!db.OnServer())
         return {};
-    std::vector<std::string> problems;
+    std::vector<common::Message> problems;
     for (const auto& table :
          Texts(db, "SELECT t FROM unnest(ARRAY['users', 'refused_procedures', 'control_security',"
                    " 'launch_audit']) AS t JOIN pg_catalog.pg_class c ON c.oid = to_regclass(t)"
                    " WHERE NOT c.relrowsecurity ORDER BY t"))
-        problems.push_back("row-level security is off for " + table +
-                           ": every role that may read it reads every person's rows; "
-                           "kevo-host init-db turns it on");
+        problems.push_back(common::Text("row-level security is off for %s: every role that may "
+                                        "read it reads every person's rows; kevo-host init-db "
+                                        "turns it on",
+                                        table));
     for (const auto& role : Texts(db, "SELECT r.rolname" + std::string(kOtherRoles) +
                                           " AND has_column_privilege(r.oid, to_regclass('users'),"
                                           " 'password_hash', 'SELECT') ORDER BY 1"))
-        problems.push_back("role " + role +
-                           " reads every password hash in users; kevo-host init-db takes that "
-                           "right away");
+        problems.push_back(common::Text("role %s reads every password hash in users; kevo-host "
+                                        "init-db takes that right away",
+                                        role));
     for (const auto& role :
          Texts(db, "SELECT r.rolname" + std::string(kOtherRoles) +
                        " AND has_table_privilege(r.oid, to_regclass('refused_procedures'),"
                        " 'SELECT') AND NOT EXISTS (SELECT 1 FROM users u WHERE u.name ="
                        " r.rolname) ORDER BY 1"))
-        problems.push_back(
-            "role " + role +
-            " reads the store but is no user of it, as a role shared by workstations is: give "
-            "each person a role of their own and revoke this one's rights (REVOKE ALL ON ALL "
-            "TABLES IN SCHEMA public FROM " +
-            role + ")");
+        problems.push_back(common::Text(
+            "role %s reads the store but is no user of it, as a role shared by workstations is: "
+            "give each person a role of their own and revoke this one's rights (REVOKE ALL ON ALL "
+            "TABLES IN SCHEMA public FROM %s)",
+            role, role));
     return problems;
 }
 

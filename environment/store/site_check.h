@@ -3,15 +3,15 @@
 // how to mend it. For kevo-host check and init-db.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "environment/common/translation.h"
 #include "environment/store/database.h"
 
 namespace store {
 
 // One line per finding, empty when none; a file has none (it is one person's). Works on a
 // database of any schema version. Throws StoreError when the catalogue cannot be read.
-std::vector<std::string> SiteProblems(Database& db);
+std::vector<common::Message> SiteProblems(Database& db);
 
 } // namespace store

@@ -24,28 +24,28 @@ constexpr int kBusyTimeoutMs = 30000;
 // store too, so it is made the owner's only whatever its mode was, and refused when it belongs to
 // someone else. A file with data is opened as it is.
 void PrepareForOwner(const std::filesystem::path& path) {
-    const auto failure = [&path](const std::string& reason) {
-        return StoreError("cannot open database " + path.string() + ": " + reason);
+    const auto failure = [&path](const common::Message& reason) {
+        return StoreError(common::Text("cannot open database %s: %s", path.string(), reason));
     };
     int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file == -1 && errno == EEXIST)
         file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file == -1)
-        throw failure(std::strerror(errno));
+        throw failure(common::Message::Verbatim(std::strerror(errno)));
     struct stat status {};
-    std::string problem;
+    std::optional<common::Message> problem;
     if (::fstat(file, &status) == -1)
-        problem = std::strerror(errno);
+        problem = common::Message::Verbatim(std::strerror(errno));
     else if (!S_ISREG(status.st_mode))
-        problem = "not a regular file";
+        problem = common::Text("not a regular file");
     else if (status.st_size == 0 && status.st_uid != ::geteuid())
-        problem = "it is an empty file of another user, and a new database is made only in a "
-                  "file of its own user";
+        problem = common::Text("it is an empty file of another user, and a new database is made "
+                               "only in a file of its own user");
     else if (status.st_size == 0 && (status.st_mode & 07777) != 0600 && ::fchmod(file, 0600) == -1)
-        problem = std::string("cannot make it its owner's only: ") + std::strerror(errno);
+        problem = common::Text("cannot make it its owner's only: %s", std::strerror(errno));
     ::close(file);
-    if (!problem.empty())
-        throw failure(problem);
+    if (problem)
+        throw failure(*problem);
 }
 
 // Resets the statement when the answer has been read or the step failed.
@@ -75,8 +75,8 @@ void BindAll(sqlite3* db, sqlite3_stmt* statement, const std::vector<Parameter>&
                                        SQLITE_TRANSIENT, SQLITE_UTF8)
                  : sqlite3_bind_int64(statement, position, std::get<std::int64_t>(parameter));
         if (bound != SQLITE_OK)
-            throw StoreError("cannot bind value " + std::to_string(position) + ": " +
-                             sqlite3_errmsg(db));
+            throw StoreError(
+                common::Text("cannot bind value %d: %s", position, sqlite3_errmsg(db)));
         ++position;
     }
 }
@@ -96,16 +96,19 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& path)
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     if (error)
-        throw StoreError("cannot open database " + description_ + ": " + error.message());
+        throw StoreError(
+            common::Text("cannot open database %s: %s", description_, error.message()));
     if (exists && !std::filesystem::is_regular_file(path, error))
-        throw StoreError("cannot open database " + description_ + ": not a regular file");
+        throw StoreError(common::Text("cannot open database %s: %s", description_,
+                                      common::Text("not a regular file")));
     PrepareForOwner(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        const common::Message reason =
+            db_ ? common::Message::Verbatim(sqlite3_errmsg(db_)) : common::Text("out of memory");
         sqlite3_close(db_);
         db_ = nullptr;
-        throw StoreError("cannot open database " + description_ + ": " + reason);
+        throw StoreError(common::Text("cannot open database %s: %s", description_, reason));
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
@@ -122,7 +125,7 @@ sqlite3_stmt* SqliteConnection::Prepared(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &statement, nullptr) != SQLITE_OK)
-        throw StoreError(sqlite3_errmsg(db_));
+        throw StoreError(common::Message::Verbatim(sqlite3_errmsg(db_)));
     prepared_.emplace(std::string(sql), statement);
     return statement;
 }
@@ -146,7 +149,7 @@ Result SqliteConnection::Run(std::string_view sql, const std::vector<Parameter>&
             return result;
         }
         if (step != SQLITE_ROW)
-            throw StoreError(sqlite3_errmsg(db_));
+            throw StoreError(common::Message::Verbatim(sqlite3_errmsg(db_)));
         auto& row = result.rows.emplace_back();
         for (int column = 0; column < columns; ++column)
             row.push_back(ColumnValue(statement, column));
@@ -158,7 +161,7 @@ void SqliteConnection::Execute(std::string_view sql) {
     if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string reason = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw StoreError(reason);
+        throw StoreError(common::Message::Verbatim(reason));
     }
 }
 

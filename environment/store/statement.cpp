@@ -45,7 +45,7 @@ std::string Statement::ColumnName(int column) const {
 
 const std::optional<std::string>& Statement::Value(int column) const {
     if (!result_ || next_row_ == 0)
-        throw StoreError("no row to read");
+        throw StoreError(common::Text("no row to read"));
     return result_->rows[next_row_ - 1].at(static_cast<std::size_t>(column));
 }
 

@@ -49,32 +49,32 @@ std::string Trimmed(const Statement& row, int column) {
 // database; a table that cannot be read is named by its own statement's failure. The user is
 // compared as the security service compares it, without trailing blanks on either side.
 struct MenuTable {
-    std::string_view read; // what a failure says could not be done
+    std::string_view table; // a failure says it could not be read
     std::string_view sql;
     void (*add)(MenuReads& reads, const Statement& row);
 };
 
 constexpr std::array kMenuTables = {
     MenuTable{
-        "read table refused_procedures",
+        "refused_procedures",
         "SELECT procedure FROM refused_procedures WHERE rtrim(user_name) = rtrim(?)",
         [](MenuReads& reads, const Statement& row) { reads.refused.insert(Trimmed(row, 0)); }},
-    MenuTable{"read table process_control", "SELECT process, answer FROM process_control",
+    MenuTable{"process_control", "SELECT process, answer FROM process_control",
               [](MenuReads& reads, const Statement& row) {
                   KeepStricter(reads.process_control, Trimmed(row, 0), row.Text(1));
               }},
-    MenuTable{"read table control_security",
+    MenuTable{"control_security",
               "SELECT process, control, user_group, answer FROM control_security",
               [](MenuReads& reads, const Statement& row) {
                   KeepStricter(reads.control_security,
                                ControlKey{Trimmed(row, 0), Trimmed(row, 1), Trimmed(row, 2)},
                                row.Text(3));
               }},
-    MenuTable{"read table system_variables", "SELECT identifier, value FROM system_variables",
+    MenuTable{"system_variables", "SELECT identifier, value FROM system_variables",
               [](MenuReads& reads, const Statement& row) {
                   reads.variables.emplace(row.Text(0), row.Text(1));
               }},
-    MenuTable{"read table table_drivers", "SELECT table_name, driver FROM table_drivers",
+    MenuTable{"table_drivers", "SELECT table_name, driver FROM table_drivers",
               [](MenuReads& reads, const Statement& row) {
                   reads.drivers.emplace(row.Text(0), row.Text(1));
               }},
@@ -97,45 +97,47 @@ Store::Store(const std::string& location, std::string_view signed_in_user, Schem
           db_, signed_in_user.empty() && db_.OnServer() ? RoleOf(db_) : std::string(signed_in_user),
           use)) {}
 
-template <class Work> auto Store::Locked(const std::string_view& what, Work&& work) {
+template <class Work> auto Store::Locked(const common::Message& what, Work&& work) {
     std::lock_guard lock(mutex_);
     try {
         return work();
     } catch (const StoreError& e) {
-        throw StoreError("cannot " + std::string(what) + " in database " + db_.Description() +
-                         ": " + e.what());
+        // TRANSLATORS: the first %s says what could not be done ("read table users").
+        throw StoreError(
+            common::Text("cannot %s in database %s: %s", what, db_.Description(), e.Said()));
     }
 }
 
-template <class Work> auto Store::Reading(const std::string_view& what, Work&& work) {
+template <class Work> auto Store::Reading(const common::Message& what, Work&& work) {
     try {
         return Locked(what, std::forward<Work>(work));
     } catch (const StoreError& e) {
         std::lock_guard lock(mutex_);
         if (!failed_read_)
-            failed_read_ = e.what();
+            failed_read_ = e.Said();
         throw;
     }
 }
 
-template <class Work> auto Store::Writing(const std::string_view& what, Work&& work) {
+template <class Work> auto Store::Writing(const common::Message& what, Work&& work) {
     if (const auto failed = FailedRead())
-        throw StoreError("cannot " + std::string(what) + " in database " + db_.Description() +
-                         ": nothing is written after a failed read (" + *failed + ")");
+        throw StoreError(common::Text("cannot %s in database %s: nothing is written after a "
+                                      "failed read (%s)",
+                                      what, db_.Description(), *failed));
     return Locked(what, std::forward<Work>(work));
 }
 
-std::optional<std::string> Store::FailedRead() {
+std::optional<common::Message> Store::FailedRead() {
     std::lock_guard lock(mutex_);
     return failed_read_;
 }
 
 std::string Store::SessionRole() {
-    return Reading("read the session's role", [&] { return RoleOf(db_); });
+    return Reading(common::Text("read the session's role"), [&] { return RoleOf(db_); });
 }
 
 std::optional<UserRecord> Store::User(std::string_view name) {
-    return Reading("read table users", [&]() -> std::optional<UserRecord> {
+    return Reading(common::Text("read table %s", "users"), [&]() -> std::optional<UserRecord> {
         // Not the password hash: on a server no session but the owner's may read it.
         auto query = db_.Prepare("SELECT name, user_group, company, paso, a_adi, a_mod, a_bor,"
                                  " a_veronly, administrator FROM users WHERE name = ?");
@@ -146,9 +148,9 @@ std::optional<UserRecord> Store::User(std::string_view name) {
         const auto flag = [&](int column) {
             const std::int64_t value = query.Integer(column);
             if (value < 0 || value > 255)
-                throw StoreError("users." + query.ColumnName(column) + " of " +
-                                 common::Echoed(name) + " is " + std::to_string(value) +
-                                 ", but a right holds 0 to 255");
+                throw StoreError(common::Text("users.%s of %s is %d, but a right holds 0 to 255",
+                                              query.ColumnName(column), common::Echoed(name),
+                                              value));
             return static_cast<std::uint8_t>(value);
         };
         return UserRecord{query.Text(0), query.Text(1), query.Text(2),
@@ -158,7 +160,7 @@ std::optional<UserRecord> Store::User(std::string_view name) {
 }
 
 std::optional<std::string> Store::PasswordHash(std::string_view user) {
-    return Reading("read table users", [&]() -> std::optional<std::string> {
+    return Reading(common::Text("read table %s", "users"), [&]() -> std::optional<std::string> {
         auto query = db_.Prepare("SELECT password_hash FROM users WHERE name = ?");
         query.Bind(user);
         if (!query.Step() || query.IsNull(0))
@@ -168,7 +170,7 @@ std::optional<std::string> Store::PasswordHash(std::string_view user) {
 }
 
 std::int64_t Store::CountSignInAttempt(std::string_view user) {
-    return Locked("count a sign-in attempt", [&] {
+    return Locked(common::Text("count a sign-in attempt"), [&] {
         auto counted = db_.Prepare(
             "INSERT INTO sign_in_failures (user_name, failures, last_failure_at)"
             " VALUES (?, 1, CURRENT_TIMESTAMP) ON CONFLICT (user_name) DO UPDATE"
@@ -180,7 +182,7 @@ std::int64_t Store::CountSignInAttempt(std::string_view user) {
 }
 
 void Store::ClearSignInFailures(std::string_view user) {
-    Locked("clear the failed sign-ins", [&] {
+    Locked(common::Text("clear the failed sign-ins"), [&] {
         db_.Prepare("DELETE FROM sign_in_failures WHERE user_name = ?").Bind(user).Run();
     });
 }
@@ -188,7 +190,7 @@ void Store::ClearSignInFailures(std::string_view user) {
 bool Store::SetPasswordHash(std::string_view user, std::string_view hash) {
     // One statement, which waits for another writer like any other write; a query run before it
     // in the same transaction could not.
-    return Writing("store a password hash in table users", [&] {
+    return Writing(common::Text("store a password hash in table users"), [&] {
         return db_.Prepare("UPDATE users SET password_hash = ? WHERE name = ? RETURNING name")
             .Bind(hash)
             .Bind(user)
@@ -197,28 +199,28 @@ bool Store::SetPasswordHash(std::string_view user, std::string_view hash) {
 }
 
 MenuReads Store::ReadForMenu(std::string_view user) {
-    constexpr std::string_view kAll = "read the menu's security answers";
-    std::string_view doing = kAll; // what a failure now would say could not be done
+    const common::Message all = common::Text("read the menu's security answers");
+    common::Message doing = all; // what a failure now would say could not be done
     return Reading(doing, [&] {
         MenuReads reads;
         reads.user = user;
         db_.InReadTransaction([&] {
             for (const MenuTable& table : kMenuTables) {
-                doing = table.read;
+                doing = common::Text("read table %s", std::string(table.table));
                 auto rows = db_.Prepare(table.sql);
                 if (&table == &kMenuTables.front())
                     rows.Bind(user);
                 while (rows.Step())
                     table.add(reads, rows);
             }
-            doing = kAll;
+            doing = all;
         });
         return reads;
     });
 }
 
 std::vector<PaddedValue> Store::PaddedValues() {
-    return Locked("look for values with blanks at either end", [&] {
+    return Locked(common::Text("look for values with blanks at either end"), [&] {
         auto query = db_.Prepare(
             "SELECT 'users.name', name FROM users WHERE name <> trim(name)"
             " UNION ALL SELECT 'users.user_group', user_group FROM users"
@@ -235,12 +237,13 @@ std::vector<PaddedValue> Store::PaddedValues() {
     });
 }
 
-std::vector<std::string> Store::SiteProblems() {
-    return Locked("check the site's rights", [&] { return store::SiteProblems(db_); });
+std::vector<common::Message> Store::SiteProblems() {
+    return Locked(common::Text("check the site's rights"),
+                  [&] { return store::SiteProblems(db_); });
 }
 
 void Store::RecordLaunches(const std::vector<LaunchRecord>& launches) {
-    Writing("record launches in table launch_audit", [&] {
+    Writing(common::Text("record launches in table %s", "launch_audit"), [&] {
         db_.InTransaction([&] {
             for (const auto& launch : launches)
                 db_.Prepare("INSERT INTO launch_audit (launched_at, os_user, user_name,"
@@ -263,7 +266,7 @@ void Store::RecordLaunches(const std::vector<LaunchRecord>& launches) {
 }
 
 std::vector<LaunchRecord> Store::Launches(std::string_view since, std::string_view user) {
-    return Reading("read table launch_audit", [&] {
+    return Reading(common::Text("read table %s", "launch_audit"), [&] {
         auto query = db_.Prepare("SELECT launched_at, os_user, user_name, procedure_key, row_text,"
                                  " kind, thread_or_process, outcome, reason,"
                                  " COALESCE(launch_id, '') FROM launch_audit"
@@ -280,7 +283,7 @@ std::vector<LaunchRecord> Store::Launches(std::string_view since, std::string_vi
 }
 
 std::int64_t Store::RemoveLaunchesBefore(std::string_view time) {
-    return Locked("remove old launches from the audit", [&] {
+    return Locked(common::Text("remove old launches from the audit"), [&] {
         // One statement, so the number is what it removed.
         return db_.Prepare("DELETE FROM launch_audit WHERE launched_at < ?").Bind(time).Run();
     });
@@ -294,22 +297,24 @@ std::optional<Record> Store::TableRecord(std::string_view table, int position) {
     const SharedTable* shared = FindTable(table);
     if (!shared || position < 1)
         return std::nullopt;
-    return Reading("read table " + std::string(shared->name), [&]() -> std::optional<Record> {
-        auto query = db_.Prepare(shared->record_at);
-        query.Bind(static_cast<std::int64_t>(position - 1));
-        if (!query.Step())
-            return std::nullopt;
-        // The tables' fields are named in capitals; PostgreSQL gives unquoted names in lower case.
-        Record record;
-        for (int column = 0; column < query.ColumnCount(); ++column)
-            record[text::Upper(query.ColumnName(column))] = query.Text(column);
-        record.erase(std::string(kRecordOrder));
-        return record;
-    });
+    return Reading(common::Text("read table %s", std::string(shared->name)),
+                   [&]() -> std::optional<Record> {
+                       auto query = db_.Prepare(shared->record_at);
+                       query.Bind(static_cast<std::int64_t>(position - 1));
+                       if (!query.Step())
+                           return std::nullopt;
+                       // The tables' fields are named in capitals; PostgreSQL gives unquoted names
+                       // in lower case.
+                       Record record;
+                       for (int column = 0; column < query.ColumnCount(); ++column)
+                           record[text::Upper(query.ColumnName(column))] = query.Text(column);
+                       record.erase(std::string(kRecordOrder));
+                       return record;
+                   });
 }
 
 void Store::LogDriverCommand(std::string_view table, std::string_view command) {
-    Writing("record a driver command in table driver_commands", [&] {
+    Writing(common::Text("record a driver command in table %s", "driver_commands"), [&] {
         db_.Prepare("INSERT INTO driver_commands (table_name, command) VALUES (?, ?)")
             .Bind(table)
             .Bind(command)
@@ -318,7 +323,7 @@ void Store::LogDriverCommand(std::string_view table, std::string_view command) {
 }
 
 std::vector<DriverCommand> Store::DriverCommands() {
-    return Reading("read table driver_commands", [&] {
+    return Reading(common::Text("read table %s", "driver_commands"), [&] {
         std::vector<DriverCommand> commands;
         auto query = db_.Prepare("SELECT table_name, command FROM driver_commands ORDER BY id");
         while (query.Step())

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "environment/common/translation.h"
 #include "environment/store/database.h"
 #include "environment/store/menu_reads.h"
 #include "environment/store/schema.h"
@@ -93,7 +94,7 @@ class Store {
     // Rows written before such values were refused.
     std::vector<PaddedValue> PaddedValues();
     // What makes a site's database unsafe (see site_check.h).
-    std::vector<std::string> SiteProblems();
+    std::vector<common::Message> SiteProblems();
 
     // In one transaction, in order, so that many launches cost one write of the database; a
     // launch whose launch_id the audit holds already is not recorded again.
@@ -111,21 +112,21 @@ class Store {
 
     // The first read that failed, if any: after it nothing is written, since what was read to
     // decide a write may be missing.
-    std::optional<std::string> FailedRead();
+    std::optional<common::Message> FailedRead();
 
   private:
     // Runs the work under the lock; a failure says "cannot <what> in database ...", with what as
     // it is when the work fails.
-    template <class Work> auto Locked(const std::string_view& what, Work&& work);
+    template <class Work> auto Locked(const common::Message& what, Work&& work);
     // Locked, and a failure is kept as the failed read.
-    template <class Work> auto Reading(const std::string_view& what, Work&& work);
+    template <class Work> auto Reading(const common::Message& what, Work&& work);
     // Locked, refused after a failed read.
-    template <class Work> auto Writing(const std::string_view& what, Work&& work);
+    template <class Work> auto Writing(const common::Message& what, Work&& work);
 
     std::mutex mutex_;
     Database db_;
     SchemaChange schema_;
-    std::optional<std::string> failed_read_;
+    std::optional<common::Message> failed_read_;
 };
 
 } // namespace store

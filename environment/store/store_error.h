@@ -1,18 +1,19 @@
 // The error the store raises at its edge: a "cannot <verb> <object>" message meant for the user,
-// and the callback through which the store's adapters pass such messages on instead.
+// in English and in the person's language, and the callback through which the store's adapters
+// pass such messages on instead.
 #pragma once
 
 #include <functional>
-#include <stdexcept>
-#include <string>
+
+#include "environment/common/translation.h"
 
 namespace store {
 
-class StoreError : public std::runtime_error {
+class StoreError : public common::Failure {
   public:
-    using std::runtime_error::runtime_error;
+    using common::Failure::Failure;
 };
 
-using ReportError = std::function<void(const std::string& message)>;
+using ReportError = std::function<void(const common::Message& message)>;
 
 } // namespace store

@@ -21,7 +21,7 @@ class StoreSecurityPolicy::HeldChecks : public ZEGLIB::AccessChecks {
             try {
                 reads_ = policy_.answers_->For(user_);
             } catch (const StoreError& e) {
-                policy_.report_(e.what());
+                policy_.report_(e.Said());
                 return false;
             }
         }
@@ -44,7 +44,7 @@ std::unique_ptr<ZEGLIB::AccessChecks> StoreSecurityPolicy::ChecksFor(std::string
     return std::make_unique<HeldChecks>(*this, user);
 }
 
-std::string StoreSecurityPolicy::Readable(std::string_view stored, const std::string& what) {
+std::string StoreSecurityPolicy::Readable(std::string_view stored, const common::Message& what) {
     SecurityAnswer answer = ReadSecurityAnswer(stored, what);
     if (answer.warning)
         report_(*answer.warning);
@@ -58,9 +58,9 @@ std::string StoreSecurityPolicy::ProcessControl(std::string_view, std::string_vi
         const auto found = reads->process_control.find(key);
         return found == reads->process_control.end()
                    ? std::string()
-                   : Readable(found->second, "process " + std::string(key));
+                   : Readable(found->second, common::Text("process %s", std::string(key)));
     } catch (const StoreError& e) {
-        report_(e.what());
+        report_(e.Said());
         return std::string(kStrictestAnswer);
     }
 }
@@ -75,11 +75,11 @@ std::string StoreSecurityPolicy::ControlSecurity(std::string_view, std::string_v
             ControlKey{std::string(key), std::string(name), std::string(user_group)});
         return found == reads->control_security.end()
                    ? std::string()
-                   : Readable(found->second, "control " + std::string(name) + " of process " +
-                                                 std::string(key) + " for group " +
-                                                 std::string(user_group));
+                   : Readable(found->second, common::Text("control %s of process %s for group %s",
+                                                          std::string(name), std::string(key),
+                                                          std::string(user_group)));
     } catch (const StoreError& e) {
-        report_(e.what());
+        report_(e.Said());
         return std::string(kStrictestAnswer);
     }
 }

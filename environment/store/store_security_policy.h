@@ -43,7 +43,7 @@ class StoreSecurityPolicy : public zeglib::SecurityPolicy {
   private:
     class HeldChecks;
     // The answer as stored, or the strictest one, reported, when it is not readable text.
-    std::string Readable(std::string_view stored, const std::string& what);
+    std::string Readable(std::string_view stored, const common::Message& what);
 
     std::shared_ptr<MenuAnswers> answers_;
     ReportError report_;

@@ -20,7 +20,7 @@ std::string StoreTableSource::DriverName(std::string_view table) {
         const auto found = reads->drivers.find(text::TrimRight(table));
         return found == reads->drivers.end() ? std::string(kOwnDriver) : found->second;
     } catch (const StoreError& e) {
-        report_(e.what());
+        report_(e.Said());
         return std::string(kOwnDriver);
     }
 }
@@ -38,7 +38,7 @@ std::optional<bdcom::TableRecord> StoreTableSource::Record(std::string_view tabl
             return std::nullopt;
         return bdcom::TableRecord(record->begin(), record->end());
     } catch (const StoreError& e) {
-        report_(e.what());
+        report_(e.Said());
         return std::nullopt;
     }
 }
@@ -47,7 +47,7 @@ std::string StoreTableSource::SendDriverCommand(std::string_view table, std::str
     try {
         store_->LogDriverCommand(text::TrimRight(table), command);
     } catch (const StoreError& e) {
-        report_(e.what());
+        report_(e.Said());
     }
     return {};
 }

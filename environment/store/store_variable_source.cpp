@@ -16,7 +16,7 @@ std::optional<std::string> StoreVariableSource::Value(std::string_view identifie
             return std::nullopt;
         return found->second;
     } catch (const StoreError& e) {
-        report_(e.what());
+        report_(e.Said());
         return std::nullopt;
     }
 }

@@ -151,6 +151,23 @@ TEST_F(HostLanguage, CheckSaysItsReportInTheAskedLanguage) {
     }
 }
 
+// The store's reasons reach the person in the asked language too, a file's name as it is.
+TEST_F(HostLanguage, AStoreThatCannotBeOpenedIsToldInTheAskedLanguage) {
+    const auto folder = dir_ / "a folder";
+    std::filesystem::create_directories(folder);
+    location_ = folder.string();
+    for (const auto& [environment, told] :
+         {std::pair{kNoLanguage,
+                    "kevo-host: cannot open database " + location_ + ": not a regular file"},
+          std::pair{kSpanish, "kevo-host: no se puede abrir la base de datos " + location_ +
+                                  ": no es un archivo normal"}}) {
+        environment_ = environment;
+        const auto refused = Host({"print-menu"});
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_NE(refused.err.find(told), std::string::npos) << told << "\n" << refused.err;
+    }
+}
+
 TEST_F(HostLanguage, GarbageInTheLanguageVariablesChangesNothing) {
     environment_ = kNoLanguage;
     const auto english = Host({"--help"}).out;

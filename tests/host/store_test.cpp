@@ -119,7 +119,9 @@ class StoreSuite : public ::testing::TestWithParam<Kind> {
     std::string location_;
     int files_ = 0;
     std::vector<std::string> errors_;
-    store::ReportError report_ = [this](const std::string& m) { errors_.push_back(m); };
+    store::ReportError report_ = [this](const common::Message& m) {
+        errors_.push_back(m.English());
+    };
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoreSuite, ::testing::Values(Kind::Sqlite, Kind::Postgresql),
@@ -490,7 +492,8 @@ TEST_P(StoreSuite, AFailedMenuReadNamesItsTableAndNothingIsWrittenAfterIt) {
                                opened->Description() + ": "),
                   std::string::npos)
             << message;
-        EXPECT_EQ(opened->FailedRead(), message);
+        ASSERT_TRUE(opened->FailedRead());
+        EXPECT_EQ(opened->FailedRead()->English(), message);
         EXPECT_THROW(opened->RecordLaunches(
                          {{"2026-12-23 10:00:00", "root", "ana", "HOC:BRWEMPF",
                            "Historia Ocupacional", "procedure", 2, "started", "", "launch-1"}}),
@@ -669,7 +672,9 @@ class StoreFile : public ::testing::Test {
 
     TempDirectory dir_;
     std::vector<std::string> errors_;
-    store::ReportError report_ = [this](const std::string& m) { errors_.push_back(m); };
+    store::ReportError report_ = [this](const common::Message& m) {
+        errors_.push_back(m.English());
+    };
 };
 
 // A new store holds password hashes: it is its owner's only, also when it is made in an empty file
@@ -889,12 +894,14 @@ TEST(ServerConnectionString, IsShownWithoutItsPasswordAndRefusedWithOne) {
 }
 
 TEST(ServerVersion, OnlyTheMajorVersionTheStoreKnowsIsUsed) {
-    EXPECT_EQ(store::ServerVersionProblem(150004), "");
-    EXPECT_EQ(store::ServerVersionProblem(150000), "");
-    for (const int other : {140010, 160002, 90624})
-        EXPECT_NE(store::ServerVersionProblem(other).find("this program works with 15 only"),
-                  std::string::npos)
+    EXPECT_FALSE(store::ServerVersionProblem(150004));
+    EXPECT_FALSE(store::ServerVersionProblem(150000));
+    for (const int other : {140010, 160002, 90624}) {
+        const auto problem = store::ServerVersionProblem(other);
+        ASSERT_TRUE(problem) << other;
+        EXPECT_NE(problem->English().find("this program works with 15 only"), std::string::npos)
             << other;
+    }
 }
 
 // Every session bounds its waits, whatever options its connection string gives of its own.
