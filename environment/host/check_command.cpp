@@ -67,7 +67,7 @@ std::string ShownDatabase(const std::string& database) {
     try {
         return store::DescribeConnectionString(database);
     } catch (const std::exception& failure) {
-        return std::string("(") + failure.what() + ")";
+        return "(" + common::MessageOf(failure).Shown() + ")";
     }
 }
 
