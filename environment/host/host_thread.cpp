@@ -25,6 +25,8 @@ void Empty(int descriptor) {
 
 // "A, B and C": each part after the first joins the list with its separator.
 common::Message Listed(const std::vector<common::Message>& parts) {
+    if (parts.empty()) // everything ended just as the deadline passed
+        return common::Message::Verbatim("");
     common::Message text = parts.front();
     // TRANSLATORS: "%s and %s" joins the last part of a list, "%s, %s" any other part.
     for (std::size_t i = 1; i < parts.size(); ++i)
