@@ -264,11 +264,16 @@ class Session {
         return !ends(":INIT") && !ends(":KILL");
     }
 
+    // The active window: the shown window that came to the front last.
     std::optional<WindowId> FrontWindow() const {
         std::optional<WindowId> front;
+        std::uint64_t newest = 0;
         for (const auto window : winrt::control::Windows())
-            if (const auto s = driver_.Snapshot(window); s && s->opened && !s->hidden)
+            if (const auto s = driver_.Snapshot(window);
+                s && s->opened && !s->hidden && (!front || s->raised > newest)) {
                 front = window;
+                newest = s->raised;
+            }
         return front;
     }
 

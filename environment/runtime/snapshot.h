@@ -109,7 +109,10 @@ struct WindowSnapshot {
     std::string title;
     bool opened = false;
     bool hidden = true;
-    bool active = false;
+    // When the window last came to the front (it opened, was shown again or was made the active
+    // window), in an order over the whole process: the shown window with the highest is the
+    // active window, the one a person's input reaches.
+    std::uint64_t raised = 0;
     bool waiting_for_input = false; // the window thread took every event and waits for the next
     std::uint64_t inputs_taken = 0; // ticket of the last front-end input the window took
     int docking_state = 0;

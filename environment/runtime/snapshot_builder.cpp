@@ -11,7 +11,7 @@ namespace winrt::detail {
 
 namespace {
 
-std::atomic<WindowId> active_window{0};
+std::atomic<std::uint64_t> raisings{0};
 
 ControlSnapshot SnapshotOf(const Window::Control& control) {
     ControlSnapshot shown;
@@ -60,7 +60,7 @@ std::shared_ptr<const WindowSnapshot> BuildSnapshot(const Window& window, bool w
     snapshot.title = window.title;
     snapshot.opened = window.opened;
     snapshot.hidden = window.hidden;
-    snapshot.active = active_window.load() == window.id;
+    snapshot.raised = window.raised;
     snapshot.waiting_for_input = waiting_for_input;
     snapshot.inputs_taken = window.inputs_taken;
     snapshot.docking_state = window.docking_state;
@@ -85,8 +85,9 @@ void PublishSnapshot(Window& window, bool waiting_for_input) {
         FrontEndSlot::Instance().Publish(BuildSnapshot(window, waiting_for_input));
 }
 
-void SetActiveWindow(WindowId window) {
-    active_window.store(window);
+void Raise(Window& window) {
+    window.raised = ++raisings;
+    window.Touch();
 }
 
 } // namespace winrt::detail

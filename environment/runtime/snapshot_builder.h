@@ -12,7 +12,7 @@ namespace winrt::detail {
 std::shared_ptr<const WindowSnapshot> BuildSnapshot(const Window& window, bool waiting_for_input);
 void PublishSnapshot(Window& window, bool waiting_for_input = false);
 
-// The process's active window (0: none), read when snapshots are built.
-void SetActiveWindow(WindowId window);
+// The window comes to the front of every window of the process.
+void Raise(Window& window);
 
 } // namespace winrt::detail

@@ -54,6 +54,7 @@ class Window {
     std::string title;
     bool opened = false;
     bool hidden = true;
+    std::uint64_t raised = 0; // see WindowSnapshot::raised
     int docking_state = 0;
     int docking_positions = 0;
     int focus = 0;

@@ -37,6 +37,7 @@ void DestroyWindow(Window* window) {
 void Open(Window& window) {
     window.opened = true;
     window.hidden = false;
+    detail::Raise(window);
     detail::PublishSnapshot(window);
 }
 
@@ -116,6 +117,8 @@ void HideWindow(Window& window) {
 }
 
 void ShowWindow(Window& window) {
+    if (window.hidden)
+        detail::Raise(window);
     window.hidden = false;
     detail::PublishSnapshot(window);
 }
@@ -125,8 +128,7 @@ bool IsHidden(const Window& window) {
 }
 
 void Activate(Window& window) {
-    detail::SetActiveWindow(window.id);
-    window.Touch();
+    detail::Raise(window);
 }
 
 void RegisterHotKey(Window& window, std::int32_t key_code) {

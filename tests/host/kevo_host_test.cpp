@@ -293,6 +293,31 @@ std::vector<std::filesystem::path> ScriptHosts() {
     return hosts;
 }
 
+// After bring-back the menu is the window in front, whether it hid itself for the launch or not:
+// a press reaches it, and a close closes it, leaving the procedure's window open.
+TEST_F(Scripts, AfterBringBackTheMenuIsTheWindowInFront) {
+    for (const auto& host : ScriptHosts()) {
+        program_ = host;
+        for (const char* hide_tree : {"1", "0"}) {
+            SCOPED_TRACE(host.filename().string() + ", hide_tree=" + hide_tree);
+            WriteFile(dir_ / "kevo.ini", std::string("[globals]\nhide_tree=") + hide_tree + "\n");
+            const auto run = Script("press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\n"
+                                    "bring-back\npress ?BUTTON8\nclose\nclose\n");
+            EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+            const auto pressed = run.out.find("> press ?BUTTON8\n");
+            const auto second_close = run.out.find("> close\n> close\n", pressed);
+            ASSERT_NE(second_close, std::string::npos) << run.out;
+            // The press collapsed the menu's tree; the first close ended the menu, the second the
+            // procedure's window.
+            EXPECT_NE(run.out.find("selected 1 \"Administracion\"; ?LIST1 shows 3 rows", pressed),
+                      std::string::npos)
+                << run.out;
+            const auto ended = run.out.find("HOC:BRWEMPF on thread 3 ended");
+            EXPECT_TRUE(ended != std::string::npos && ended > second_close) << run.out;
+        }
+    }
+}
+
 // However the help generator is reached (a row accepted, or chosen in the drop-down list with
 // the exact-search box ticked), the action waits for its window and the session goes on.
 TEST_F(Scripts, HelpGeneratorRunsOnTheMenusThreadAndTheSessionGoesOn) {

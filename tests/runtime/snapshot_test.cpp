@@ -38,7 +38,7 @@ TEST(WindowSnapshot, CarriesWhatTheWindowsCodeSet) {
     EXPECT_EQ(shown->thread, window.Thread());
     EXPECT_EQ(shown->definition, &TestDefinition());
     EXPECT_EQ(shown->title, "Sistema de Salud Ocupacional");
-    EXPECT_TRUE(shown->active);
+    EXPECT_GT(shown->raised, 0u);
     EXPECT_EQ(shown->docking_state, 16);
     EXPECT_EQ(shown->docking_positions, 19);
     EXPECT_EQ(shown->focus, kEntry);

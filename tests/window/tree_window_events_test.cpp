@@ -184,13 +184,16 @@ TEST_P(UserEvents, ShowTheWindowAsTheHostAsks) {
         ASSERT_TRUE(driver.Press(*window, kButton4));
     }
     const std::size_t looks_before = driver.Looks(*window).size();
+    const std::uint64_t raised_before = Shown().raised;
     ASSERT_TRUE(PostUserEvent(c.code));
     const WindowSnapshot shown = Shown();
     EXPECT_EQ(shown.hidden, c.hidden_after);
     EXPECT_EQ(shown.docking_state, c.docking_state);
     EXPECT_EQ(shown.docking_positions, c.docking_positions);
     const bool panel = c.code == 1024 && c.panel_signal != 0;
-    EXPECT_EQ(shown.active, panel);
+    // The panel becomes the active window, whether it was hidden or not; a window shown again
+    // comes to the front too.
+    EXPECT_EQ(shown.raised > raised_before, panel || (c.hidden_before && !c.hidden_after));
     if (panel && c.hidden_before) {
         // A hidden panel first shows docked at the left.
         const auto looks = driver.Looks(*window);

@@ -101,7 +101,7 @@ struct HostFrame::Shown {
     RuntimeSubWindow* sub = nullptr; // nullptr for the panel
     int docking_state = -1;          // as last applied to the panel
     int docking_positions = -1;
-    bool active = false;
+    std::uint64_t raised = 0; // WindowSnapshot::raised as last applied
 };
 
 HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions)
@@ -207,7 +207,7 @@ void HostFrame::Show(const winrt::WindowSnapshot& snapshot) {
         ShowSubWindow(shown, snapshot);
     else
         ShowPanel(shown, snapshot);
-    shown.active = snapshot.active;
+    shown.raised = snapshot.raised;
 }
 
 void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
@@ -249,7 +249,7 @@ void HostFrame::ShowPanel(Shown& shown, const winrt::WindowSnapshot& snapshot) {
     floated |= panel_->isHidden() && !snapshot.hidden;
     panel_->setVisible(!snapshot.hidden);
     // A floating panel is a window of its own: it takes the keyboard when it appears.
-    if ((snapshot.active && !shown.active && !snapshot.hidden) || floated) {
+    if ((snapshot.raised > shown.raised && !snapshot.hidden) || floated) {
         panel_->raise();
         if (panel_->isFloating())
             panel_->activateWindow();
@@ -291,7 +291,7 @@ void HostFrame::ShowSubWindow(Shown& shown, const winrt::WindowSnapshot& snapsho
     shown.sub->setWindowTitle(QString::fromStdString(snapshot.title));
     if (snapshot.hidden != shown.sub->isHidden())
         shown.sub->setVisible(!snapshot.hidden);
-    if (snapshot.active && !shown.active && !snapshot.hidden)
+    if (snapshot.raised > shown.raised && !snapshot.hidden)
         area_->setActiveSubWindow(shown.sub);
 }
 

@@ -115,7 +115,7 @@ struct TerminalFrontEnd::Screen {
     SCREEN* terminal = nullptr;
     ColourPairs colours;
     std::map<WindowId, WindowView> views;
-    std::map<WindowId, bool> shown;
+    std::map<WindowId, std::uint64_t> raised; // each window's WindowSnapshot::raised last seen
     WindowId current = 0;
     WINDOW* pad = nullptr;
     int pad_rows = 0, pad_columns = 0;
@@ -305,19 +305,27 @@ void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
     Screen& screen = *screen_;
     const auto gone = [&](const auto& entry) { return !snapshots.contains(entry.first); };
     std::erase_if(screen.views, gone);
-    std::erase_if(screen.shown, gone);
+    std::erase_if(screen.raised, gone);
+    // A window that came to the front since the last look (it opened, was shown again or made
+    // itself the active window) takes the keys; F6 alone moves them elsewhere.
+    std::uint64_t newest = 0;
     for (const WindowId id : order) {
-        const bool shown = Shown(*snapshots.at(id));
-        if (shown && !screen.shown[id])
+        const WindowSnapshot& snapshot = *snapshots.at(id);
+        if (Shown(snapshot) && snapshot.raised > screen.raised[id] && snapshot.raised > newest) {
+            newest = snapshot.raised;
             screen.current = id;
-        screen.shown[id] = shown;
+        }
+        screen.raised[id] = snapshot.raised;
     }
     const auto current = snapshots.find(screen.current);
     if (current == snapshots.end() || !Shown(*current->second)) {
         screen.current = 0;
         for (const WindowId id : order)
-            if (Shown(*snapshots.at(id)))
+            if (const WindowSnapshot& snapshot = *snapshots.at(id);
+                Shown(snapshot) && (screen.current == 0 || snapshot.raised > newest)) {
+                newest = snapshot.raised;
                 screen.current = id;
+            }
     }
     if (screen.current != 0)
         SyncView(*snapshots.at(screen.current), screen.views[screen.current]);
