@@ -138,6 +138,28 @@ TEST_F(HostFrameTest, DockingMenuFloatsRestrictedToLeftAndTopAndComesBackDockedL
     EXPECT_EQ(MenuShown().docking_positions, 19);
 }
 
+// Each bring-back makes the floating panel the active window again, also when a procedure's
+// window took the keyboard after the panel had been the active window once.
+TEST_F(HostFrameTest, EveryBringBackMakesThePanelTheActiveWindowAgain) {
+    GLO::BOTON.Set("S");
+    ZEG::OCULTAARBOL.Set("0");
+    ProcedureWindows procedures;
+    ASSERT_TRUE(OpenOnDesktop());
+    QDockWidget* panel = Frame().Panel();
+    ASSERT_TRUE(OpenHistoriaOcupacional());
+    GLO::GLO_QVARIA.SetInt32(bdcom::kPanelSignalOffset, 1);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        Frame().activateWindow();
+        Frame().Area()->setActiveSubWindow(Frame().SubWindows().front());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().isActiveWindow(); }));
+        ASSERT_TRUE(Act([&] { winrt::control::PostUserEvent(*window, host::kPanelSignalEvent); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
+    }
+    Frame().SubWindows().front()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return procedures.standins.Running() == 0; }));
+}
+
 // The panel floats over its frame's left edge, where it docks, wherever the frame is; Window →
 // Show the menu asks for a docking panel's return by its panel signal, and for a fixed one's
 // without it, so that the fixed panel comes back as it was.
