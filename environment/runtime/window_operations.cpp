@@ -6,6 +6,7 @@
 #include "environment/runtime/snapshot_builder.h"
 #include "environment/runtime/thread_registry.h"
 #include "environment/runtime/window.h"
+#include "environment/runtime/window_registry.h"
 #include "platform/window_runtime.h"
 
 namespace winrt {
@@ -35,6 +36,12 @@ void DestroyWindow(Window* window) {
 }
 
 void Open(Window& window) {
+    // A window opened while another of its thread handles an input (the help generator called
+    // from the menu) takes the thread over: what the others took so far is published first, so a
+    // front end waiting for its input to be taken sees it was.
+    for (Window* other : detail::WindowRegistry::Instance().WindowsOwnedBy(window.owner))
+        if (other != &window && other->changed)
+            detail::PublishSnapshot(*other);
     window.opened = true;
     window.hidden = false;
     detail::Raise(window);
@@ -165,11 +172,6 @@ Event NextEvent(Window& window) {
             detail::PublishSnapshot(window, true);
         detail::QueuedItem item = window.queue->Take();
         if (const Event* event = std::get_if<Event>(&item.content)) {
-            // A posted event may hand the thread to a window of its own (the help generator
-            // after a drop-down choice): what this window took so far is published first, so a
-            // front end waiting for its input to be taken sees it was.
-            if (window.changed)
-                detail::PublishSnapshot(window, false);
             window.handling = *event;
             window.Touch();
             return window.handling;

@@ -319,18 +319,29 @@ TEST_F(Scripts, AfterBringBackTheMenuIsTheWindowInFront) {
 }
 
 // However the help generator is reached (a row accepted, or chosen in the drop-down list with
-// the exact-search box ticked), the action waits for its window and the session goes on.
+// the exact-search box ticked), the action waits for its window and the session goes on, also
+// the second time, when the menu has nothing new to show before the generator's window.
 TEST_F(Scripts, HelpGeneratorRunsOnTheMenusThreadAndTheSessionGoesOn) {
+    struct Way {
+        const char* before;
+        const char* reach;
+    };
     for (const auto& host : ScriptHosts()) {
         program_ = host;
-        for (const char* reached : {"press ?BUTTON7\naccept Generar Ayuda sobre...\n",
-                                    "check ?LOC:EXACT\nchoose Generar Ayuda sobre...\n"}) {
-            SCOPED_TRACE(host.filename().string() + ": " + reached);
-            const auto run = Script(std::string(reached) + "close\nselect Registro\n");
+        for (const Way way : {Way{"press ?BUTTON7\n", "accept Generar Ayuda sobre...\n"},
+                              Way{"check ?LOC:EXACT\n", "choose Generar Ayuda sobre...\n"}}) {
+            SCOPED_TRACE(host.filename().string() + ": " + way.reach);
+            const auto run = Script(std::string(way.before) + way.reach + "close\n" + way.reach +
+                                    "close\nselect Registro\n");
             ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+            EXPECT_EQ(
+                testsupport::LinesStartingWith(
+                    run.out, "  called SOPOR:GENAYUDA on the menu's thread with \"Kevo:TreeApp\"")
+                    .size(),
+                2u)
+                << run.out;
             for (const char* shown :
                  {"host: SOPOR:GENAYUDA called on the menu's thread",
-                  "called SOPOR:GENAYUDA on the menu's thread with \"Kevo:TreeApp\"",
                   "host: SOPOR:GENAYUDA returned to the menu", "selected 22 \"Registro\"",
                   "GLO:E_D = (blank) | GLO:BOTON = (blank)"})
                 EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
