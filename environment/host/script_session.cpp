@@ -5,6 +5,7 @@
 #include "environment/host/script_session.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -37,8 +38,7 @@ class Session {
     Session(ModuleLifetime& module, Notices& notices, std::filesystem::path log_file,
             std::ostream& out)
         : notices_(notices), log_file_(std::move(log_file)), out_(out), driver_(kActionTimeout),
-          front_(driver_), log_growth_(log_file_), log_offset_(LogSize()),
-          calls_at_start_(standin::Calls().size()), calls_seen_(calls_at_start_), host_(notices) {
+          front_(driver_), log_growth_(log_file_), log_offset_(LogSize()), host_(notices) {
         driver_.SetReporter([](const std::string&) {}); // problems reach the exit status instead
         notices_.SetStatusLine([this](std::string notice) {
             {
@@ -202,25 +202,26 @@ class Session {
         return true;
     }
 
-    // Waits for a launch after those the previous wait-launch saw; a program that could not be
-    // started ends the wait at once.
+    // Waits for a launch after those the previous wait-launch saw, and for the window of a
+    // procedure among them; a program that could not be started ends the wait at once.
     bool WaitLaunch(std::string& problem) {
         std::optional<winrt::control::ProgramRun> failed;
-        std::vector<std::string> procedures;
         const bool launched = host_.WaitUntil(
             [&] {
                 failed = NewFailedStart();
                 if (failed)
                     return true;
-                procedures = Procedures();
+                TakeCalls();
                 const std::size_t count =
-                    procedures.size() + runs_printed_ + ReadRuns(false).size();
+                    procedures_launched_ + runs_printed_ + ReadRuns(false).size();
                 if (count <= launches_waited_)
                     return false;
                 launches_waited_ = count;
                 return true;
             },
             kLaunchTimeout, log_growth_.Descriptor());
+        const bool procedure_launched = procedures_launched_ > procedures_waited_;
+        procedures_waited_ = procedures_launched_;
         if (failed) {
             problem = CannotStart(*failed).Shown();
             return false;
@@ -229,31 +230,35 @@ class Session {
             problem = common::Tr("nothing was launched");
             return false;
         }
-        if (!procedures.empty())
-            driver_.WaitForWindow([&](const WindowSnapshot& s) {
-                return s.title.find(procedures.back()) != std::string::npos && s.waiting_for_input;
-            });
-        return true;
+        problem = "the window of " + newest_procedure_ + " did not open";
+        const auto open = [&](const WindowSnapshot& s) {
+            return s.title.find(newest_procedure_) != std::string::npos && s.waiting_for_input;
+        };
+        return !procedure_launched || driver_.WaitForWindow(open).has_value();
     }
 
-    // The first program run since the last look that did not start.
+    // The first program run not yet reported that did not start.
     std::optional<winrt::control::ProgramRun> NewFailedStart() {
-        const auto runs = winrt::control::ProgramRuns();
-        std::optional<winrt::control::ProgramRun> failed;
-        for (; !failed && program_runs_seen_ < runs.size(); ++program_runs_seen_)
-            if (runs[program_runs_seen_].outcome != winrt::control::ProgramOutcome::Started)
-                failed = runs[program_runs_seen_];
+        for (auto& run : winrt::control::ProgramRunsAfter(program_runs_seen_))
+            if (run.outcome != winrt::control::ProgramOutcome::Started)
+                failed_runs_.push_back(std::move(run));
+        if (failed_runs_.empty())
+            return std::nullopt;
+        auto failed = std::move(failed_runs_.front());
+        failed_runs_.pop_front();
         return failed;
     }
 
-    // The procedures launched since the session began.
-    std::vector<std::string> Procedures() const {
-        std::vector<std::string> keys;
-        const auto calls = standin::Calls();
-        for (std::size_t i = calls_at_start_; i < calls.size(); ++i)
-            if (IsLaunch(calls[i]))
-                keys.push_back(calls[i].key);
-        return keys;
+    // Takes the stand-ins' calls since the last look; the launches among them are counted and
+    // printed at the next Flush. The session keeps its own place: the call record keeps only
+    // the newest calls.
+    void TakeCalls() {
+        for (auto& call : standin::CallsAfter(calls_seen_))
+            if (IsLaunch(call)) {
+                ++procedures_launched_;
+                newest_procedure_ = call.key;
+                launches_to_print_.push_back(std::move(call));
+            }
     }
 
     static bool IsLaunch(const standin::Call& call) {
@@ -341,18 +346,22 @@ class Session {
             out_ << "  host: " << notice << "\n";
         for (const auto& message : front_.TakeMessages())
             out_ << "  " << message << "\n";
-        const auto calls = standin::Calls();
-        for (; calls_seen_ < calls.size(); ++calls_seen_)
-            if (const auto& call = calls[calls_seen_]; IsLaunch(call))
-                out_ << "  " << (call.on_callers_thread ? "called " : "launched ") << call.key
-                     << (call.on_callers_thread ? " on the menu's thread"
-                                                : " on thread " + std::to_string(call.thread))
-                     << (call.argument ? " with \"" + *call.argument + "\"" : std::string())
-                     << "\n";
+        TakeCalls();
+        for (const auto& call : launches_to_print_)
+            out_ << "  " << (call.on_callers_thread ? "called " : "launched ") << call.key
+                 << (call.on_callers_thread ? " on the menu's thread"
+                                            : " on thread " + std::to_string(call.thread))
+                 << (call.argument ? " with \"" + *call.argument + "\"" : std::string()) << "\n";
+        launches_to_print_.clear();
         for (const auto& run : ReadRuns(true))
             out_ << "  " << run << "\n";
         const auto menu = host_.Menu().Window();
-        for (const auto window : winrt::control::Windows()) {
+        const auto windows = winrt::control::Windows();
+        // A closed window's summary goes with it.
+        std::erase_if(summaries_, [&](const auto& entry) {
+            return std::find(windows.begin(), windows.end(), entry.first) == windows.end();
+        });
+        for (const auto window : windows) {
             const auto snapshot = driver_.Snapshot(window);
             if (!snapshot)
                 continue;
@@ -371,11 +380,15 @@ class Session {
     ScriptFrontEnd front_;
     FileGrowth log_growth_;
     std::uintmax_t log_offset_;
-    std::size_t calls_at_start_;
-    std::size_t calls_seen_;
+    std::uint64_t calls_seen_ = standin::CallsRecorded();
+    std::vector<standin::Call> launches_to_print_;
+    std::size_t procedures_launched_ = 0;
+    std::size_t procedures_waited_ = 0; // procedures_launched_ at the last wait-launch
+    std::string newest_procedure_;
     std::size_t runs_printed_ = 0;
     std::size_t launches_waited_ = 0;
-    std::size_t program_runs_seen_ = winrt::control::ProgramRuns().size();
+    std::uint64_t program_runs_seen_ = winrt::control::ProgramRunsRecorded();
+    std::deque<winrt::control::ProgramRun> failed_runs_; // not yet reported by a wait-launch
     std::mutex mutex_;
     std::vector<std::string> told_;
     std::map<WindowId, std::string> summaries_;

@@ -36,6 +36,14 @@ std::vector<ProgramRun> ProgramRuns() {
     return detail::ProgramRunLog().Entries();
 }
 
+std::uint64_t ProgramRunsRecorded() {
+    return detail::ProgramRunLog().Recorded();
+}
+
+std::vector<ProgramRun> ProgramRunsAfter(std::uint64_t& seen) {
+    return detail::ProgramRunLog().EntriesAfter(seen);
+}
+
 void ObserveProgramRuns(ProgramRunObserver observer) {
     detail::ProgramRunLog().Observe(std::move(observer));
 }

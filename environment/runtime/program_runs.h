@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +38,10 @@ std::string_view OutcomeName(ProgramOutcome outcome);
 
 // The RunProgram calls so far, oldest first: at least the newest kept::kKeptEntries / 2.
 std::vector<ProgramRun> ProgramRuns();
+// How many RunProgram calls there were, and those after the first `seen` of them (as far as they
+// are kept); seen then counts them all.
+std::uint64_t ProgramRunsRecorded();
+std::vector<ProgramRun> ProgramRunsAfter(std::uint64_t& seen);
 
 // Called on the thread that called RunProgram, once per call, after the run is recorded.
 // Installing another observer (or an empty one) waits for a call into the previous one to return.

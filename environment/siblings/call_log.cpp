@@ -13,6 +13,7 @@ struct Log {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<Call> calls;
+    std::uint64_t recorded = 0; // since the last ClearCalls
     InitHook init_hook;
     ProcedureHook procedure_hook;
     HelpGeneratorHook help_generator_hook;
@@ -33,6 +34,7 @@ void RecordCall(Call call) {
     {
         std::lock_guard lock(log.mutex);
         kept::Append(log.calls, call);
+        ++log.recorded;
     }
     log.changed.notify_all();
     std::lock_guard lock(log.observer_mutex);
@@ -46,10 +48,23 @@ std::vector<Call> Calls() {
     return log.calls;
 }
 
+std::uint64_t CallsRecorded() {
+    auto& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    return log.recorded;
+}
+
+std::vector<Call> CallsAfter(std::uint64_t& seen) {
+    auto& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    return kept::After(log.calls, log.recorded, seen);
+}
+
 void ClearCalls() {
     auto& log = TheLog();
     std::lock_guard lock(log.mutex);
     log.calls.clear();
+    log.recorded = 0;
 }
 
 bool WaitForCalls(const std::function<bool(const std::vector<Call>&)>& done,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ void RecordCall(Call call);
 // The calls recorded since the last ClearCalls, oldest first: at least the newest
 // kept::kKeptEntries / 2.
 std::vector<Call> Calls();
+// How many calls were recorded since the last ClearCalls, and those after the first `seen` of
+// them (as far as they are kept); seen then counts them all.
+std::uint64_t CallsRecorded();
+std::vector<Call> CallsAfter(std::uint64_t& seen);
 void ClearCalls();
 // Waits until the calls recorded so far satisfy done, or the timeout passes; whether they did.
 bool WaitForCalls(const std::function<bool(const std::vector<Call>&)>& done,

@@ -318,6 +318,43 @@ TEST_F(Scripts, AfterBringBackTheMenuIsTheWindowInFront) {
     }
 }
 
+// wait-launch waits for what the launches since the last one can produce: after a procedure that
+// has ended, a program's run alone (no window), and the window of a procedure it launched.
+TEST_F(Scripts, WaitLaunchWaitsOnlyForWhatTheNewLaunchesProduce) {
+    const auto run = Script("press ?BUTTON7\naccept Historia Ocupacional\nwait-launch\nclose\n"
+                            "accept Ausentismo\nwait-launch\naccept Historia Ocupacional\n"
+                            "wait-launch\nclose\n");
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    const auto program = run.out.find("> accept Ausentismo\n");
+    EXPECT_NE(run.out.find("ran XAUS.exe", program), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("window \"HISTOC - HOC:BRWEMPF\": shown", program), std::string::npos)
+        << run.out;
+}
+
+// A long session prints every launch and waits for each, however many the runtime's own
+// records have dropped since, and its memory does not grow with the launches (the summaries of
+// closed windows go with them). Both sessions run as many actions; one launches 2000 more.
+TEST_F(Scripts, ThousandsOfLaunchesArePrintedAndWaitedForInFlatMemory) {
+    const auto session = [&](int launches, int selections) {
+        std::string script = "press ?BUTTON7\n";
+        for (int i = 0; i < launches; ++i)
+            script += "accept Historia Ocupacional\nwait-launch\nclose\n";
+        for (int i = 0; i < selections; ++i)
+            script += "select Historia Ocupacional\nselect Administracion\nselect 1\n";
+        const auto run = Script(script);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(testsupport::LinesStartingWith(run.out, "  launched HOC:BRWEMPF").size(),
+                  static_cast<std::size_t>(launches));
+        return run.peak_rss_kib;
+    };
+    [[maybe_unused]] const long before = session(1200, 2000);
+    [[maybe_unused]] const long after = session(3200, 0);
+#ifndef KEVO_SANITIZED // the sanitizers hold freed memory back for a while
+    EXPECT_LT(after - before, 1024)
+        << before << " KiB after 1200 launches, " << after << " KiB after 3200";
+#endif
+}
+
 // However the help generator is reached (a row accepted, or chosen in the drop-down list with
 // the exact-search box ticked), the action waits for its window and the session goes on, also
 // the second time, when the menu has nothing new to show before the generator's window.

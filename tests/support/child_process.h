@@ -12,6 +12,7 @@ struct ChildResult {
     int exit_code = -1; // -1: killed or not started
     std::string out;
     std::string err;
+    long peak_rss_kib = 0; // the most memory it held at once (its maximum resident set)
 };
 
 // Runs the command (argv[0] a path) with extra environment variables and the given input.
