@@ -230,7 +230,7 @@ class Session {
             problem = common::Tr("nothing was launched");
             return false;
         }
-        problem = "the window of " + newest_procedure_ + " did not open";
+        problem = common::Tr("the window of %s did not open", newest_procedure_);
         const auto open = [&](const WindowSnapshot& s) {
             return s.title.find(newest_procedure_) != std::string::npos && s.waiting_for_input;
         };
