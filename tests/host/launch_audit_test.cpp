@@ -1,6 +1,8 @@
 // The launch audit in the host's own process: a procedure whose thread cannot be started is
-// recorded as a failed start and named in the log.
+// recorded as a failed start, named in the log and told to the session (its transcript).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "environment/host/audit_writer.h"
 #include "environment/host/host_log.h"
@@ -15,10 +17,11 @@ namespace {
 
 void NeverRuns() {}
 
-TEST(LaunchAuditInProcess, AProcedureWhoseThreadCannotStartIsAuditedAndLogged) {
+TEST(LaunchAuditInProcess, AProcedureWhoseThreadCannotStartIsAuditedLoggedAndTold) {
     testsupport::TempDirectory dir;
     const auto database = (dir / "kevo.db").string();
     store::Store(database, "ana"); // the schema
+    std::vector<std::string> told; // what a session's transcript or status line shows
     {
         HostLog log(dir / "host.log");
         Notices notices(log);
@@ -27,16 +30,17 @@ TEST(LaunchAuditInProcess, AProcedureWhoseThreadCannotStartIsAuditedAndLogged) {
                 return std::make_unique<store::Store>(database, "ana", store::SchemaUse::Require);
             },
             dir / "spool", [&notices](const common::Message& line) { notices.Tell(line); });
+        notices.SetStatusLine([&told](std::string notice) { told.push_back(std::move(notice)); });
         LaunchAudit audit(writer, notices, {"root", "ana"});
         winrt::control::FailThreadStarts(true);
         EXPECT_EQ(winrt::StartThread(&NeverRuns, 0), 0u);
         winrt::control::FailThreadStarts(false);
     }
+    const std::string told_text = "cannot start procedure (a procedure without an exported "
+                                  "name): its thread could not be started";
     const std::string log = testsupport::ReadFile(dir / "host.log");
-    EXPECT_NE(log.find("cannot start procedure (a procedure without an exported name): its "
-                       "thread could not be started"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find(told_text), std::string::npos) << log;
+    EXPECT_NE(std::find(told.begin(), told.end(), told_text), told.end());
     const auto launches = store::Store(database, "ana").Launches("", "");
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].outcome, "failed start");
