@@ -11,19 +11,40 @@
 #include <thread>
 
 #include "environment/common/translation.h"
+#include "environment/store/store_error.h"
 
 namespace host {
+
+namespace {
+
+std::filesystem::path RefusedFile(const std::filesystem::path& spool) {
+    return spool.empty() ? spool : std::filesystem::path(spool.string() + ".refused");
+}
+
+} // namespace
 
 struct AuditWriter::Shared {
     Shared(Connect connect, std::filesystem::path spool_file, AuditSpool::Tell tell,
            AuditWriterLimits limits)
         : connect(std::move(connect)), tell(std::move(tell)),
-          spool(std::move(spool_file), [this](const common::Message& line) { Tell(line); }),
+          spool(spool_file, [this](const common::Message& line) { Tell(line); }),
+          refused(RefusedFile(spool_file), [this](const common::Message& line) { Tell(line); }),
           limits(limits) {}
 
+    // How a send ended: written, or why not and whether the store refused the rows' values.
+    struct Sent {
+        bool written = false;
+        bool refused_data = false;
+        std::optional<common::Message> reason;
+    };
+
     void Run();
-    bool Send(const std::vector<store::LaunchRecord>& launches);
+    // told: a failure is told, naming the spool the rows wait in.
+    Sent Send(const std::vector<store::LaunchRecord>& launches, bool told = true);
     bool SendSpool();
+    std::set<std::string> SendOneByOne(const std::vector<store::LaunchRecord>& kept);
+    // Keeps a row the store refuses for good in the refused file; false, told, when it cannot.
+    bool SetAside(const store::LaunchRecord& launch, const common::Message& reason);
     // With the mutex held: the rows being written, if any, the queue and then launches go to the
     // spool.
     void Spill(std::vector<store::LaunchRecord> launches);
@@ -33,6 +54,7 @@ struct AuditWriter::Shared {
     const Connect connect;
     const AuditSpool::Tell tell;
     const AuditSpool spool;
+    const AuditSpool refused; // the rows the store refuses for good, set aside
     const AuditWriterLimits limits;
     std::unique_ptr<store::Store> store; // the writer thread's only
 
@@ -66,32 +88,39 @@ common::Message Launches(const std::vector<store::LaunchRecord>& launches) {
 
 } // namespace
 
-bool AuditWriter::Shared::Send(const std::vector<store::LaunchRecord>& launches) {
+AuditWriter::Shared::Sent
+AuditWriter::Shared::Send(const std::vector<store::LaunchRecord>& launches, bool told) {
     std::optional<common::Message> first;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (!store)
                 store = connect();
             store->RecordLaunches(launches);
-            return true;
+            return {true, false, std::nullopt};
         } catch (const std::exception& e) {
             // The second try is on a fresh connection: the first may have been the one the
             // server dropped on a restart.
             store.reset();
-            if (attempt == 0)
+            if (attempt == 0) {
                 first = common::MessageOf(e);
-            else if (first->English() == e.what())
+                continue;
+            }
+            const auto* refusal = dynamic_cast<const store::StoreError*>(&e);
+            const Sent sent{false, refusal && refusal->RefusesTheData(), common::MessageOf(e)};
+            if (!told)
+                return sent;
+            if (first->English() == e.what())
                 Tell(common::Text("cannot write %s to the audit: %s; it is kept in %s and sent "
                                   "later",
                                   Launches(launches), *first, spool.File().string()));
             else
                 Tell(common::Text("cannot write %s to the audit: %s; again: %s; it is kept in %s "
                                   "and sent later",
-                                  Launches(launches), *first, common::MessageOf(e),
-                                  spool.File().string()));
+                                  Launches(launches), *first, *sent.reason, spool.File().string()));
+            return sent;
         }
     }
-    return false;
+    return {};
 }
 
 // Sends the spool's rows, oldest first; true when the spool is empty.
@@ -99,12 +128,54 @@ bool AuditWriter::Shared::SendSpool() {
     const auto kept = spool.Read();
     if (kept.empty())
         return true;
-    if (!Send(kept))
+    const Sent sent = Send(kept);
+    std::set<std::string> gone;
+    if (sent.written)
+        for (const auto& launch : kept)
+            gone.insert(launch.launch_id);
+    else if (sent.refused_data)
+        gone = SendOneByOne(kept);
+    if (!gone.empty())
+        spool.Remove(gone);
+    return gone.size() == kept.size();
+}
+
+// After the store refused the values of the spool's rows: sends them one at a time, in order, to
+// find the rows it refuses for good. A row counts as refused for good when the store refuses its
+// values and takes a later row; it is then set aside in a file of its own, named in the log, and
+// the rest goes on. While the store takes no later row it refuses everything for now (a closed
+// audit), and the rows wait. The ids of the rows sent or set aside.
+std::set<std::string>
+AuditWriter::Shared::SendOneByOne(const std::vector<store::LaunchRecord>& kept) {
+    std::set<std::string> gone;
+    std::vector<std::pair<const store::LaunchRecord*, common::Message>> refusals; // row, reason
+    for (const auto& launch : kept) {
+        const Sent sent = Send({launch}, false);
+        if (!sent.written && !sent.refused_data)
+            break;
+        if (!sent.written) {
+            refusals.emplace_back(&launch, *sent.reason);
+            continue;
+        }
+        gone.insert(launch.launch_id);
+        for (const auto& [refused_launch, reason] : refusals)
+            if (SetAside(*refused_launch, reason))
+                gone.insert(refused_launch->launch_id);
+        refusals.clear();
+    }
+    return gone;
+}
+
+bool AuditWriter::Shared::SetAside(const store::LaunchRecord& launch,
+                                   const common::Message& reason) {
+    if (const auto error = refused.Append({launch})) {
+        Tell(common::Text("cannot set the launch of %s aside in %s: %s; it stays in %s",
+                          Named(launch), refused.File().string(), *error, spool.File().string()));
         return false;
-    std::set<std::string> sent;
-    for (const auto& launch : kept)
-        sent.insert(launch.launch_id);
-    spool.Remove(sent);
+    }
+    Tell(common::Text("the audit refuses the launch of %s for good: %s; it is set aside in %s and "
+                      "the launches after it go on",
+                      Named(launch), reason, refused.File().string()));
     return true;
 }
 
@@ -162,7 +233,7 @@ void AuditWriter::Shared::Run() {
         writing_spilled = false;
         changed.notify_all(); // room in the queue
         lock.unlock();
-        const bool written = Send(writing);
+        const bool written = Send(writing).written;
         lock.lock();
         if (abandoned)
             return;

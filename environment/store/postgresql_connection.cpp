@@ -220,8 +220,12 @@ void Check(PGconn* connection, const ResultPointer& result) {
                                       "again at the next use",
                                       OneLine(Pq().PQerrorMessage(connection))));
     const char* primary = Pq().PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
+    // Classes 22 (data exception) and 23 (integrity constraint violation): the values themselves.
+    const char* state = Pq().PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+    const std::string_view state_class = state ? std::string_view(state).substr(0, 2) : "";
     throw StoreError(
-        common::Message::Verbatim(OneLine(primary ? primary : Pq().PQerrorMessage(connection))));
+        common::Message::Verbatim(OneLine(primary ? primary : Pq().PQerrorMessage(connection))),
+        state_class == "22" || state_class == "23");
 }
 
 } // namespace

@@ -48,6 +48,12 @@ void PrepareForOwner(const std::filesystem::path& path) {
         throw failure(*problem);
 }
 
+// Whether a step's failure is the database refusing the values themselves.
+bool RefusesTheData(int step) {
+    const int primary = step & 0xff;
+    return primary == SQLITE_CONSTRAINT || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH;
+}
+
 // Resets the statement when the answer has been read or the step failed.
 class Reset {
   public:
@@ -149,7 +155,7 @@ Result SqliteConnection::Run(std::string_view sql, const std::vector<Parameter>&
             return result;
         }
         if (step != SQLITE_ROW)
-            throw StoreError(common::Message::Verbatim(sqlite3_errmsg(db_)));
+            throw StoreError(common::Message::Verbatim(sqlite3_errmsg(db_)), RefusesTheData(step));
         auto& row = result.rows.emplace_back();
         for (int column = 0; column < columns; ++column)
             row.push_back(ColumnValue(statement, column));

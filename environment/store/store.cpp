@@ -104,7 +104,8 @@ template <class Work> auto Store::Locked(const common::Message& what, Work&& wor
     } catch (const StoreError& e) {
         // TRANSLATORS: the first %s says what could not be done ("read table users").
         throw StoreError(
-            common::Text("cannot %s in database %s: %s", what, db_.Description(), e.Said()));
+            common::Text("cannot %s in database %s: %s", what, db_.Description(), e.Said()),
+            e.RefusesTheData());
     }
 }
 

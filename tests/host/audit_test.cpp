@@ -267,6 +267,46 @@ TEST_F(LaunchAudit, AWriteThatFailsIsKeptInTheSpoolAndSentFirstByTheNextSession)
     EXPECT_FALSE(std::filesystem::exists(spools[0]));
 }
 
+// A row the audit refuses for good (its values, while it takes the rows after it) is set aside in
+// a file of its own and named in the log, and the rest of the spool is sent in order; while the
+// audit refuses every row, none is set aside and all wait.
+TEST_F(LaunchAudit, ARowRefusedForGoodIsSetAsideAndTheRowsBehindItAreSent) {
+    CreateDatabase();
+    Sql("CREATE TRIGGER audit_refused BEFORE INSERT ON launch_audit BEGIN"
+        " SELECT RAISE(ABORT, 'the audit is closed'); END");
+    ASSERT_EQ(Script("press ?BUTTON7\naccept Ausentismo\naccept Historia Ocupacional\n"
+                     "wait-launch\nclose\naccept Ausentismo\n")
+                  .exit_code,
+              0);
+    ASSERT_EQ(Script("close menu\n").exit_code, 0);
+    const auto spool = SpoolFiles(dir_ / "home" / "state").at(0);
+    const auto refused = std::filesystem::path(spool.string() + ".refused");
+    EXPECT_EQ(testsupport::LinesStartingWith(ReadFile(spool), "").size(), 4u)
+        << "the heading and three rows";
+    EXPECT_FALSE(std::filesystem::exists(refused));
+
+    Sql("DROP TRIGGER audit_refused");
+    Sql("CREATE TRIGGER audit_refused BEFORE INSERT ON launch_audit"
+        " WHEN NEW.procedure_key = 'HOC:BRWEMPF' BEGIN"
+        " SELECT RAISE(ABORT, 'no such procedure is audited'); END");
+    ASSERT_EQ(Script("press ?BUTTON7\naccept Ausentismo\n").exit_code, 0);
+    EXPECT_EQ(Keys(Host({"audit"}).out),
+              (std::vector<std::string>{"XAUS.exe", "XAUS.exe", "XAUS.exe"}));
+    EXPECT_FALSE(std::filesystem::exists(spool));
+    const std::string log = ReadFile(Log());
+    const auto told = log.find("the audit refuses the launch of HOC:BRWEMPF at ");
+    ASSERT_NE(told, std::string::npos) << log;
+    const std::string line = log.substr(told, log.find('\n', told) - told);
+    EXPECT_NE(line.find("for good: "), std::string::npos) << line;
+    EXPECT_NE(line.find("no such procedure is audited"), std::string::npos) << line;
+    EXPECT_NE(line.find("; it is set aside in " + refused.string()), std::string::npos) << line;
+    const auto aside = testsupport::LinesStartingWith(ReadFile(refused), "");
+    ASSERT_EQ(aside.size(), 2u) << ReadFile(refused);
+    EXPECT_NE(aside[1].find("\tHOC:BRWEMPF\t"), std::string::npos) << aside[1];
+    EXPECT_EQ(std::filesystem::status(refused).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // Another program holds the file's write lock for the whole session: the launches do not wait for
 // it, the session ends, and the next one sends what waited in the spool, in order.
 TEST_F(LaunchAudit, AWriteLockHeldElsewhereDelaysNoLaunch) {

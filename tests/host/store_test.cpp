@@ -1045,6 +1045,38 @@ TEST_P(AuditStore, AnOlderDatabaseIsUpgradedInPlaceAndRecordsLaunches) {
     EXPECT_EQ(opened->Launches("", ""), (std::vector{failed}));
 }
 
+// A launch whose values the database refuses (a rule on the table) says so, as the audit's writer
+// sets such a row aside; a table that is not there is no refusal of the values.
+TEST_P(StoreSuite, ALaunchRefusedForItsValuesSaysSo) {
+    struct Case {
+        std::string what, sqlite, postgresql;
+        bool refuses_the_data;
+    };
+    const std::vector<Case> cases = {
+        {"a rule refuses the row",
+         "CREATE TRIGGER refused BEFORE INSERT ON launch_audit WHEN NEW.procedure_key = 'BAD'"
+         " BEGIN SELECT RAISE(ABORT, 'not audited'); END",
+         "ALTER TABLE launch_audit ADD CONSTRAINT refused CHECK (procedure_key <> 'BAD')", true},
+        {"no table", "DROP TABLE launch_audit", "DROP TABLE launch_audit", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp(); // a database of its own
+        const auto opened = Open();
+        Sql(OnServer() ? c.postgresql : c.sqlite);
+        try {
+            opened->RecordLaunches({{"2026-12-23 10:00:00", "root", "ana", "BAD", "Bad",
+                                     "procedure", 1, "started", "", "launch-1"}});
+            ADD_FAILURE() << "recorded";
+        } catch (const store::StoreError& e) {
+            EXPECT_EQ(e.RefusesTheData(), c.refuses_the_data) << e.what();
+            EXPECT_NE(std::string(e.what()).find("cannot record launches in table launch_audit"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST_P(StoreSuite, ANewDatabaseMakesItsUserTheAdministrator) {
     EXPECT_TRUE(Open()->User("ana")->administrator);
 }
