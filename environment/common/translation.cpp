@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace common {
 namespace {
@@ -73,7 +74,36 @@ std::optional<std::string> AskedShippedLanguage() {
     return std::nullopt;
 }
 
+// The locale name the environment asks for in one category, as setlocale reads it.
+std::string AskedLocale(const char* category) {
+    for (const char* variable : {"LC_ALL", category, "LANG"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return value;
+    return "C";
+}
+
 } // namespace
+
+std::optional<std::string> UsePersonsLocale() {
+    std::string missing;
+    for (const auto& [category, name] :
+         {std::pair{LC_CTYPE, "LC_CTYPE"}, std::pair{LC_MESSAGES, "LC_MESSAGES"}}) {
+        if (std::setlocale(category, ""))
+            continue;
+        std::setlocale(category, "C.UTF-8");
+        const std::string asked = AskedLocale(name);
+        // gettext ignores LANGUAGE only in the C locale; naming the asked locale there keeps
+        // its language for the catalogue.
+        if (const char* language = std::getenv("LANGUAGE");
+            category == LC_MESSAGES && (!language || !*language))
+            setenv("LANGUAGE", asked.substr(0, asked.find_first_of(".@")).c_str(), 1);
+        if (missing.find(asked) == std::string::npos)
+            missing += (missing.empty() ? "" : ", ") + asked;
+    }
+    if (missing.empty())
+        return std::nullopt;
+    return "cannot use the locale " + missing + ": it is not installed here; the host uses C.UTF-8";
+}
 
 void StartTranslations(const std::filesystem::path& locale_directory) {
     ::bindtextdomain(kTextDomain, locale_directory.c_str());

@@ -16,6 +16,12 @@ namespace common {
 
 inline constexpr const char* kTextDomain = "kevo";
 
+// Takes the person's character set and language from the environment (LC_ALL, LC_CTYPE,
+// LC_MESSAGES, LANG). Where the locale asked for is not installed on this machine, the host draws
+// in UTF-8 ("C.UTF-8") instead of plain ASCII and keeps the language the locale names; the
+// returned line says so, for the log.
+std::optional<std::string> UsePersonsLocale();
+
 // Binds the catalogue to its folder (share/locale/<language>/LC_MESSAGES/kevo.mo under it). The
 // language is gettext's: LANGUAGE, LC_ALL, LC_MESSAGES, LANG; call it after setlocale.
 void StartTranslations(const std::filesystem::path& locale_directory);

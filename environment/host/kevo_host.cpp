@@ -4,7 +4,6 @@
 // with its front ends as kevo-host-terminal and kevo-host-desktop (program_handover.h).
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -260,8 +259,7 @@ int main(int argc, char** argv) {
     // The person's character set (the terminal, the text fitting) and the language of the
     // system's messages; no number, date or sort the host makes depends on the other categories,
     // which stay "C" and so are not read from disk at every start.
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
+    const auto locale_problem = common::UsePersonsLocale();
     const auto locale_directory = common::LocaleDirectory();
     common::StartTranslations(locale_directory);
     winrt::control::BecomeHostThread();
@@ -309,6 +307,8 @@ int main(int argc, char** argv) {
         log.Write(host::VersionLine() + " starts");
         for (const auto& notice : layers.OverriddenNotices())
             log.Write(notice);
+        if (locale_problem)
+            log.Write(*locale_problem);
         if (const auto problem = common::CatalogueProblem(locale_directory))
             log.Write(*problem);
         // The stand-in executables report their runs (password masked) to the host's log.

@@ -69,6 +69,12 @@ TEST_F(HostLanguage, HelpSignInAndSessionSpeakTheAskedLanguageWhileTheLogStaysEn
          {"mostrar esta ayuda y salir"},
          {"no se puede iniciar sesión como nobody"},
          {"  host: menú abierto"}},
+        // A Spanish locale that is not installed here: still Spanish, drawn in UTF-8.
+        {"LANG=es_ZZ.UTF-8, not installed",
+         {{"LANGUAGE", ""}, {"LANG", "es_ZZ.UTF-8"}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}},
+         {"mostrar esta ayuda y salir"},
+         {"no se puede iniciar sesión como nobody"},
+         {"  host: menú abierto"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +98,9 @@ TEST_F(HostLanguage, HelpSignInAndSessionSpeakTheAskedLanguageWhileTheLogStaysEn
         << log;
     EXPECT_EQ(Count(log, "kevo-host: menu open"), cases.size()) << log;
     EXPECT_EQ(log.find("menú"), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot use the locale es_ZZ.UTF-8: it is not installed here"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(HostLanguage, SystemsTextsAndOutputForScriptsAreTheSameInEveryLanguage) {
