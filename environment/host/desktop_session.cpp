@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "environment/common/translation.h"
 #include "environment/frontends/desktop/desktop_front_end.h"
@@ -38,6 +40,7 @@ constexpr auto kKeysHelp =
 constexpr int kPreferredWidth = 760;
 constexpr int kPreferredHeight = 660;
 constexpr int kScreenshotTimeoutMs = 20000;
+constexpr int kMenuWaitMs = 250;
 
 std::atomic<Notices*> session_notices{nullptr};
 // Where the host's own messages go while the standard error of the programs it runs goes to the
@@ -252,12 +255,34 @@ class Photographer {
     int status_ = 1;
 };
 
+// Shows the frame once the menu's panel is in it, so that it is laid out and painted once, not
+// first empty and again with the menu; a menu slower than the wait opens in the frame shown.
+void ShowWithTheMenu(Session& session) {
+    desktop::HostFrame& frame = session.FrontEnd().Frame();
+    const auto show = [&frame, shown = std::make_shared<bool>(false)] {
+        if (std::exchange(*shown, true))
+            return;
+        frame.show();
+        // Without a window manager nothing else gives the frame the keyboard.
+        frame.activateWindow();
+    };
+    session.FrontEnd().SetShownListener([&frame, show] {
+        if (frame.Panel())
+            show();
+    });
+    QTimer::singleShot(kMenuWaitMs, &frame, show);
+}
+
 } // namespace
 
 int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& options) {
     session_notices = &notices;
     options_log = options.log;
     qInstallMessageHandler(OnQtMessage);
+    // Without a session bus there is no global menu to hand the menu bar to, and looking for one
+    // starts the bus's launcher, which fails after milliseconds: the frame keeps its own.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argument_count, arguments);
     desktop::InstallQtTranslations(common::LanguageInUse());
     bool seen = false;
@@ -266,9 +291,7 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
         console_error = quiet.Original();
         Session session(module, notices, options);
         session.FrontEnd().Frame().FitToScreen({kPreferredWidth, kPreferredHeight});
-        session.FrontEnd().Frame().show();
-        // Without a window manager nothing else gives the frame the keyboard.
-        session.FrontEnd().Frame().activateWindow();
+        ShowWithTheMenu(session);
         application.exec();
         session.End();
         seen = session.MenuSeen();

@@ -1,8 +1,10 @@
 // The host's frame: procedure windows in its central area, the menu panel hiding for them and
 // coming back, the docking panel, the status bar's path, and closing the frame.
 #include <QDockWidget>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -286,14 +288,17 @@ TEST_F(HostFrameTest, FrameNamesTheMenuAndTheApplicationAndProcedureWindowsClose
     ProcedureWindows procedures;
     ASSERT_TRUE(OpenOnDesktop());
     EXPECT_EQ(Frame().windowTitle(), "Sistema de Salud Ocupacional — KEVO");
-    // The application's icon is the module's own image; the panel keeps the stop icon.
+    // The application's icon is the module's own image; the panel, once it floats, shows the
+    // stop icon.
     const auto sign =
         desktop::ReadImage(KEVO_IMAGE_DIR, "expandir.ico", [](const common::Message&) {});
     ASSERT_TRUE(sign);
     EXPECT_EQ(Frame().windowIcon().pixmap(sign->size()).toImage(),
               sign->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    Frame().Panel()->setFloating(true);
     EXPECT_EQ(Frame().Panel()->windowIcon().pixmap(32).toImage(),
               Frame().style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32).toImage());
+    Frame().Panel()->setFloating(false);
 
     ASSERT_TRUE(OpenHistoriaOcupacional());
     QMdiSubWindow* procedure = Frame().SubWindows().front();
@@ -367,6 +372,28 @@ TEST(TreeRowsModelColours, NormalAndSelectedColoursOfARow) {
     EXPECT_FALSE(group.data(desktop::TreeRowsModel::kOwnSelectionRole).toBool());
     EXPECT_FALSE(leaf.data(Qt::BackgroundRole).isValid()); // -1: the list's white
     EXPECT_TRUE(group.data(Qt::DecorationRole).isNull());
+}
+
+// The row icon is looked up once, and only when a row that has one is drawn.
+TEST(TreeRowsModelIcon, AskedOnlyForARowWithAnIcon) {
+    desktop::TreeRowsModel model;
+    int asked = 0;
+    model.SetRowIcon([&asked] {
+        ++asked;
+        QPixmap pixmap(4, 4);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    });
+    std::vector<winrt::TreeRow> rows(2);
+    rows[0] = {1, 1, winrt::NodeMark::Open, "Grupo", 0, -1, 0, -1, 0};
+    rows[1] = {2, 2, winrt::NodeMark::Leaf, "Hoja", 0, -1, 0, -1, 7};
+    model.Show(winrt::SharedRows<winrt::TreeRow>(rows, 1), 0);
+    const QModelIndex group = model.index(0, 0), leaf = model.index(0, 0, group);
+    EXPECT_TRUE(group.data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(leaf.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(leaf.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace

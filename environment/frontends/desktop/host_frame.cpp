@@ -172,7 +172,13 @@ HostFrame::Shown& HostFrame::Add(const winrt::WindowSnapshot& snapshot) {
         if (!panel_) {
             panel_ = new QDockWidget(this);
             panel_->setObjectName("menu panel");
-            panel_->setWindowIcon(StandardIcon(*style(), snapshot.definition->icon));
+            // Only a floating panel shows its icon, and the first icon looked up in the
+            // platform's theme costs milliseconds: it is set when the panel floats.
+            connect(panel_, &QDockWidget::topLevelChanged, this,
+                    [this, icon = snapshot.definition->icon](bool floating) {
+                        if (floating)
+                            panel_->setWindowIcon(StandardIcon(*style(), icon));
+                    });
             addDockWidget(Qt::LeftDockWidgetArea, panel_);
         }
         // A screen too short for the whole menu scrolls it.

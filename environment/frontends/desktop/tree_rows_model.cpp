@@ -126,6 +126,12 @@ QString TreeRowsModel::AccessibleDescription(const winrt::TreeRow& row) {
     return Tr("level %d", row.depth);
 }
 
+QVariant TreeRowsModel::RowIcon() const {
+    if (!row_icon_found_)
+        row_icon_found_ = row_icon_ ? row_icon_() : QIcon();
+    return *row_icon_found_;
+}
+
 QVariant TreeRowsModel::data(const QModelIndex& index, int role) const {
     const winrt::TreeRow* row = RowOf(index);
     if (!row)
@@ -141,7 +147,7 @@ QVariant TreeRowsModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return tip_.isEmpty() ? QVariant() : QVariant(tip_);
     case Qt::DecorationRole:
-        return row->icon != 0 ? QVariant(row_icon_) : QVariant();
+        return row->icon != 0 ? RowIcon() : QVariant();
     case Qt::AccessibleDescriptionRole:
         return AccessibleDescription(*row);
     case kOwnSelectionRole:

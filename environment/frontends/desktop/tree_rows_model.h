@@ -7,6 +7,8 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "environment/runtime/snapshot.h"
@@ -19,7 +21,9 @@ class TreeRowsModel : public QAbstractItemModel {
     static constexpr int kOwnSelectionRole = Qt::UserRole + 1;
 
     void SetTip(QString tip) { tip_ = std::move(tip); }
-    void SetRowIcon(QIcon icon) { row_icon_ = std::move(icon); }
+    // The icon of rows that have one, asked for the first time such a row is drawn: looking an
+    // icon up in the platform's theme takes milliseconds, and most menus show none.
+    void SetRowIcon(std::function<QIcon()> icon) { row_icon_ = std::move(icon); }
 
     // Shows a snapshot's rows and selected source position (0: none); true when the rows changed
     // and the model was rebuilt.
@@ -43,6 +47,7 @@ class TreeRowsModel : public QAbstractItemModel {
     QModelIndex IndexOfRow(int row) const;
     QVariant Colour(const winrt::TreeRow& row, bool selected, bool foreground) const;
     static QString AccessibleDescription(const winrt::TreeRow& row);
+    QVariant RowIcon() const;
 
     winrt::SharedRows<winrt::TreeRow> rows_;
     bool built_ = false; // rows_ shown at least once
@@ -53,7 +58,8 @@ class TreeRowsModel : public QAbstractItemModel {
     std::vector<int> top_;
     int selected_ = -1; // index into rows_
     QString tip_;
-    QIcon row_icon_;
+    std::function<QIcon()> row_icon_;
+    mutable std::optional<QIcon> row_icon_found_;
 };
 
 } // namespace desktop

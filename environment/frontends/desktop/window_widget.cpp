@@ -190,7 +190,7 @@ QWidget* WindowWidget::BuildTree(const ControlDefinition& control, const WindowL
     tree->model = new TreeRowsModel();
     tree->model->setParent(tree->view);
     tree->model->SetTip(Text(format.tip));
-    tree->model->SetRowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    tree->model->SetRowIcon([this] { return style()->standardIcon(QStyle::SP_FileIcon); });
     QTreeView* view = tree->view;
     // The classic style draws the expand marks as boxes joined by dotted lines.
     if (QStyle* classic = QStyleFactory::create("Windows")) {
