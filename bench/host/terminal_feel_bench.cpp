@@ -21,7 +21,7 @@ namespace {
 
 using std::chrono::milliseconds;
 constexpr milliseconds kTimeOut{5000};
-constexpr milliseconds kQuiet{60}; // longer than the host's wait for a key
+constexpr milliseconds kQuiet{60}; // a screen that shows nothing new for this long has settled
 constexpr unsigned short kRows = 52, kColumns = 100;
 
 // The host's own folder, database and settings, and the rows the anchor draws.

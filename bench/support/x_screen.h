@@ -25,7 +25,7 @@ extern char** environ;
 
 namespace bench {
 
-// Xvfb on a display number no other server holds, stopped with the object.
+// Xvfb, found on the PATH, on a display number no other server holds, stopped with the object.
 class OwnDisplay {
   public:
     OwnDisplay() {
@@ -43,8 +43,8 @@ class OwnDisplay {
     // Starts Xvfb on the number and waits until it answers; gives up when it ends first.
     void TryNumber(int number) {
         const std::string name = ":" + std::to_string(number);
-        std::vector<std::string> words = {"/usr/bin/Xvfb", name, "-nolisten",   "tcp",
-                                          "-screen",       "0",  "1280x1024x24"};
+        std::vector<std::string> words = {"Xvfb",    name, "-nolisten",   "tcp",
+                                          "-screen", "0",  "1280x1024x24"};
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -53,7 +53,7 @@ class OwnDisplay {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const bool spawned =
-            posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+            posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (!spawned) {
             pid_ = -1;
