@@ -17,10 +17,8 @@ foreach(library IN LISTS kevo_private_libraries)
     kevo_run_path(${library} ${KEVO_LIBRARY_DIR})
 endforeach()
 kevo_run_path(kevo-host ${CMAKE_INSTALL_BINDIR})
-kevo_run_path(kevo-host-terminal ${KEVO_PROGRAM_DIR})
 
 install(TARGETS kevo-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT kevo)
-install(TARGETS kevo-host-terminal RUNTIME DESTINATION ${KEVO_PROGRAM_DIR} COMPONENT kevo)
 install(TARGETS ${kevo_private_libraries} LIBRARY DESTINATION ${KEVO_LIBRARY_DIR} COMPONENT kevo)
 get_property(kevo_standin_executables GLOBAL PROPERTY KEVO_STANDIN_EXECUTABLES)
 install(TARGETS ${kevo_standin_executables} RUNTIME DESTINATION ${KEVO_PROGRAM_DIR}/executables

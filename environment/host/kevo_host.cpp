@@ -1,7 +1,7 @@
 // kevo-host: the host program. It reads its settings, signs the person in, loads the module with
 // its error and INI-file managers and runs the chosen command: the menu in the terminal, a
 // printed menu, a scripted session, a password change or a load check. Built as kevo-host, and
-// with its front ends as kevo-host-terminal and kevo-host-desktop (program_handover.h).
+// with the desktop window as kevo-host-desktop (program_handover.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,10 +50,8 @@
 #ifdef KEVO_HAS_DESKTOP
 #include "environment/host/desktop_session.h"
 #endif
-#ifdef KEVO_HAS_TERMINAL
 #include "environment/frontends/terminal/terminal_front_end.h"
 #include "environment/host/interactive_session.h"
-#endif
 
 namespace {
 
@@ -118,11 +116,9 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     const auto script = command == host::Command::RunScript
                             ? LoadScript(settings.command_line.script)
                             : std::vector<host::ScriptAction>{};
-#ifdef KEVO_HAS_TERMINAL
     if (command == host::Command::Run && !desktop)
         if (const auto problem = terminal::TerminalFrontEnd::Unusable())
             return Fail(common::Tr("%s (print-menu and run-script need none)", *problem));
-#endif
     auto store = host::OpenStore(settings, os_user, notices);
     host::SignedInUser user;
     try {
@@ -221,12 +217,7 @@ int RunMenuCommand(const host::Settings& settings, const std::string& os_user, E
     if (desktop)
         return session(host::RunDesktop(module, notices, DesktopOptionsOf(settings, log)));
 #endif
-#ifdef KEVO_HAS_TERMINAL
     return session(host::RunInteractive(module, notices, log.Path()));
-#else
-    // main hands the menu in the terminal over to kevo-host-terminal before anything is read.
-    throw std::logic_error("this program shows the menu in no terminal");
-#endif
 }
 
 int RunCommand(const host::Settings& settings, const host::LayeredSettings& layers, INIClass& ini,
@@ -290,10 +281,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kevo-host: %s\n", host::RunDesktopProgram(argv).c_str());
         return kUsageError;
     }
-#endif
-#ifndef KEVO_HAS_TERMINAL
-    if (parsed.command_line.command == host::Command::Run && !std::get<bool>(desktop))
-        return Fail(host::HandOver("kevo-host-terminal", argv).reason);
 #endif
     try {
         const auto user_file = parsed.command_line.ini_file.value_or(host::DefaultIniFile());

@@ -1,7 +1,6 @@
 // The host is built as programs that differ only in the front ends they link: kevo-host, which
-// draws no window of its own, hands itself over to kevo-host-terminal or kevo-host-desktop when
-// the menu is to be shown, so that the commands for scripts start without loading the curses or
-// Qt libraries.
+// shows the menu in the terminal, hands itself over to kevo-host-desktop when the menu is to be
+// shown in a desktop window, so that the commands for scripts start without loading Qt.
 #pragma once
 
 #include <string>

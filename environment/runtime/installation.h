@@ -8,7 +8,7 @@ namespace winrt::installation {
 
 // Where each folder lies under the installation's root; relative paths.
 struct Layout {
-    std::filesystem::path programs;  // kevo-host-terminal, kevo-host-desktop, executables/
+    std::filesystem::path programs;  // kevo-host-desktop, executables/
     std::filesystem::path libraries; // libkevo.so, its siblings, the environment's libraries
     std::filesystem::path data;      // the module's images
 };

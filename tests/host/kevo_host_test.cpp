@@ -13,7 +13,6 @@
 #include <chrono>
 #include <tuple>
 
-#include "environment/runtime/installation.h"
 #include "environment/store/database.h"
 #include "environment/store/migrations.h"
 #include "environment/store/password_hash.h"
@@ -284,9 +283,9 @@ TEST_F(Scripts, NodesOpenCloseAndRowsAreFoundByTheTextTheTreeShows) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
 }
 
-// The programs that run scripts: the host, and the host built with each front end.
+// The programs that run scripts: the host, and the host built with the desktop window.
 std::vector<std::filesystem::path> ScriptHosts() {
-    std::vector<std::filesystem::path> hosts = {KEVO_HOST, KEVO_HOST_TERMINAL};
+    std::vector<std::filesystem::path> hosts = {KEVO_HOST};
 #ifdef KEVO_HOST_DESKTOP
     hosts.emplace_back(KEVO_HOST_DESKTOP);
 #endif
@@ -1135,18 +1134,20 @@ TEST_F(MissingLibrary, ModuleOrSiblingIsNamed) {
 
 using FrontEndProgram = InstalledCopy;
 
-// kevo-host draws no window itself: the commands for scripts run without kevo-host-terminal and
-// kevo-host-desktop, and the menu without them names the program it could not start.
-TEST_F(FrontEndProgram, OnlyTheMenuNeedsOneAndAMissingOneIsNamed) {
+// kevo-host shows the menu in the terminal itself and hands a desktop window over to
+// kevo-host-desktop: the commands for scripts and the terminal's menu run without that program,
+// and a desktop window without it says so.
+TEST_F(FrontEndProgram, OnlyTheDesktopWindowNeedsOneAndAMissingOneIsSaid) {
     EXPECT_EQ(MenuTexts().size(), 141u);
-    const auto run = Host({});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(
-        run.err.find("cannot start " + (Installed(winrt::installation::InstalledLayout().programs) /
-                                        "kevo-host-terminal")
-                                           .string()),
-        std::string::npos)
-        << run.err;
+    // Here only the missing terminal stops the menu in the terminal.
+    const auto terminal = Host({});
+    EXPECT_EQ(terminal.exit_code, 1);
+    EXPECT_NE(terminal.err.find("cannot start the terminal"), std::string::npos) << terminal.err;
+    wrapper_ = {"/usr/bin/env", "DISPLAY=:0"};
+    const auto desktop = Host({"--front-end", "desktop"});
+    EXPECT_EQ(desktop.exit_code, 2);
+    EXPECT_NE(desktop.err.find("this kevo-host was built without Qt 6"), std::string::npos)
+        << desktop.err;
 }
 
 using UnstartableExecutable = InstalledCopy;
