@@ -249,6 +249,9 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
     nodelay(stdscr, TRUE);
+    // A drawing goes out whole: curses would otherwise poll the keyboard every few lines of it
+    // to put it off while keys wait, a system call each.
+    typeahead(-1);
     // A terminal without a mouse reports none of these, and the keyboard does it all.
     mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
               nullptr);
@@ -572,14 +575,23 @@ void TerminalFrontEnd::Draw() {
     Screen& screen = *screen_;
     PickCurrentWindow(scene.snapshots, scene.order);
     erase();
-    curs_set(0);
+    // The cursor shows only where the focused control takes typing; it is switched once per
+    // drawing, and only when that changes, since each switch is written to the terminal at once.
+    bool cursor_shown = false;
+    const auto show = [&cursor_shown] {
+        if (!cursor_shown)
+            curs_set(0);
+        refresh();
+        if (cursor_shown)
+            curs_set(1);
+    };
     if (COLS < kSmallestColumns || LINES < kSmallestRows) {
         const std::string message = common::Tr("Terminal %dx%d is too small: %dx%d at least", COLS,
                                                LINES, kSmallestColumns, kSmallestRows);
         const auto lines = Wrapped(message, std::max(1, COLS));
         for (int i = 0; i < LINES && i < static_cast<int>(lines.size()); ++i)
             mvaddstr(i, 0, Head(lines[static_cast<std::size_t>(i)], COLS).c_str());
-        refresh();
+        show();
         return;
     }
     const attr_t line_attribute = screen.colours.Attribute(kLineForeground, kLineBackground);
@@ -636,7 +648,7 @@ void TerminalFrontEnd::Draw() {
                     row < screen.window_area.top + screen.window_area.rows &&
                     cursor->second < screen.window_area.columns) {
                     move(row, cursor->second);
-                    curs_set(1);
+                    cursor_shown = true;
                 }
             }
         }
@@ -651,7 +663,7 @@ void TerminalFrontEnd::Draw() {
             screen.dialog_area = {0, 0, LINES, COLS};
         PaintDialog(stdscr, pending.dialog, screen.colours, screen.dialog_area);
     }
-    refresh();
+    show();
 }
 
 } // namespace terminal
