@@ -3,7 +3,28 @@
 // program (a main window with a tree of the same rows) started and sent the same keys, the two run
 // alternately. "Painted" is the last drawing on the screen before it stays still for 50 ms.
 // Targets: start at most 1.15 times the anchor, search Enter at most 1.2. Skipped, with the
-// reason, where Xvfb cannot be started.
+// reason, where Xvfb cannot be started (it is looked for on the PATH).
+//
+// Start, not reached: 1.88 before the changes below, 1.51-1.59 after (about 93 ms against 59,
+// load average 7-9). Timestamps put in the host (medians of a few runs, ms from the start, under
+// a load of about 5): 0-5 kevo-host until it hands the desktop over to kevo-host-desktop, 5-24
+// that program's libraries (Qt's among them) until main, 24-30 settings, store, sign-in and the
+// module loaded, 30-46 the application object (the anchor pays it too), 46-57 the frame with its
+// menu bar and status bar (the fonts' first use is most of it), then the menu's window built from
+// its first snapshot (8), the frame shown and laid out (8), painted (10), and painted again when
+// the window takes the keyboard (about 8: the anchor is never made active on a display without a
+// window manager). Removed: a second layout and paint (the frame was shown before the menu's
+// panel was in it; now it shows with the panel, or after 250 ms without it); the theme lookup of
+// the rows' icon (about 9 ms, for an icon no row of this menu shows, now looked up when a row
+// needs it) and of the panel's icon (set when the panel floats); the search for a global menu,
+// which on a display without a session bus tries to launch one (about 5 ms). Left: where no
+// session bus runs, Qt's accessibility still tries to launch one, and forking this process, with
+// its thirty libraries mapped, costs more than forking the anchor's (a bus address that fails at
+// once took the start from about 105 to 85 ms, the anchor's from 65 to 60); the frame and the
+// window's controls, which the anchor does not have; the libraries and the module.
+// Search Enter, not reached: 1.88-2.04 (8 ms against 4.3). The row found lies in closed branches,
+// which the window opens one publication at a time with the toggle a click sends, each a round
+// trip to the menu's thread and a repaint; the anchor selects its row in one step.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>

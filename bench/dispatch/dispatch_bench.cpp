@@ -1,6 +1,14 @@
 // The dispatch of an accepted row: the route, the key test and the globals for the last key of
-// each table; and the time from accepting a row to the started procedure running and to the
-// executable's process existing.
+// each table; and the time from accepting a row to the started procedure running, beside
+// pthread_create with the procedures' stack until its thread runs, and to the executable's
+// process existing, beside posix_spawn of /bin/true. Targets: at most 1.5 and 1.2 times the
+// anchors.
+//
+// Neither is reached on the shared machine: accept -> running 1.97-2.25 (60-63 us against 28-31),
+// accept -> process 1.22-1.47. A profile of the first puts nearly all of it in the kernel's clone
+// and the futex wake-ups, the dispatch itself being about 1.2 us (BM_DispatchLastKey). Keeping the
+// anchor's threads unjoined until the end, as ended procedures' threads are, did not explain it:
+// such starts took 22 us against 85 for the joined ones in the same run.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <spawn.h>

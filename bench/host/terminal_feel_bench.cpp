@@ -3,6 +3,17 @@
 // each beside a minimal curses program that draws the same rows (those print-menu lists) and
 // answers the same key, the two run alternately. Targets: start at most 2.5 times the anchor, a
 // key at most 2 times. Skipped, with the reason, where no pseudo-terminal can be had.
+//
+// Figures (load average 7-12): before the terminal waited on its input and a wake-up descriptor,
+// start 6-11 and keys 44-85 times the anchor (a 40 ms time-out); after it, start 3.3 (19 ms
+// against 5.7), search Enter 1.8-2.2, Alt+E 1.6-1.8. kevo-host then handed the menu in the
+// terminal over to another program: that second start of a program cost 4.7 ms, and the menu is
+// now drawn by kevo-host itself (start 2.45-2.8, 14-16 ms). Each drawing switched the cursor off
+// and on, two writes to the terminal, and curses polled the keyboard every few lines of output;
+// the cursor is now switched only when it changes and curses polls no more (search Enter 2.26
+// before, 1.83-2.11 after, in the same hour). Of the start, besides the program's libraries: the
+// settings, the store and sign-in about 2 ms and loading the module about 3.5 (the floor of
+// print-menu's benchmark), which the anchor does not do.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -14,7 +14,8 @@
 // policy, one set lookup per row); before, each row went through two locks and two shared
 // pointers, 14-21 times the copy. With the check on the figure is bimodal on the shared machine:
 // 6.4-6.7 in some runs, 9.4-9.9 in others, from about 15 to 28 ns a row for the check; the
-// machine gives no branch counters to tell why.
+// machine gives no branch counters to tell why. Two later runs (load average 7-9): off 4.89 and
+// 4.93, on 9.83 and 9.01, both in the slower mode.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
