@@ -1069,7 +1069,9 @@ for key in $keys; do
     sleep 0.3
 done
 if [ "$ending" = lose ]; then kill $xvfb; else xdotool key ctrl+q; fi
-(sleep 20; kill $host 2>/dev/null) &
+# The watchdog's output goes elsewhere: its sleep, left running when the host ends in time, would
+# hold the script's output open for the rest of its 20 s.
+(sleep 20; kill $host 2>/dev/null) >/dev/null 2>&1 &
 watchdog=$!
 wait $host
 echo "exit $?"
