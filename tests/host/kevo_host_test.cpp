@@ -1052,9 +1052,11 @@ class OnDisplay : public HostFixture {
         const auto script = dir_ / "on-display.sh";
         WriteFile(script, R"(set -u
 dir=$1; keys=$2; ending=$3; shift 3
+# A display file left by the previous run must not be read before this Xvfb writes its own.
+rm -f "$dir/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
 xvfb=$!
-for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+for i in $(seq 300); do grep -q '^[0-9]' "$dir/display" 2>/dev/null && break; sleep 0.1; done
 export DISPLAY=:$(cat "$dir/display") WAYLAND_DISPLAY=
 "$@" 2>"$dir/err" &
 host=$!
