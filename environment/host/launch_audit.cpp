@@ -3,7 +3,6 @@
 // row that was accepted, or the button pressed is the one that launched.
 #include "environment/host/launch_audit.h"
 
-#include <dlfcn.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <ctime>
 
 #include "environment/common/translation.h"
+#include "environment/host/procedure_starts.h"
 #include "environment/runtime/program_runs.h"
 #include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
@@ -27,19 +27,6 @@ std::string TimeText(std::time_t time) {
     char text[20];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
-}
-
-// A sibling's procedure is exported under its upper-cased key, which names it.
-std::string ExportedName(const void* procedure) {
-    Dl_info info{};
-    if (procedure != nullptr && dladdr(procedure, &info) != 0 && info.dli_sname != nullptr)
-        return info.dli_sname;
-    return "(a procedure without an exported name)";
-}
-
-std::string KeyOf(const winrt::control::ThreadStart& start) {
-    return start.procedure ? ExportedName(reinterpret_cast<const void*>(start.procedure))
-                           : ExportedName(reinterpret_cast<const void*>(start.text_procedure));
 }
 
 // 64 random bits in hex: no two sessions of a site name their launches alike.
@@ -86,11 +73,10 @@ LaunchAudit::LaunchAudit(AuditWriter& writer, Notices& notices, AuditedUsers use
     : writer_(writer), notices_(notices), users_(std::move(users)), session_(SessionName()) {
     winrt::control::ObserveThreadStarts([this](const winrt::control::ThreadStart& start) {
         const bool started = start.number != 0;
-        const std::string key = KeyOf(start);
         if (!started)
-            notices_.Tell(
-                common::Text("cannot start procedure %s: its thread could not be started", key));
-        Write({"", "", "", key, "", "procedure", start.number, started ? "started" : "failed start",
+            notices_.Tell(CannotStart(start));
+        Write({"", "", "", ProcedureKey(start), "", "procedure", start.number,
+               started ? "started" : "failed start",
                started ? "" : "the procedure's thread could not be started", ""});
     });
     standin::ObserveCalls([this](const standin::Call& call) {

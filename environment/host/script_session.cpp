@@ -5,7 +5,6 @@
 #include "environment/host/script_session.h"
 
 #include <algorithm>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,11 +14,10 @@
 #include "environment/frontends/headless/headless_driver.h"
 #include "environment/host/file_growth.h"
 #include "environment/host/host_thread.h"
-#include "environment/host/program_run_notices.h"
+#include "environment/host/launch_failures.h"
 #include "environment/host/script_front_end.h"
 #include "environment/host/script_targets.h"
 #include "environment/host/window_summary.h"
-#include "environment/runtime/program_runs.h"
 #include "environment/siblings/call_log.h"
 
 namespace host {
@@ -203,12 +201,13 @@ class Session {
     }
 
     // Waits for a launch after those the previous wait-launch saw, and for the window of a
-    // procedure among them; a program that could not be started ends the wait at once.
+    // procedure among them; a program or a procedure that could not be started ends the wait at
+    // once.
     bool WaitLaunch(std::string& problem) {
-        std::optional<winrt::control::ProgramRun> failed;
+        std::optional<common::Message> failed;
         const bool launched = host_.WaitUntil(
             [&] {
-                failed = NewFailedStart();
+                failed = failures_.Take();
                 if (failed)
                     return true;
                 TakeCalls();
@@ -223,7 +222,7 @@ class Session {
         const bool procedure_launched = procedures_launched_ > procedures_waited_;
         procedures_waited_ = procedures_launched_;
         if (failed) {
-            problem = CannotStart(*failed).Shown();
+            problem = failed->Shown();
             return false;
         }
         if (!launched) {
@@ -235,18 +234,6 @@ class Session {
             return s.title.find(newest_procedure_) != std::string::npos && s.waiting_for_input;
         };
         return !procedure_launched || driver_.WaitForWindow(open).has_value();
-    }
-
-    // The first program run not yet reported that did not start.
-    std::optional<winrt::control::ProgramRun> NewFailedStart() {
-        for (auto& run : winrt::control::ProgramRunsAfter(program_runs_seen_))
-            if (run.outcome != winrt::control::ProgramOutcome::Started)
-                failed_runs_.push_back(std::move(run));
-        if (failed_runs_.empty())
-            return std::nullopt;
-        auto failed = std::move(failed_runs_.front());
-        failed_runs_.pop_front();
-        return failed;
     }
 
     // Takes the stand-ins' calls since the last look; the launches among them are counted and
@@ -387,8 +374,7 @@ class Session {
     std::string newest_procedure_;
     std::size_t runs_printed_ = 0;
     std::size_t launches_waited_ = 0;
-    std::uint64_t program_runs_seen_ = winrt::control::ProgramRunsRecorded();
-    std::deque<winrt::control::ProgramRun> failed_runs_; // not yet reported by a wait-launch
+    LaunchFailures failures_; // not yet reported by a wait-launch
     std::mutex mutex_;
     std::vector<std::string> told_;
     std::map<WindowId, std::string> summaries_;

@@ -197,6 +197,14 @@ std::vector<ThreadStart> ThreadStarts() {
     return detail::StartLog::Instance().Starts().Entries();
 }
 
+std::uint64_t ThreadStartsRecorded() {
+    return detail::StartLog::Instance().Starts().Recorded();
+}
+
+std::vector<ThreadStart> ThreadStartsAfter(std::uint64_t& seen) {
+    return detail::StartLog::Instance().Starts().EntriesAfter(seen);
+}
+
 void JoinStartedThreads() {
     detail::StartLog::Instance().JoinAll();
 }

@@ -89,6 +89,10 @@ struct ThreadStart {
 };
 // The StartThread calls so far, oldest first: at least the newest kept::kKeptEntries / 2.
 std::vector<ThreadStart> ThreadStarts();
+// How many StartThread calls there were, and those after the first `seen` of them (as far as they
+// are kept); seen then counts them all.
+std::uint64_t ThreadStartsRecorded();
+std::vector<ThreadStart> ThreadStartsAfter(std::uint64_t& seen);
 // Called on the thread that called StartThread, once per call, after the start is recorded.
 // Installing another observer (or an empty one) waits for a call into the previous one to return.
 // An observer must not call StartThread or ObserveThreadStarts.
