@@ -19,7 +19,7 @@ int RunInteractive(ModuleLifetime& module, Notices& notices,
     HostThread host(notices);
     terminal::TerminalFrontEnd terminal(
         {
-            {{KEY_F(2), false}, common::Tr("F2 show menu"), [&host] { host.ShowMenu(); }},
+            {{KEY_F(2), false}, common::Tr("F2 show menu"), [&host] { host.ShowMenu(); }, true},
             {{KEY_F(10), false}, common::Tr("F10 quit"), [&host] { host.Quit(); }},
         },
         [&host] { host.InputEnded(); });

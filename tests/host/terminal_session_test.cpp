@@ -97,6 +97,31 @@ TEST_F(TerminalSession, SearchLaunchHideShowChooseAndDefineSecurity) {
     EXPECT_NE(ReadFile(Log()).find("HISTOC:SLCEMP on thread"), std::string::npos);
 }
 
+// With hide_tree=0 the menu stays shown behind a launched procedure's window; F2 brings it in
+// front, as F6 would: the tree's keys are listed again.
+TEST_F(TerminalSession, F2BringsAMenuThatStayedShownInFront) {
+    std::filesystem::create_directories(dir_ / "home/config/kevo");
+    testsupport::WriteFile(dir_ / "home/config/kevo/kevo.ini", "[globals]\nhide_tree=0\n");
+    TmuxSession terminal(Command(), 100, 52);
+    ASSERT_TRUE(terminal.WaitFor("+ Ayuda")) << terminal.Screen();
+    terminal.Send({"c", "o", "n", "s", "u", "l", "t", "a", "s", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("Buscar: Consultas")) << terminal.Screen();
+    terminal.Send({"M-e"});
+    ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
+    terminal.Send({"BTab", "BTab"});
+    ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
+    terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    EXPECT_EQ(terminal.Screen().find("+/- branch"), std::string::npos) << terminal.Screen();
+
+    terminal.Send({"F2"});
+    ASSERT_TRUE(terminal.WaitFor("+/- branch")) << terminal.Screen();
+    EXPECT_TRUE(LogShows("menu shown again"));
+
+    terminal.Send({"F10"});
+    ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
+}
+
 TEST_F(TerminalSession, FoundEntryOpensAndProgramsItRunsDoNotWriteOnTheScreen) {
     TmuxSession terminal(Command(), 100, 52);
     ASSERT_TRUE(terminal.WaitFor("+ Ayuda")) << terminal.Screen();

@@ -43,7 +43,6 @@ constexpr std::int32_t kLineForeground = 0x000000;
 constexpr std::int32_t kLineBackground = 0xC8D0D4;
 constexpr std::int32_t kWarningBackground = 0x00FFFF;
 
-
 bool Shown(const WindowSnapshot& snapshot) {
     return snapshot.opened && !snapshot.hidden;
 }
@@ -413,6 +412,10 @@ void TerminalFrontEnd::HandleKey(Key key) {
     status_.clear();
     for (const auto& host_key : host_keys_) {
         if (host_key.key == key) {
+            // A menu hidden for now comes in front as it is shown again; one already shown, here.
+            if (host_key.fronts_first_window && !order_.empty() &&
+                Shown(*snapshots_.at(order_.front())))
+                screen.current = order_.front();
             lock.unlock();
             host_key.action();
             return;

@@ -41,8 +41,9 @@ namespace terminal {
 // A key the host handles itself (show the menu again, quit), listed in the help line.
 struct HostKey {
     Key key;
-    std::string label;            // "F2 menu"
-    std::function<void()> action; // runs on the terminal's thread; must not block
+    std::string label;                // "F2 menu"
+    std::function<void()> action;     // runs on the terminal's thread; must not block
+    bool fronts_first_window = false; // the key also brings the first window, when shown, in front
 };
 
 class TerminalFrontEnd : public winrt::FrontEnd {
