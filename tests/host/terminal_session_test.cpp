@@ -47,6 +47,17 @@ class TerminalSession : public ::testing::Test {
         return {};
     }
 
+    // Expands the whole tree, goes to it and accepts its eighth row below the selection: the
+    // procedure HISTOC:SLCEMP starts.
+    static void LaunchFromTheExpandedTree(TmuxSession& terminal) {
+        terminal.Send({"M-e"});
+        ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
+        terminal.Send({"BTab", "BTab"});
+        ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
+        terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+        ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    }
+
     TempDirectory dir_;
 };
 
@@ -61,12 +72,7 @@ TEST_F(TerminalSession, SearchLaunchHideShowChooseAndDefineSecurity) {
     ASSERT_TRUE(terminal.WaitFor("Buscar: Consultas")) << terminal.Screen();
     EXPECT_NE(terminal.Screen().find("▸ Consultas (in a closed branch)"), std::string::npos);
 
-    terminal.Send({"M-e"});
-    ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
-    terminal.Send({"BTab", "BTab"});
-    ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
-    terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
-    ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    ASSERT_NO_FATAL_FAILURE(LaunchFromTheExpandedTree(terminal));
     EXPECT_NE(terminal.Screen().find("HISTOC - HISTOC:SLCEMP"), std::string::npos);
     EXPECT_NE(terminal.Screen().find("ZEG:SGAMODULO = SaludOcupacional"), std::string::npos);
 
@@ -106,12 +112,7 @@ TEST_F(TerminalSession, F2BringsAMenuThatStayedShownInFront) {
     ASSERT_TRUE(terminal.WaitFor("+ Ayuda")) << terminal.Screen();
     terminal.Send({"c", "o", "n", "s", "u", "l", "t", "a", "s", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Buscar: Consultas")) << terminal.Screen();
-    terminal.Send({"M-e"});
-    ASSERT_TRUE(terminal.WaitFor("- Medicina Preventiva y del Trabajo")) << terminal.Screen();
-    terminal.Send({"BTab", "BTab"});
-    ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
-    terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
-    ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    ASSERT_NO_FATAL_FAILURE(LaunchFromTheExpandedTree(terminal));
     EXPECT_EQ(terminal.Screen().find("+/- branch"), std::string::npos) << terminal.Screen();
 
     terminal.Send({"F2"});
