@@ -18,6 +18,10 @@ namespace store {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
+// The menu's tables fit in a few dozen pages; the rest of the file is the audit, which is only
+// appended to and read through once, so a cache beyond the tables would fill with audit pages that
+// are never read again (SQLite's default of 2 MiB per connection grows with every launch).
+constexpr const char* kCacheSize = "PRAGMA cache_size = -512"; // KiB
 
 // A new store holds password hashes, so only its owner may read it; SQLite gives its journal the
 // same mode. An empty file (one made with touch, or by another program meanwhile) becomes a new
@@ -116,6 +120,9 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& path)
         db_ = nullptr;
         throw StoreError(common::Text("cannot open database %s: %s", description_, reason));
     }
+    // Setting the cache reads the schema; it never waits for a lock held elsewhere: when the file
+    // is locked just now, the default cache stays.
+    sqlite3_exec(db_, kCacheSize, nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 

@@ -332,7 +332,9 @@ TEST_F(Scripts, WaitLaunchWaitsOnlyForWhatTheNewLaunchesProduce) {
 
 // A long session prints every launch and waits for each, however many the runtime's own
 // records have dropped since, and its memory does not grow with the launches (the summaries of
-// closed windows go with them). Both sessions run as many actions; one launches 2000 more.
+// closed windows go with them). Both sessions run as many actions; one launches 4000 more, which
+// a summary kept per launch (about 1 KiB each) would take far past the bound. The bound leaves
+// room for the threads of procedures not yet ended when a loaded machine runs the next.
 TEST_F(Scripts, ThousandsOfLaunchesArePrintedAndWaitedForInFlatMemory) {
     const auto session = [&](int launches, int selections) {
         std::string script = "press ?BUTTON7\n";
@@ -346,11 +348,11 @@ TEST_F(Scripts, ThousandsOfLaunchesArePrintedAndWaitedForInFlatMemory) {
                   static_cast<std::size_t>(launches));
         return run.peak_rss_kib;
     };
-    [[maybe_unused]] const long before = session(1200, 2000);
-    [[maybe_unused]] const long after = session(3200, 0);
+    [[maybe_unused]] const long before = session(1200, 4000);
+    [[maybe_unused]] const long after = session(5200, 0);
 #ifndef KEVO_SANITIZED // the sanitizers hold freed memory back for a while
-    EXPECT_LT(after - before, 1024)
-        << before << " KiB after 1200 launches, " << after << " KiB after 3200";
+    EXPECT_LT(after - before, 2048)
+        << before << " KiB after 1200 launches, " << after << " KiB after 5200";
 #endif
 }
 
