@@ -48,6 +48,7 @@ enum class InputKind {
     SelectRow,   // a list's selected row; NewSelection
     AcceptRow,   // a tree row chosen by double-click or Enter; NewSelection when it moves, Accepted
     ToggleNode,  // a tree node opened or closed by its mark; no event
+    RevealRow,   // every closed branch above a tree row opened at once, so that it shows; no event
     PressButton, // Accepted
     ChooseRow,   // a drop-down list's row chosen; Accepted
     ToggleCheck, // a check box ticked or cleared; Accepted
@@ -74,6 +75,7 @@ struct Input {
         return Of(InputKind::AcceptRow, control, row);
     }
     static Input Toggle(int control, int row) { return Of(InputKind::ToggleNode, control, row); }
+    static Input Reveal(int control, int row) { return Of(InputKind::RevealRow, control, row); }
     static Input Press(int control) { return Of(InputKind::PressButton, control); }
     static Input Choose(int control, int row) { return Of(InputKind::ChooseRow, control, row); }
     static Input Check(int control) { return Of(InputKind::ToggleCheck, control); }

@@ -82,6 +82,24 @@ std::vector<Event> ToggleNode(Window::Control& list, const Input& input) {
     return {};
 }
 
+// The same as opening, outermost first, each closed branch that holds the row: each one is shown
+// once the branches above it are open.
+std::vector<Event> RevealRow(Window::Control& list, const Input& input) {
+    if (!CanPointAt(list, input.row))
+        return {};
+    ListSource* source = list.binding.list;
+    int depth = std::abs(source->Row(input.row).level);
+    for (int above = input.row - 1; above >= 1 && depth > 0; --above) {
+        const int level = source->Row(above).level;
+        if (std::abs(level) >= depth)
+            continue;
+        depth = std::abs(level);
+        if (level < 0)
+            source->SetLevel(above, -level);
+    }
+    return {};
+}
+
 std::vector<Event> PressButton(Window::Control& button, const Input& input) {
     if (!Is(button, ControlKind::Button))
         return {};
@@ -118,6 +136,8 @@ std::vector<Event> ApplyToControl(Window::Control& control, const Input& input) 
         return AcceptRow(control, input);
     case InputKind::ToggleNode:
         return ToggleNode(control, input);
+    case InputKind::RevealRow:
+        return RevealRow(control, input);
     case InputKind::PressButton:
         return PressButton(control, input);
     case InputKind::ChooseRow:

@@ -1,7 +1,7 @@
 // What a person meets choosing in the drop-down list and searching the tree: only a row picked in
 // the open list is a choice, the open list shows its 35 rows on white, the tree takes the focus
 // after every choice, and a row a search finds is shown at the top of the tree, also inside
-// closed branches, ready to be opened with Enter.
+// closed branches, which open in one step, ready to be opened with Enter.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,17 +50,23 @@ class ChoosingAndFinding : public DesktopFixture {
                            Tree()->visualRect(index).bottom() < Tree()->viewport()->height()));
     }
 
-    // Searches twice in a row: the second finds the next row with the found text.
+    // Searches twice in a row: the second finds the next row with the found text. The tree's rows
+    // change at most once for each: a row inside closed branches is brought into view in one step.
     void SearchTwice(const QString& search, const std::string& found_text) {
         int previous = 0;
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
+            int rebuilt = 0;
+            const QMetaObject::Connection counting = QObject::connect(
+                Menu()->TreeModel(kList1), &QAbstractItemModel::modelReset, [&] { ++rebuilt; });
             ASSERT_TRUE(
                 Act([&] { Search(round == 1 ? search : QString::fromStdString(found_text)); }));
             const int found = MenuShown().Control(kList1)->selected_row;
             EXPECT_GT(found, previous);
             previous = found;
             EXPECT_TRUE(QTest::qWaitFor([&] { return ShowsSelectedAtTop(found); }));
+            QObject::disconnect(counting);
+            EXPECT_LE(rebuilt, 1);
             // The window's selection and its search text stay as the search left them.
             EXPECT_EQ(MenuShown().Control(kList1)->selected_row, found);
             EXPECT_EQ(MenuShown().Control(kevo::kLocFind)->text, found_text);

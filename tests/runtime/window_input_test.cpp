@@ -109,6 +109,40 @@ TEST_F(WindowInput, NodeMarkClosesAndOpensTheNodeWithoutAnEvent) {
     EXPECT_EQ(window.list.Levels(), (std::vector<std::int32_t>{1, 2, 2, 1}));
 }
 
+// A row selected inside closed branches (as a search selects it) is brought into view in one
+// input: every closed branch above it opens, as the marks would open them outermost first, and a
+// closed branch beside it stays closed.
+TEST(RevealRow, OpensEveryClosedBranchAboveTheSelectedRowAndNoOther) {
+    headless::TestDriver driver;
+    LoopWindow window({{"Medicina", 1},
+                       {"Historia", 2},
+                       {"Examen", 3},
+                       {"Higiene", 2},
+                       {"Ruido", 3},
+                       {"Sistemas", 1}});
+    const auto shown = driver.WaitForShownWindow();
+    ASSERT_TRUE(shown.has_value());
+    const winrt::WindowId id = shown->id;
+    ASSERT_TRUE(driver.Select(id, kTree, 3));
+    for (const int branch : {4, 2, 1})
+        ASSERT_TRUE(driver.ToggleNode(id, kTree, branch));
+    const std::uint64_t ticket = winrt::SendInput(id, winrt::Input::Reveal(kTree, 3));
+    const auto revealed = driver.WaitUntil(id, [ticket](const winrt::WindowSnapshot& s) {
+        return s.inputs_taken >= ticket && s.waiting_for_input;
+    });
+    ASSERT_TRUE(revealed.has_value());
+    std::vector<int> positions;
+    for (const winrt::TreeRow& row : revealed->Control(kTree)->rows)
+        positions.push_back(row.position);
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 6}));
+    EXPECT_EQ(revealed->Control(kTree)->selected_row, 3);
+    ASSERT_TRUE(driver.Close(id));
+    window.Join();
+    EXPECT_EQ(KindsAndControls(window.Events()),
+              (Taken{{EventKind::NewSelection, kTree}, {EventKind::Close, 0}}));
+    EXPECT_EQ(window.list.Levels(), (std::vector<std::int32_t>{1, 2, 3, -2, 3, 1}));
+}
+
 // A publication hands on the rows it did not change as the same shared rows.
 TEST_F(WindowInput, PublicationsShareTheRowsTheyDidNotChange) {
     const winrt::WindowSnapshot before = *driver.Snapshot(id);
@@ -192,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, HiddenRowInput,
     testing::Values(HiddenRowCase{"Select", winrt::Input::Select(kTree, 2)},
                     HiddenRowCase{"Accept", winrt::Input::AcceptRowOf(kTree, 3)},
-                    HiddenRowCase{"ToggleHiddenNode", winrt::Input::Toggle(kTree, 2)}),
+                    HiddenRowCase{"ToggleHiddenNode", winrt::Input::Toggle(kTree, 2)},
+                    HiddenRowCase{"RevealUnselected", winrt::Input::Reveal(kTree, 3)}),
     [](const testing::TestParamInfo<HiddenRowCase>& info) { return info.param.name; });
 
 // Rows selected in both lists, then the source shrinks below them (OK drops all but two rows).

@@ -33,7 +33,7 @@ struct WindowWidget::Tree {
     TreeRowsModel* model = nullptr;
     int selected = 0;                // the source position the last snapshot selected
     int revealing = 0;               // a selected row in a closed branch, being brought into view
-    std::uint64_t reveal_ticket = 0; // the input that opened its last branch
+    std::uint64_t reveal_ticket = 0; // the input that asked the window to open its branches
 };
 
 namespace {
@@ -283,6 +283,8 @@ void WindowWidget::Send(winrt::Input input) {
 }
 
 void WindowWidget::Show(const winrt::WindowSnapshot& snapshot) {
+    if (SkipsForReveal(snapshot))
+        return;
     showing_ = true;
     for (const winrt::ControlSnapshot& control : snapshot.controls)
         ShowControl(control);
@@ -344,8 +346,10 @@ void WindowWidget::ShowTree(Tree& tree, const winrt::ControlSnapshot& control) {
             if (row.mark == winrt::NodeMark::Open)
                 tree.view->expand(tree.model->IndexOfPosition(row.position));
     const QModelIndex selected = tree.model->IndexOfPosition(control.selected_row);
-    if (std::exchange(tree.selected, control.selected_row) != control.selected_row)
+    if (std::exchange(tree.selected, control.selected_row) != control.selected_row) {
         tree.revealing = selected.isValid() ? 0 : control.selected_row;
+        tree.reveal_ticket = 0;
+    }
     if (selected == tree.view->currentIndex())
         return;
     if (!selected.isValid()) {
@@ -359,30 +363,44 @@ void WindowWidget::ShowTree(Tree& tree, const winrt::ControlSnapshot& control) {
                                       : QAbstractItemView::EnsureVisible);
 }
 
-// A search selects rows inside closed branches too: the branches above such a row are opened, one
-// publication at a time, the nearest shown row above it being the closed branch that holds it;
-// the row then shows selected at the top. Opening a branch changes neither the selection nor the
-// window's current entry.
+// A search selects rows inside closed branches too: the window opens every branch above such a row
+// in one step, and the row then shows selected at the top. Opening the branches changes neither
+// the selection nor the window's current entry.
+//
+// Where the window moved the selection of rows already drawn into a closed branch and waits for
+// input, it is asked at once and the publication is skipped: the next one, which it makes as soon
+// as it has taken the request, shows the row in view, and the tree is drawn once.
+bool WindowWidget::SkipsForReveal(const winrt::WindowSnapshot& snapshot) {
+    if (!snapshot.waiting_for_input)
+        return false;
+    bool asked = false;
+    for (auto& [number, tree] : trees_) {
+        const winrt::ControlSnapshot* control = snapshot.Control(number);
+        if (!control || control->selected_row == 0 || control->selected_row == tree->selected ||
+            control->rows.Generation() != tree->model->Rows().Generation() ||
+            tree->model->IndexOfPosition(control->selected_row).isValid())
+            continue;
+        tree->selected = tree->revealing = control->selected_row;
+        tree->reveal_ticket =
+            winrt::SendInput(snapshot.id, winrt::Input::Reveal(number, control->selected_row));
+        asked = asked || tree->reveal_ticket != 0;
+    }
+    return asked;
+}
+
 void WindowWidget::Reveal(int number, Tree& tree) {
     const int wanted = tree.revealing;
     if (wanted == 0 || shown_.inputs_taken < tree.reveal_ticket)
         return;
     const QModelIndex shown = tree.model->IndexOfPosition(wanted);
-    if (shown.isValid()) {
-        tree.revealing = 0;
+    if (shown.isValid())
         tree.view->scrollTo(shown, QAbstractItemView::PositionAtTop);
-        return;
-    }
-    const auto& rows = tree.model->Rows();
-    const auto after = std::lower_bound(
-        rows.begin(), rows.end(), wanted,
-        [](const winrt::TreeRow& row, int position) { return row.position < position; });
-    if (after == rows.begin() || (after - 1)->mark != winrt::NodeMark::Closed) {
+    // Asked once: a row the window did not bring into view stays where it is.
+    if (shown.isValid() || tree.reveal_ticket != 0) {
         tree.revealing = 0;
         return;
     }
-    tree.reveal_ticket =
-        winrt::SendInput(shown_.id, winrt::Input::Toggle(number, (after - 1)->position));
+    tree.reveal_ticket = winrt::SendInput(shown_.id, winrt::Input::Reveal(number, wanted));
 }
 
 void WindowWidget::ShowHotKeys(const winrt::WindowSnapshot& snapshot) {

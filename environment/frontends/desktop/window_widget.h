@@ -82,6 +82,7 @@ class WindowWidget : public QWidget {
     void ConnectInput(const winrt::ControlDefinition& control, QWidget* widget);
     void ShowControl(const winrt::ControlSnapshot& control);
     void ShowTree(Tree& tree, const winrt::ControlSnapshot& control);
+    bool SkipsForReveal(const winrt::WindowSnapshot& snapshot);
     void Reveal(int number, Tree& tree);
     void ShowHotKeys(const winrt::WindowSnapshot& snapshot);
     void Send(winrt::Input input);

@@ -34,6 +34,7 @@ winrt::ControlKind KindFor(winrt::InputKind input) {
     case winrt::InputKind::SelectRow:
     case winrt::InputKind::AcceptRow:
     case winrt::InputKind::ToggleNode:
+    case winrt::InputKind::RevealRow:
     case winrt::InputKind::PressHotKey:
     case winrt::InputKind::Close:
         break;
