@@ -22,9 +22,16 @@
 // its thirty libraries mapped, costs more than forking the anchor's (a bus address that fails at
 // once took the start from about 105 to 85 ms, the anchor's from 65 to 60); the frame and the
 // window's controls, which the anchor does not have; the libraries and the module.
-// Search Enter, not reached: 1.88-2.04 (8 ms against 4.3). The row found lies in closed branches,
-// which the window opens one publication at a time with the toggle a click sends, each a round
-// trip to the menu's thread and a repaint; the anchor selects its row in one step.
+// Search Enter: 1.88-2.04 (8 ms against 4.3) while the row found, which lies in closed branches,
+// was brought into view one branch at a time, each a round trip to the menu's thread and a
+// repaint. Now the desktop asks the window once to open every branch above it and skips the
+// publication whose tree cannot show the row, so the tree is rebuilt and drawn once; and a new
+// text on the status line no longer lays out and paints the whole frame again (it took about
+// 1.2 ms after the tree's paint). 1.16-1.24 run alone, 1.28-1.37 in runs of the whole file
+// (4.5-5.5 ms against 3.6-4.2, load average 7-8). Timestamps of what is left (ms from the key):
+// the key reaches the entry (about 1, the anchor pays it too), the module's search (0.7), the
+// request's round trip to the menu's thread (0.2), the tree's rows rebuilt (0.4), the tree and
+// the status line painted (1.2, then 0.6 until drawn).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>

@@ -16,6 +16,7 @@
 
 #include "environment/frontends/desktop/elided_label.h"
 #include "environment/frontends/desktop/image_files.h"
+#include "environment/frontends/desktop/status_line.h"
 #include "environment/host/menu_thread.h"
 #include "environment/host/notices.h"
 #include "environment/host/standin_windows.h"
@@ -264,6 +265,34 @@ TEST(ElidedPath, FirstWordsGiveWayToAnEllipsisAndNoWordIsCut) {
         EXPECT_EQ(desktop::ElidedAtWords(path, metrics, width + 1), "…" + tail);
     }
     EXPECT_EQ(desktop::ElidedAtWords(path, metrics, 3), "…");
+}
+
+// The message as wide as its text, the path after it in the room left, its first words giving
+// way; without a message the path has the whole line.
+TEST(StatusLine, MessageThenThePathInTheRoomLeft) {
+    desktop::StatusLine line;
+    line.resize(260, line.sizeHint().height());
+    line.show();
+    const QString path =
+        "Salud Ocupacional › Medicina Preventiva y del Trabajo › Historia Ocupacional";
+    line.SetPath(path);
+    line.SetMessage("Buscar");
+    const QList<QLabel*> labels = line.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    const QLabel* message = labels[0]->text() == "Buscar" ? labels[0] : labels[1];
+    const QLabel* shown = message == labels[0] ? labels[1] : labels[0];
+    EXPECT_GE(message->width(), message->sizeHint().width());
+    EXPECT_GT(shown->x(), message->geometry().right());
+    EXPECT_EQ(shown->geometry().right(), line.rect().right());
+    EXPECT_NE(shown->text(), path);
+    EXPECT_EQ(shown->text(),
+              desktop::ElidedAtWords(path, shown->fontMetrics(), shown->contentsRect().width()));
+    EXPECT_EQ(line.Path(), path);
+
+    line.SetMessage("");
+    EXPECT_EQ(shown->x(), 0);
+    line.resize(2000, line.height());
+    EXPECT_EQ(shown->text(), path);
 }
 
 // A row whose text the column cuts shows the whole text in its tip, after the column's tip.

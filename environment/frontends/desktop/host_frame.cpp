@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -124,10 +123,8 @@ HostFrame::HostFrame(const QString& title, WindowLook look, FrameActions actions
     QMenu* help = menuBar()->addMenu(Tr("&Help"));
     help->addAction(Tr("&Keys"), this,
                     [this] { QMessageBox::information(this, Tr("Keys"), actions_.keys_help); });
-    status_ = new QLabel(this);
-    path_ = new ElidedLabel(this);
-    statusBar()->addWidget(status_);
-    statusBar()->addWidget(path_, 1);
+    status_ = new StatusLine(this);
+    statusBar()->addWidget(status_, 1);
 }
 
 // The windows' widgets go with the frame's children, after this body: what their focus does then
@@ -321,17 +318,17 @@ void HostFrame::Remove(winrt::WindowId window) {
 }
 
 void HostFrame::ShowNotice(const QString& notice) {
-    status_->setText(notice);
+    status_->SetMessage(notice);
 }
 
 void HostFrame::ShowStatus(const std::optional<QString>& message,
                            const std::optional<QString>& path) {
     if (message && *message != control_message_) {
         control_message_ = *message;
-        status_->setText(*message);
+        status_->SetMessage(*message);
     }
     if (path)
-        path_->SetFullText(*path);
+        status_->SetPath(*path);
 }
 
 WindowWidget* HostFrame::WidgetOf(winrt::WindowId window) const {
@@ -355,11 +352,11 @@ std::vector<QMdiSubWindow*> HostFrame::SubWindows() const {
 }
 
 QString HostFrame::StatusText() const {
-    return status_->text();
+    return status_->Message();
 }
 
 QString HostFrame::PathText() const {
-    return path_->FullText();
+    return status_->Path();
 }
 
 void HostFrame::closeEvent(QCloseEvent* event) {

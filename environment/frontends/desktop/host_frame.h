@@ -8,11 +8,10 @@
 #include <map>
 #include <optional>
 
-#include "environment/frontends/desktop/elided_label.h"
+#include "environment/frontends/desktop/status_line.h"
 #include "environment/frontends/desktop/window_widget.h"
 
 class QDockWidget;
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -76,8 +75,7 @@ class HostFrame : public QMainWindow {
     QMdiArea* area_ = nullptr;
     QDockWidget* panel_ = nullptr;
     QMenu* window_menu_ = nullptr;
-    QLabel* status_ = nullptr;
-    ElidedLabel* path_ = nullptr;
+    StatusLine* status_ = nullptr;
     QString control_message_; // the focused control's, as last shown
     std::map<winrt::WindowId, std::unique_ptr<Shown>> windows_;
     bool closing_allowed_ = false;
