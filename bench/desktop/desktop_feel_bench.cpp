@@ -22,6 +22,28 @@
 // its thirty libraries mapped, costs more than forking the anchor's (a bus address that fails at
 // once took the start from about 105 to 85 ms, the anchor's from 65 to 60); the frame and the
 // window's controls, which the anchor does not have; the libraries and the module.
+// Measured again later: 1.49-1.72 (85-95 ms against 50-66, load average 6-11). One start of each
+// under perf (cpu-clock, 20 kHz): this program 3330 samples, the anchor 1869; in the dynamic
+// linker 880 against 393 (symbol lookups over 107 mapped objects against 70: the module's and its
+// siblings' thirty libraries, SQLite, the curses libraries, the image plugins the menu's images
+// need), in the kernel (exec, mappings, page faults) 1480 against 940, in kevo-host before it
+// hands over 230. Floors, medians of 31 starts that end at once with a usage error: kevo-host
+// 4.3-6.6 ms; kevo-host-desktop 17-21 ms, against 17.5-19 for a program that only maps Qt
+// Widgets' libraries (/bin/true: 1.3-2.1); so its libraries cost until main about what Qt's
+// alone do, and the handover adds 4-6 ms. Under strace -f the session-bus attempt of Qt's
+// accessibility, where no bus runs and no launcher is installed, forks in 2.4 ms and is over in
+// about 10. Tried and not kept, none distinguishable from the runs' spread (load average 6-27):
+// starting accessibility (and so that attempt) while the menu opens on its thread instead of
+// when the event loop starts (1.49-1.59 against 1.54-1.69), a bus address that fails at once for
+// both programs (1.49-1.64), the frame never activated, to weigh its repaint on taking the
+// keyboard (1.52-1.87 against 1.57-1.73). Timestamps of three starts (ms from the spawn, the
+// anchor's beside): kevo-host's main 3.7-6.2, kevo-host-desktop's main 16.9-32.2, the
+// application object made from 21.0-39.6 to 31.9-60.0, the event loop started 38.5-70.1, the
+// frame shown 11.6-16.5 later (the accessibility's bus attempt, then the window built from the
+// menu's first snapshot), mapped 51.6-87.7 (the anchor 47.5-55.3), the first paint 6-8 ms long,
+// then the activation and the focused control's repaints, last drawn 12.2-14.7 ms after mapping
+// (the anchor 5.5-8.3). The floor left: the handover and the module before the application
+// object, and after it the frame's controls in the window's own fonts, which the anchor lacks.
 // Search Enter: 1.88-2.04 (8 ms against 4.3) while the row found, which lies in closed branches,
 // was brought into view one branch at a time, each a round trip to the menu's thread and a
 // repaint. Now the desktop asks the window once to open every branch above it and skips the
