@@ -4,7 +4,6 @@
 #include <locale.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "environment/common/translation.h"
@@ -12,17 +11,15 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "environment/runtime/child_reaper.h"
 #include "environment/runtime/launch_environment.h"
 #include "environment/runtime/program_run_log.h"
 #include "environment/runtime/runtime_control.h"
@@ -124,20 +121,6 @@ std::string EnglishReason(int error) {
     return english ? ::strerror_l(error, english) : std::strerror(error);
 }
 
-// Nobody waits for the program, so a thread of its own collects its exit status.
-void ReapWhenDone(pid_t child) {
-    try {
-        std::thread([child] {
-            int status = 0;
-            while (::waitpid(child, &status, 0) == -1 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error& error) {
-        std::fprintf(stderr, "kevo: cannot watch process %d: %s\n", static_cast<int>(child),
-                     error.what());
-    }
-}
-
 ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
     ProgramRun run;
     run.program = std::string(program);
@@ -167,7 +150,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
     }
     run.outcome = ProgramOutcome::Started;
     run.pid = child;
-    ReapWhenDone(child);
+    detail::ReapWhenDone(child);
     return run;
 }
 
