@@ -4,11 +4,26 @@
 // process existing, beside posix_spawn of /bin/true. Targets: at most 1.5 and 1.2 times the
 // anchors.
 //
-// Neither is reached on the shared machine: accept -> running 1.97-2.25 (60-63 us against 28-31),
-// accept -> process 1.22-1.47. A profile of the first puts nearly all of it in the kernel's clone
-// and the futex wake-ups, the dispatch itself being about 1.2 us (BM_DispatchLastKey). Keeping the
-// anchor's threads unjoined until the end, as ended procedures' threads are, did not explain it:
-// such starts took 22 us against 85 for the joined ones in the same run.
+// Accept -> running is not reached on the shared machine: 2.17-2.38 (50-64 us against 23-29, load
+// 7-14). Timestamps inside the start put the dispatch up to pthread_create at 1.8-3.1 us, the call
+// of pthread_create at 26-36 us (the anchor's 20-26), the launching thread back in its wait under
+// 0.6 us after it, and the stand-in procedure at its hook 4-10 us after its thread began. The
+// remainder, 22-25 us (median) from pthread_create's return to the thread's first instruction
+// against the anchor's 4, is the kernel's choice of CPU: 98.5 % of the procedures' threads ran on
+// another CPU than the launching thread, which had to be woken, while 90-96 % of the anchor's ran
+// on the launching one. The anchor gains from following the figure: alternated with itself it took
+// 31-46 us, ratios 0.66-1.43 of one run to the next, and a bare StartThread against it 1.17-1.85.
+// The runtime's own part of a start (the numbering lock, the stack size, the record, the join of
+// ended threads) is under 1 us; what remains would go only with threads started ahead, which would
+// end "a new thread per procedure". Keeping the anchor's threads unjoined until the end, as ended
+// procedures' threads are, did not explain it either: such starts took 22 us against 85 for the
+// joined ones in the same run.
+//
+// Accept -> process was 1.33-1.46: each launch started a thread to collect the program's exit
+// status, 80-100 us of the figure (1.21-1.30 with no collection at all). One waiter, started once,
+// now collects every child through an epoll set of process descriptors, which a launch adds to
+// without waking anyone: 1.04-1.33, median 1.27 of eleven runs (load 5-9). Of the rest, the anchor
+// spawning the stand-in executable instead of /bin/true took 80-120 us more (runs minutes apart).
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <spawn.h>
