@@ -14,6 +14,20 @@
 // before, 1.83-2.11 after, in the same hour). Of the start, besides the program's libraries: the
 // settings, the store and sign-in about 2 ms and loading the module about 3.5 (the floor of
 // print-menu's benchmark), which the anchor does not do.
+//
+// Start is borderline: 2.59-2.89 (12.7-13.7 ms against 5.0-5.4, load 3-5) and 2.48-2.69 (15.1-16.5
+// against 5.7-6.3, load 7-8). Timestamps in kevo-host, from the fork of its terminal: main is
+// reached at 6.5-7.9 ms; then the settings take 0.7-1.1, the store 0.8-1.0, sign-in 0.3-0.4,
+// loading the module 2.0-2.8 and taking the terminal 1.5-1.9 (newterm 0.8-0.9); the menu's window
+// is published three times within 0.3 ms and drawn twice, the first drawing 1.0-1.8 ms, the second
+// 0.5-0.7. Before main, kevo-host --version alone takes 5.5 ms where /bin/true takes 2.1: its
+// thirteen libraries make about 4400 symbol bindings, 1735 of them libstdc++'s to itself and 1510
+// SQLite's; looking them up in libstdc++ and libc first (LD_PRELOAD) changed nothing beyond the
+// noise, and binding all at once made it slower. Taking the terminal on its own thread while the
+// module loads was tried: curses was ready before the module, but the load then took 4.8-5.5 ms
+// instead of 2.0-2.8 (most likely the two contend in the dynamic loader and the address space), and
+// the first screen came no sooner: median 19.9 ms with it, 19.6 without, the anchor 9.8, in 25
+// alternate starts through a Python pty driver.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
