@@ -98,7 +98,7 @@ Shown GroupShown(zeglib::ScriptedPolicy& policy, std::string_view stored) {
     kevo::AddGroup(state);
     if (state.QPRC.Count() == 0)
         return Shown::Hidden;
-    return state.QPRC[1].PROCEDIMIENTO.IsBlank() ? Shown::Disabled : Shown::Normally;
+    return state.QPRC[1].PROCEDIMIENTO.empty() ? Shown::Disabled : Shown::Normally;
 }
 
 Shown ControlShown() {

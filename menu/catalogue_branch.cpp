@@ -24,8 +24,9 @@ void AskGroupCheck(TreeAppState& state, const CatalogueRow& group_row) {
         ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), group_row.entry.PROCESO.Trimmed());
 }
 
-// The row written into the entry buffer: the fields no builder writes keep what the buffer holds.
-void KeepBufferFields(QPRCRecord& entry, const QPRCRecord& buffer) {
+// The row written into the entry buffer, or appended to the queue: the fields no builder writes
+// keep what the buffer holds.
+template <class Entry> void KeepBufferFields(Entry& entry, const QPRCRecord& buffer) {
     entry.NORMALFG = buffer.NORMALFG;
     entry.NORMALBG = buffer.NORMALBG;
     entry.SELECTEDFG = buffer.SELECTEDFG;
@@ -38,10 +39,10 @@ void KeepBufferFields(QPRCRecord& entry, const QPRCRecord& buffer) {
 // AddEntry or AddGroup of the row as if it had been written into the entry buffer, but the row is
 // copied once, straight into the queue, and the buffer is left as it was. Whether it was appended.
 bool AddCatalogueRow(TreeAppState& state, const CatalogueRow& row) {
-    QPRCRecord* added = AddRow(state, row.entry, row.add);
-    if (added != nullptr)
-        KeepBufferFields(*added, state.Entry);
-    return added != nullptr;
+    const int added = AddRow(state, row.trimmed, row.add);
+    if (added != 0)
+        KeepBufferFields(state.QPRC.ShortFields(added), state.Entry);
+    return added != 0;
 }
 
 // Adds the rows in order until a group row is not appended; false when one was not. The entry

@@ -24,10 +24,17 @@ struct CatalogueRow {
         entry.PROCEDIMIENTO.UpperInPlace();
         entry.PROCESO = process;
         entry.MODULO = branch;
+        trimmed = TrimmedView(entry);
     }
+    // A copy would point into this row: the tables are walked where they lie.
+    CatalogueRow(const CatalogueRow&) = delete;
+    CatalogueRow& operator=(const CatalogueRow&) = delete;
 
     // Its colours, icon, flag and order are not the row's: the buffer keeps them from before.
     QPRCRecord entry;
+    // The entry as the queue keeps it, its texts in entry: where they end is found once, when the
+    // table is compiled, never while the menu is built.
+    QPRCEntryView trimmed;
     AddKind add;
 };
 

@@ -26,13 +26,14 @@ void StoreSccAnswer(SccAnswerFields& fields, std::string_view answer) {
 
 // The last three digits of a 1-based position, written digit by digit into the field: gathering
 // them in a little array first made the processor wait for the array's bytes at every row.
-void SetOrder(QPRCRecord& entry, int position) {
+void SetOrder(QPRCShortFields& entry, int position) {
     entry.ORDEN.SetAt(1, static_cast<char>('0' + position / 100 % 10));
     entry.ORDEN.SetAt(2, static_cast<char>('0' + position / 10 % 10));
     entry.ORDEN.SetAt(3, static_cast<char>('0' + position % 10));
 }
 
-void SetColours(QPRCRecord& entry) {
+// Of the entry buffer or of a row in the queue.
+template <class Entry> void SetColours(Entry& entry) {
     entry.NORMALFG = kNormalForeground;
     entry.NORMALBG = kNormalBackground;
     entry.SELECTEDFG = kSelectedForeground;
@@ -40,7 +41,7 @@ void SetColours(QPRCRecord& entry) {
 }
 
 std::int32_t DepthAt(const QPRCQueue& queue, int position) {
-    return position <= queue.Count() ? std::abs(queue[position].LEVEL) : 0;
+    return position <= queue.Count() ? std::abs(queue.ShortFields(position).LEVEL) : 0;
 }
 
 bool EntryGranted(const TreeAppState& state, std::string_view key) {
@@ -70,29 +71,30 @@ GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::st
 
 } // namespace
 
-QPRCRecord* AddRow(TreeAppState& state, const QPRCRecord& entry, AddKind kind) {
+int AddRow(TreeAppState& state, const QPRCEntryView& entry, AddKind kind) {
     GroupShown shown = GroupShown::Normally;
     if (kind == AddKind::Entry) {
-        if (!EntryGranted(state, entry.PROCEDIMIENTO.View()))
-            return nullptr;
+        if (!EntryGranted(state, entry.PROCEDIMIENTO))
+            return 0;
     } else {
-        shown = AnswerForGroup(state, entry.PROCESO.View(), entry.PROCEDIMIENTO.View());
+        shown = AnswerForGroup(state, entry.PROCESO, entry.PROCEDIMIENTO);
         if (shown == GroupShown::Hidden)
-            return nullptr;
+            return 0;
     }
-    QPRCRecord& added = state.QPRC.Add(entry);
-    if (shown == GroupShown::WithoutKey)
-        added.PROCEDIMIENTO.Clear();
-    return &added;
+    if (shown != GroupShown::WithoutKey)
+        return state.QPRC.Add(entry);
+    QPRCEntryView without_key = entry;
+    without_key.PROCEDIMIENTO = {};
+    return state.QPRC.Add(without_key);
 }
 
 void AddEntry(TreeAppState& state) {
-    AddRow(state, state.Entry, AddKind::Entry);
+    AddRow(state, TrimmedView(state.Entry), AddKind::Entry);
 }
 
 void AddGroup(TreeAppState& state) {
-    if (const QPRCRecord* added = AddRow(state, state.Entry, AddKind::Group))
-        state.Entry.PROCEDIMIENTO = added->PROCEDIMIENTO;
+    if (const int added = AddRow(state, TrimmedView(state.Entry), AddKind::Group))
+        state.Entry.PROCEDIMIENTO = state.QPRC[added].PROCEDIMIENTO;
 }
 
 void ColourEntry(TreeAppState& state) {
@@ -104,7 +106,7 @@ void ColourEntry(TreeAppState& state) {
 void FinishEntries(TreeAppState& state) {
     const int count = state.QPRC.Count();
     for (int position = 1; position <= count; ++position) {
-        QPRCRecord& row = state.QPRC[position];
+        QPRCShortFields& row = state.QPRC.ShortFields(position);
         SetOrder(row, position);
         if (row.LEVEL == 0)
             row.LEVEL = kDefaultDepth;
@@ -117,7 +119,7 @@ void CollapseAll(TreeAppState& state) {
     const int count = state.QPRC.Count();
     for (int position = 1; position <= count; ++position) {
         const std::int32_t next_depth = DepthAt(state.QPRC, position + 1);
-        std::int32_t& level = state.QPRC[position].LEVEL;
+        std::int32_t& level = state.QPRC.ShortFields(position).LEVEL;
         const std::int32_t depth = std::abs(level);
         level = depth < next_depth ? -depth : depth;
     }
@@ -130,7 +132,7 @@ void CollapseAll(TreeAppState& state) {
 void ExpandAll(TreeAppState& state) {
     const int count = state.QPRC.Count();
     for (int position = 1; position <= count; ++position) {
-        std::int32_t& level = state.QPRC[position].LEVEL;
+        std::int32_t& level = state.QPRC.ShortFields(position).LEVEL;
         level = std::abs(level);
     }
     state.QPRC.Get(count, state.Entry);

@@ -15,9 +15,9 @@ void AddEntry(TreeAppState& state);
 void AddGroup(TreeAppState& state);
 
 enum class AddKind : std::uint8_t { Entry, Group };
-// Appends a copy of an entry as AddEntry or AddGroup appends the entry buffer, for rows that are
-// written straight into the queue; the buffer is left as it is. The row appended, or null.
-QPRCRecord* AddRow(TreeAppState& state, const QPRCRecord& entry, AddKind kind);
+// Appends an entry as AddEntry or AddGroup appends the entry buffer, for rows that are written
+// straight into the queue; the buffer is left as it is. The position of the row appended, or 0.
+int AddRow(TreeAppState& state, const QPRCEntryView& entry, AddKind kind);
 
 // Numbers every row, gives a depth of 2 to rows without one and colours them.
 void FinishEntries(TreeAppState& state);

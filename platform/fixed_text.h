@@ -136,6 +136,13 @@ template <std::size_t N> class FixedText {
     constexpr void Assign(std::string_view s) {
         const std::string_view fitted = FitUtf8(s, N);
         std::size_t i = 0;
+        if (!std::is_constant_evaluated()) {
+            // The text may be a view of this field's own bytes.
+            if (!fitted.empty())
+                std::memmove(bytes_.data(), fitted.data(), fitted.size());
+            std::memset(bytes_.data() + fitted.size(), ' ', N - fitted.size());
+            return;
+        }
         for (; i < fitted.size(); ++i)
             bytes_[i] = fitted[i];
         for (; i < N; ++i)

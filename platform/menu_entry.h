@@ -1,11 +1,10 @@
-// The menu entry record (QPRC): what the tree window's list draws and what the help generator of
-// the help module receives with the whole queue.
+// The menu entry record (QPRC) at its fields' full widths: the entry buffer, and what goes into
+// and comes out of the menu queue (platform/menu_entry_queue.h).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/fixed_text.h"
-#include "platform/queue.h"
 
 struct QPRCRecord {
     text::FixedText<100> TEXTO;
@@ -21,5 +20,3 @@ struct QPRCRecord {
     text::FixedText<30> PROCESO;
     text::FixedText<30> MODULO;
 };
-
-using QPRCQueue = platform::Queue<QPRCRecord>;

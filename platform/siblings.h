@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/exported_name.h"
-#include "platform/menu_entry.h"
+#include "platform/menu_entry_queue.h"
 
 class ErrorClass;
 class INIClass;

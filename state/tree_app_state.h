@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/fixed_text.h"
-#include "platform/menu_entry.h"
+#include "platform/menu_entry_queue.h"
 #include "platform/security.h"
 #include "platform/window_runtime.h"
 #include "state/folded_texts.h"

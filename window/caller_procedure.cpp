@@ -8,8 +8,9 @@ namespace kevo {
 void OpenAtCallerProcedure(TreeAppState& state) {
     // Keys are stored upper-cased, so the caller's key is too.
     state.Entry.PROCEDIMIENTO = text::Upper(state.loc.CallerProcess.Trimmed());
-    const int row = state.QPRC.Find(
-        [&](const QPRCRecord& entry) { return entry.PROCEDIMIENTO == state.Entry.PROCEDIMIENTO; });
+    const int row = state.QPRC.Find([&](const QPRCEntryView& entry) {
+        return entry.PROCEDIMIENTO == state.Entry.PROCEDIMIENTO;
+    });
     if (row == 0)
         return;
     ExpandAll(state);

@@ -1,7 +1,5 @@
 #include "window/queue_list_source.h"
 
-#include <utility>
-
 namespace kevo {
 namespace {
 
@@ -18,9 +16,9 @@ int QueueListSource::Count() const {
 winrt::ListRow QueueListSource::Row(int position) const {
     if (!Inside(queue_, position))
         return {};
-    const QPRCRecord& entry = std::as_const(queue_)[position];
+    const QPRCEntryView entry = queue_[position];
     winrt::ListRow row;
-    row.text = entry.TEXTO.Trimmed();
+    row.text = entry.TEXTO;
     row.normal_fg = entry.NORMALFG;
     row.normal_bg = entry.NORMALBG;
     row.selected_fg = entry.SELECTEDFG;
@@ -32,7 +30,7 @@ winrt::ListRow QueueListSource::Row(int position) const {
 
 void QueueListSource::SetLevel(int position, std::int32_t level) {
     if (Inside(queue_, position))
-        queue_[position].LEVEL = level;
+        queue_.ShortFields(position).LEVEL = level;
 }
 
 std::uint64_t QueueListSource::Generation() const {

@@ -1,7 +1,7 @@
 // Shows the menu queue in the window's lists: one row per record, in queue order.
 #pragma once
 
-#include "platform/menu_entry.h"
+#include "platform/menu_entry_queue.h"
 #include "platform/window_runtime.h"
 
 namespace kevo {

@@ -12,14 +12,14 @@ const FoldedTexts& SearchTexts(TreeAppState& state) {
     const QPRCQueue& queue = std::as_const(state.QPRC);
     if (texts.generation == queue.Generation())
         return texts;
-    texts.bytes.resize(static_cast<std::size_t>(queue.Count()) *
-                       decltype(QPRCRecord::TEXTO)::kWidth);
+    constexpr std::size_t kWidth = decltype(QPRCRecord::TEXTO)::kWidth;
+    texts.bytes.resize(static_cast<std::size_t>(queue.Count()) * kWidth);
     texts.ends.assign(1, 0);
     texts.longest = 0;
     std::size_t end = 0;
-    for (const QPRCRecord& row : queue.Records()) {
+    for (int position = 1; position <= queue.Count(); ++position) {
         const std::size_t length =
-            FoldForSearch(row.TEXTO.Trimmed(), {texts.bytes.data() + end, row.TEXTO.kWidth});
+            FoldForSearch(queue[position].TEXTO, {texts.bytes.data() + end, kWidth});
         end += length;
         texts.ends.push_back(static_cast<std::uint32_t>(end));
         texts.longest = std::max(texts.longest, static_cast<std::uint32_t>(length));

@@ -1,26 +1,42 @@
-// Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue's
-// bytes, in the same run. Targets: at most 5 times the copy with the entry check off, 7 with it on.
+// Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue,
+// in the same run. Targets: at most 5 times the copy with the entry check off, 7 with it on.
 //
-// The rows are copied whole (444 bytes each). GCC expands those copies, and the blanking of a new
-// record, inline as rep movsq / rep stosq, slower than the C library's memcpy and memset (a profile
-// put over half the build in the copy of AddRow); the module's files are therefore built with
-// -mstringop-strategy=libcall (GCC on x86-64 only: the option is GCC's). Ratios measured side by
-// side on a loaded 15-core machine, entry check off / on (ranges over alternating runs):
-//   inline rep movs (GCC's default)                      6.5-8.5 / 10.4-14.4
-//   -mmemcpy-strategy=vector_loop (and -mmemset-...)     4.4-5.8 /  7.3-11.0
-//   -mstringop-strategy=libcall (chosen)                 4.0-5.2 /  6.4-9.9
-// A compact entry was not tried: the copies already cost what memcpy costs.
+// The queue is compact (platform/menu_entry_queue.h): 36 bytes an entry and its texts without
+// trailing blanks, 11,975 bytes for the menu where 141 full-width records took 62,604. The anchor
+// is what a copy of the queue moves, a copy into a queue that has the room; it is about five times
+// cheaper than the memcpy of the full-width records it replaces, and the targets are out of reach
+// against it: 5 times the copy leaves about 6 ns a row for the whole build. Nanoseconds per build,
+// entry check off / on, measured side by side with the full-width queue in alternating runs on a
+// loaded 15-core machine:
+//   full-width records, before (4.7-5.2 / 9.2-9.9 times their memcpy)      3,700-4,400 /
+//   7,300-8,300 compact, each text trimmed before it is copied                        7,000-12,600
+//   / 7,200-12,900 compact, the catalogue's texts trimmed when the table is compiled 10,500-11,800
+//   / 12,000-12,500 the same, each text trimmed after it is copied (chosen: 51-53 / 63-64 times the
+//   copy of 110-190 ns)                                          6,400-6,700 / 7,000-7,100
+// The build with the check off is thus about 1.6 times slower than with full-width records, and
+// about as fast with the check on. A profile put the loss in the loads of the catalogue's rows
+// (about 77 KB of tables, 552 bytes a row): reading where a text ends before copying it waited for
+// each row's bytes, where the full-width copy streamed them; a text is therefore trimmed in the
+// queue's store once copied, and the catalogue rows carry views of their texts trimmed when the
+// tables are compiled. Building an entry on the stack and copying it into the queue cost more than
+// the rest of the append (a wide load of bytes just written narrowly); it is built where it lies.
+// The fixed-width fields are written with memmove and memset: their byte loops showed in the
+// profile, in each Get of the entry buffer.
+//
+// Before the queue was compact the rows were copied whole, and GCC expanded those copies, and the
+// blanking of a new record, inline as rep movsq / rep stosq, slower than the C library's memcpy and
+// memset; the module's files are therefore built with -mstringop-strategy=libcall (GCC on x86-64
+// only: the option is GCC's). Ratios to the memcpy of the full-width queue then, entry check off /
+// on: inline rep movs (GCC's default) 6.5-8.5 / 10.4-14.4, -mmemcpy-strategy=vector_loop (and
+// -mmemset-...) 4.4-5.8 / 7.3-11.0, -mstringop-strategy=libcall 4.0-5.2 / 6.4-9.9.
 // The entry check asks the checks taken once per build (one indirect call and, with the store's
 // policy, one set lookup per row); before, each row went through two locks and two shared
-// pointers, 14-21 times the copy. With the check on the figure is bimodal on the shared machine:
-// 6.4-6.7 in some runs, 9.4-9.9 in others, from about 15 to 28 ns a row for the check; the
-// machine gives no branch counters to tell why. Two later runs (load average 7-9): off 4.89 and
-// 4.93, on 9.83 and 9.01, both in the slower mode.
+// pointers, 14-21 times the full-width copy. With the check on the figure was bimodal on the
+// shared machine, from about 15 to 28 ns a row for the check; the machine gives no branch counters
+// to tell why.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "bench/support/anchored.h"
 #include "environment/varsis/variable_source.h"
@@ -55,20 +71,20 @@ void BM_BuildFinishCollapse(benchmark::State& bench) {
         state.QPRC.Free(); // the window set-up empties the queue before each build
         kevo::BuildTree(state);
         kevo::CollapseAll(state);
-        benchmark::DoNotOptimize(state.QPRC.Records().data());
+        benchmark::DoNotOptimize(state.QPRC);
         benchmark::ClobberMemory();
     };
     build();
-    const std::size_t bytes = state.QPRC.Records().size() * sizeof(QPRCRecord);
-    std::vector<unsigned char> copy(bytes);
+    // A copy into a queue that already has the room moves the queue's bytes and allocates nothing.
+    QPRCQueue copy = state.QPRC;
     const auto copy_queue = [&] {
-        std::memcpy(copy.data(), state.QPRC.Records().data(), bytes);
-        benchmark::DoNotOptimize(copy.data());
+        copy = state.QPRC;
+        benchmark::DoNotOptimize(copy);
         benchmark::ClobberMemory();
     };
     constexpr std::size_t kBatch = 16;
     bench::RunAnchored(
-        bench, "memcpy of the finished queue",
+        bench, "copy of the finished queue",
         [&] {
             const double seconds = bench::PerCall(kBatch, build);
             varsis::ClearReads(); // the reader keeps a record of every read
@@ -76,7 +92,7 @@ void BM_BuildFinishCollapse(benchmark::State& bench) {
         },
         [&] { return bench::PerCall(kBatch, copy_queue); });
     bench.counters["rows"] = state.QPRC.Count();
-    bench.counters["bytes"] = static_cast<double>(bytes);
+    bench.counters["bytes"] = static_cast<double>(state.QPRC.Bytes());
 }
 BENCHMARK(BM_BuildFinishCollapse)
     ->ArgName("entry_check")

@@ -27,10 +27,13 @@ namespace {
 TreeAppState QueueOf(int rows) {
     TreeAppState state;
     BuildTree(state);
-    const std::vector<QPRCRecord> catalogue = state.QPRC.Records();
+    const int built = state.QPRC.Count();
     state.QPRC.Reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; state.QPRC.Count() < rows; ++i)
-        state.QPRC.Add(catalogue[static_cast<std::size_t>(i) % catalogue.size()]);
+    QPRCRecord row;
+    for (int i = 0; state.QPRC.Count() < rows; ++i) {
+        state.QPRC.Get(i % built + 1, row);
+        state.QPRC.Add(row);
+    }
     return state;
 }
 

@@ -5,13 +5,15 @@
 // The security policy is the default one (every procedure granted, nothing under control
 // security); the front ends keep what a front end keeps, the latest snapshot of each window.
 //
-// The heap per window stays above its 64 KB budget (65,536 bytes; about 71,100 measured), and
-// cannot meet it while a menu entry keeps its layout: the menu queue alone takes 62,604 bytes (141
-// entries of 444), and what a window must keep besides, its state with the entry buffer and the
-// loc: variables at their widths (1,696), the runtime's window with its ten controls (about
-// 1,830), its thread's record (408) and the control-security queue (328), brings the floor to
-// about 66,870 bytes. On top come the snapshot the front end keeps (about 1,850: the lists' rows
-// are shared by the windows that show equal rows) and malloc's own share per thread (about 2,000).
+// The heap per window is within its 64 KB budget (65,536 bytes): about 23,300 measured, 71,200
+// while the menu queue held full-width records (141 entries of 444, 62,604 bytes). The queue keeps
+// each entry's short fields with the place and lengths of its texts (36 bytes, 5,076 for the menu)
+// and the texts without their trailing blanks in one store for the whole queue (6,899 bytes; 7,681
+// with the store's spare room). What a window keeps besides: its state with the entry buffer and
+// the loc: variables at their widths (1,696), the runtime's window with its ten controls (about
+// 1,830), its thread's record (408), the control-security queue (328), the snapshot the front end
+// keeps (about 1,850: the lists' rows are shared by the windows that show equal rows) and malloc's
+// own share per thread (about 2,000).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -8,7 +8,9 @@ namespace host {
 HelpGeneratorRows::HelpGeneratorRows() {
     standin::SetHelpGeneratorHook([this](const QPRCQueue& entries) {
         std::lock_guard lock(mutex_);
-        rows_ = entries.Records();
+        rows_.emplace(static_cast<std::size_t>(entries.Count()));
+        for (int position = 1; position <= entries.Count(); ++position)
+            entries.Get(position, (*rows_)[static_cast<std::size_t>(position - 1)]);
         arrived_.notify_all();
     });
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/menu_entry.h"
+#include "platform/menu_entry_queue.h"
 
 class ErrorClass;
 class INIClass;

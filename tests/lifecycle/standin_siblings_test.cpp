@@ -104,8 +104,8 @@ TEST_F(StandinCalls, ProceduresRecordTheirArgumentAndTheHandOverGlobals) {
 
 TEST_F(StandinCalls, HelpGeneratorRecordsTitleAndEntryCount) {
     QPRCQueue entries;
-    entries.Add({});
-    entries.Add({});
+    entries.Add(QPRCRecord{});
+    entries.Add(QPRCRecord{});
     siblings::SOPOR_GENAYUDA("Kevo:TreeApp", "Sistema de Salud Ocupacional", entries);
     const auto calls = standin::Calls();
     ASSERT_EQ(calls.size(), 1u);

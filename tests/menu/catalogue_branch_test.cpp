@@ -31,7 +31,7 @@ TEST_F(CatalogueBranchTest, OverLongValuesAreCutWithoutSplittingALetter) {
     BuildBranch(state, {.rows = rows});
 
     ASSERT_EQ(state.QPRC.Count(), 1);
-    const QPRCRecord& row = state.QPRC[1];
+    const QPRCRecord row = Row(1);
     EXPECT_EQ(row.TEXTO.View(), "a" + Repeat("é", 49) + " ");
     EXPECT_EQ(row.PROCEDIMIENTO.View(), Repeat("Ñ", 127) + " ");
     EXPECT_EQ(row.PROCESO.View(), Repeat("p", 30));
@@ -50,12 +50,12 @@ TEST_F(CatalogueBranchTest, KeysAreStoredUpperCasedAndShorterValuesBlankTheRest)
     BuildBranch(state, {.rows = rows});
 
     ASSERT_EQ(state.QPRC.Count(), 2);
-    EXPECT_EQ(state.QPRC[1].TEXTO.View(), "Exámenes" + std::string(91, ' '));
-    EXPECT_EQ(state.QPRC[1].PROCEDIMIENTO, "TRANSACCIONESEXÁMENES");
-    EXPECT_EQ(state.QPRC[1].PROCEDIMIENTO.View().substr(22), std::string(255 - 22, ' '));
-    EXPECT_EQ(state.QPRC[2].PROCEDIMIENTO, "TEXA:BRWEVP");
-    EXPECT_TRUE(state.QPRC[2].TEXTO.IsBlank());
-    EXPECT_TRUE(state.QPRC[2].PROCESO.IsBlank());
+    EXPECT_EQ(Row(1).TEXTO.View(), "Exámenes" + std::string(91, ' '));
+    EXPECT_EQ(Row(1).PROCEDIMIENTO, "TRANSACCIONESEXÁMENES");
+    EXPECT_EQ(Row(1).PROCEDIMIENTO.View().substr(22), std::string(255 - 22, ' '));
+    EXPECT_EQ(Row(2).PROCEDIMIENTO, "TEXA:BRWEVP");
+    EXPECT_TRUE(Row(2).TEXTO.IsBlank());
+    EXPECT_TRUE(Row(2).PROCESO.IsBlank());
 }
 
 int sub_builder_calls = 0;
@@ -148,16 +148,16 @@ TEST_F(CatalogueBranchTest, RowsKeepTheBufferFieldsNoRowWritesAndTheBufferEndsAs
         BuildBranch(state, {.rows = std::span(rows).first(c.rows)});
 
         ASSERT_EQ(state.QPRC.Count(), c.appended);
-        std::vector<const QPRCRecord*> seen = {&state.Entry};
+        std::vector<QPRCRecord> seen = {state.Entry};
         for (int position = 1; position <= c.appended; ++position)
-            seen.push_back(&state.QPRC[position]);
-        for (const QPRCRecord* entry : seen) {
-            EXPECT_EQ(entry->NORMALFG, 5);
-            EXPECT_EQ(entry->NORMALBG, 0);
-            EXPECT_EQ(entry->SELECTEDBG, 6);
-            EXPECT_EQ(entry->ICONO, 7);
-            EXPECT_EQ(entry->BOTON, 8);
-            EXPECT_EQ(entry->ORDEN, "042");
+            seen.push_back(Row(position));
+        for (const QPRCRecord& entry : seen) {
+            EXPECT_EQ(entry.NORMALFG, 5);
+            EXPECT_EQ(entry.NORMALBG, 0);
+            EXPECT_EQ(entry.SELECTEDBG, 6);
+            EXPECT_EQ(entry.ICONO, 7);
+            EXPECT_EQ(entry.BOTON, 8);
+            EXPECT_EQ(entry.ORDEN, "042");
         }
         EXPECT_EQ(state.Entry.TEXTO, c.buffer_text);
         EXPECT_EQ(state.Entry.PROCEDIMIENTO, c.buffer_key);

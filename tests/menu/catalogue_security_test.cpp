@@ -78,7 +78,7 @@ TEST_F(CatalogueSecurityTest, RefusedAccidentQueriesHeadingPutsItsRowsUnderTrans
     BuildTree(state);
     // "Enfermedades Profesionales" (level 5) is followed directly by "Causas Básicas" (level 5).
     const int professional =
-        state.QPRC.Find([](const QPRCRecord& r) { return r.PROCEDIMIENTO == "TACC:BRWINERP"; });
+        state.QPRC.Find([](const QPRCEntryView& r) { return r.PROCEDIMIENTO == "TACC:BRWINERP"; });
     ASSERT_GT(professional, 0);
     EXPECT_EQ(state.QPRC[professional + 1].TEXTO, "Causas Básicas");
     EXPECT_EQ(state.QPRC[professional + 1].LEVEL, 5);
@@ -164,7 +164,7 @@ TEST_F(CatalogueSecurityTest, RestrictedGroupsTakeTheirSubTreeOrLoseTheirKey) {
         for (int position = 1; position <= state.QPRC.Count(); ++position) {
             const std::string_view key =
                 position == c.blanked ? "" : kReferenceMenu[position - 1].stored_key;
-            EXPECT_EQ(state.QPRC[position].PROCEDIMIENTO.Trimmed(), key) << "row " << position;
+            EXPECT_EQ(state.QPRC[position].PROCEDIMIENTO, key) << "row " << position;
         }
     }
 }

@@ -17,7 +17,7 @@ TEST_F(CatalogueTest, EveryRightGrantedGivesTheWholeCatalogueInOrder) {
     ASSERT_EQ(state.QPRC.Count(), static_cast<int>(kReferenceMenu.size()));
     for (std::size_t i = 0; i < kReferenceMenu.size(); ++i) {
         const ReferenceRow& expected = kReferenceMenu[i];
-        const QPRCRecord& row = state.QPRC[static_cast<int>(i + 1)];
+        const QPRCRecord row = Row(static_cast<int>(i + 1));
         SCOPED_TRACE(testing::Message() << "row " << expected.order << " " << expected.text);
         EXPECT_EQ(row.TEXTO.Trimmed(), expected.text);
         EXPECT_EQ(row.LEVEL, expected.level);

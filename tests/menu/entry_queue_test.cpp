@@ -131,8 +131,8 @@ void FillQueue(TreeAppState& state, const std::vector<std::int32_t>& levels) {
 
 std::vector<std::int32_t> Levels(const TreeAppState& state) {
     std::vector<std::int32_t> levels;
-    for (const QPRCRecord& row : state.QPRC.Records())
-        levels.push_back(row.LEVEL);
+    for (int position = 1; position <= state.QPRC.Count(); ++position)
+        levels.push_back(state.QPRC.ShortFields(position).LEVEL);
     return levels;
 }
 
@@ -144,7 +144,7 @@ TEST_F(EntryQueueTest, FinishEntriesNumbersDepthsAndColoursEveryRow) {
     EXPECT_EQ(state.QPRC[7].ORDEN, "007");
     EXPECT_EQ(state.QPRC[10].ORDEN, "010");
     for (int position = 1; position <= state.QPRC.Count(); ++position) {
-        const QPRCRecord& row = state.QPRC[position];
+        const QPRCEntryView row = state.QPRC[position];
         EXPECT_EQ(row.TEXTO, "row " + std::to_string(position));
         EXPECT_EQ(row.NORMALFG, 0);
         EXPECT_EQ(row.NORMALBG, -1);
@@ -231,7 +231,7 @@ TEST_F(EntryQueueTest, FinishAndExpandLeaveTheLastRowInTheBuffer) {
                      << c.operation_name << " on " << testing::PrintToString(c.levels));
         FillQueue(state, c.levels);
         for (int position = 1; position <= state.QPRC.Count(); ++position)
-            state.QPRC[position].SELECTEDBG = 7;
+            state.QPRC.ShortFields(position).SELECTEDBG = 7;
         state.Entry = QPRCRecord{};
         state.Entry.TEXTO = "kept";
         state.Entry.LEVEL = -4;

@@ -43,9 +43,16 @@ class MenuFixture : public ::testing::Test {
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
-        for (const QPRCRecord& row : state.QPRC.Records())
-            texts.emplace_back(row.TEXTO.Trimmed());
+        for (int position = 1; position <= state.QPRC.Count(); ++position)
+            texts.emplace_back(state.QPRC[position].TEXTO);
         return texts;
+    }
+
+    // The row at a position as a reader gets it, at its fields' full widths.
+    QPRCRecord Row(int position) const {
+        QPRCRecord row;
+        EXPECT_TRUE(state.QPRC.Get(position, row)) << "no row " << position;
+        return row;
     }
 
     // One argument, by its index, of every call of one operation.

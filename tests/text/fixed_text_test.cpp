@@ -62,6 +62,16 @@ TEST(FixedText, AOneCharacterFieldKeepsTheOneOfAnAnswerWithAStrayByte) {
     EXPECT_EQ(FixedText<1>("é"), "");
 }
 
+// A field assigned a part of its own bytes, as a field trimmed or shifted in place is.
+TEST(FixedText, AssigningAPartOfItselfKeepsThatPart) {
+    FixedText<8> shifted("abcdef");
+    shifted = shifted.View().substr(2);
+    EXPECT_EQ(shifted.View(), "cdef    ");
+    FixedText<8> trimmed("ab");
+    trimmed = trimmed.Trimmed();
+    EXPECT_EQ(trimmed.View(), "ab      ");
+}
+
 TEST(Upper, CoversAsciiAndTheAccentedLatinLetters) {
     EXPECT_EQ(text::Upper("TransaccionesExámenes"), "TRANSACCIONESEXÁMENES");
     EXPECT_EQ(text::Upper("ñandú ÷ 1"), "ÑANDÚ ÷ 1");

@@ -188,9 +188,10 @@ TEST(SearchTexts, FollowTheQueueThroughEachKindOfChange) {
     state.loc.find = "gamma";
     EXPECT_EQ(FindEntry(state, 1), 0);
 
-    state.QPRC[2].TEXTO = "Gamma";
-    EXPECT_EQ(FindEntry(state, 1), 2);
     QPRCRecord entry;
+    entry.TEXTO = "Gamma";
+    state.QPRC.Put(2, entry);
+    EXPECT_EQ(FindEntry(state, 1), 2);
     entry.TEXTO = "Delta Gamma";
     state.QPRC.Put(2, entry);
     state.loc.find = "delta";
