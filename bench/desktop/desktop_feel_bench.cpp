@@ -49,11 +49,11 @@
 // repaint. Now the desktop asks the window once to open every branch above it and skips the
 // publication whose tree cannot show the row, so the tree is rebuilt and drawn once; and a new
 // text on the status line no longer lays out and paints the whole frame again (it took about
-// 1.2 ms after the tree's paint). 1.16-1.24 run alone, 1.28-1.37 in runs of the whole file
-// (4.5-5.5 ms against 3.6-4.2, load average 7-8). Timestamps of what is left (ms from the key):
-// the key reaches the entry (about 1, the anchor pays it too), the module's search (0.7), the
-// request's round trip to the menu's thread (0.2), the tree's rows rebuilt (0.4), the tree and
-// the status line painted (1.2, then 0.6 until drawn).
+// 1.2 ms after the tree's paint). 1.16-1.37 over eleven runs (4.5-5.5 ms against 3.6-4.5, load
+// average 7-57), eight of them at 1.16-1.25: the target is met in some runs, not in all. Timestamps
+// of what is left (ms from the key): the key reaches the entry (about 1, the anchor pays it too),
+// the module's search (0.7), the request's round trip to the menu's thread (0.2), the tree's rows
+// rebuilt (0.4), the tree and the status line painted (1.2, then 0.6 until drawn).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
