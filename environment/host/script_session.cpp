@@ -30,6 +30,13 @@ using winrt::WindowSnapshot;
 
 constexpr auto kActionTimeout = 5s;
 constexpr auto kLaunchTimeout = 10s;
+// Opening the menu reads the store, which may wait on other hosts' writes as long as its busy
+// time-out allows: on a loaded machine that is far longer than an action takes.
+constexpr auto kMenuOpenTimeout = 60s;
+
+// How the menu's start ended: open, refused (Kevo:TreeApp returned without keeping its window),
+// or not done in time.
+enum class MenuStart { Open, Refused, TooSlow };
 
 class Session {
   public:
@@ -50,16 +57,19 @@ class Session {
 
     ~Session() { notices_.SetStatusLine(nullptr); }
 
-    bool WaitForMenu() {
+    MenuStart WaitForMenu() {
         host_.WaitUntil(
             [this] {
                 host_.Serve();
                 return host_.MenuSeen() || host_.Finished();
             },
-            kActionTimeout);
+            kMenuOpenTimeout);
         Settle();
         Flush();
-        return host_.Menu().Window().has_value() && !host_.Finished();
+        if (!host_.MenuSeen() && !host_.Finished())
+            return MenuStart::TooSlow;
+        return host_.Menu().Window().has_value() && !host_.Finished() ? MenuStart::Open
+                                                                      : MenuStart::Refused;
     }
 
     // A signal ended the session.
@@ -386,9 +396,14 @@ class Session {
 int RunScript(ModuleLifetime& module, Notices& notices, const std::vector<ScriptAction>& actions,
               const std::filesystem::path& log_file, std::ostream& out) {
     Session session(module, notices, log_file, out);
-    bool taken = session.WaitForMenu();
-    if (!taken)
+    const MenuStart start = session.WaitForMenu();
+    bool taken = start == MenuStart::Open;
+    if (start == MenuStart::Refused)
         out << common::Tr("the security service refused the menu to this user") << "\n";
+    if (start == MenuStart::TooSlow)
+        out << common::Tr("the menu did not open within %d s",
+                          std::chrono::seconds(kMenuOpenTimeout).count())
+            << "\n";
     for (std::size_t i = 0; taken && i < actions.size() && !session.Quitting(); ++i) {
         std::string problem;
         taken = session.Take(actions[i], problem);
