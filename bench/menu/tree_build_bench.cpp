@@ -8,20 +8,24 @@
 // against it: 5 times the copy leaves about 6 ns a row for the whole build. Nanoseconds per build,
 // entry check off / on, measured side by side with the full-width queue in alternating runs on a
 // loaded 15-core machine:
-//   full-width records, before (4.7-5.2 / 9.2-9.9 times their memcpy)      3,700-4,400 /
-//   7,300-8,300 compact, each text trimmed before it is copied                        7,000-12,600
-//   / 7,200-12,900 compact, the catalogue's texts trimmed when the table is compiled 10,500-11,800
-//   / 12,000-12,500 the same, each text trimmed after it is copied (chosen: 51-53 / 63-64 times the
-//   copy of 110-190 ns)                                          6,400-6,700 / 7,000-7,100
-// The build with the check off is thus about 1.6 times slower than with full-width records, and
-// about as fast with the check on. A profile put the loss in the loads of the catalogue's rows
-// (about 77 KB of tables, 552 bytes a row): reading where a text ends before copying it waited for
-// each row's bytes, where the full-width copy streamed them; a text is therefore trimmed in the
-// queue's store once copied, and the catalogue rows carry views of their texts trimmed when the
-// tables are compiled. Building an entry on the stack and copying it into the queue cost more than
-// the rest of the append (a wide load of bytes just written narrowly); it is built where it lies.
-// The fixed-width fields are written with memmove and memset: their byte loops showed in the
-// profile, in each Get of the entry buffer.
+//   full-width records, before                          2,700-4,400 / 4,200-8,300
+//   compact, texts trimmed before they are copied       7,000-12,600 / 7,200-12,900
+//   compact, catalogue texts trimmed at compile time    10,500-11,800 / 12,000-12,500
+//   the same, texts trimmed once copied (chosen)        6,400-11,700 / 7,000-12,700
+// The full-width build took 3.9-5.2 / 6.4-9.9 times its memcpy; the chosen one takes 51-71 /
+// 63-83 times the copy of the compact queue (110-190 ns).
+// The build is therefore slower than with full-width records: about 2.5 times with the check off
+// and 1 to 1.7 times with it on, the figures swinging with the machine's load (one run of
+// scripts/bench at a load average near 100: 12,400 / 13,500 ns, 77 / 83 times the copy). A leaner
+// catalogue row (its texts without the full-width record) would be the next step to try.
+// A profile put the loss in the loads of the catalogue's rows (about 77 KB of tables, 552 bytes a
+// row): reading where a text ends before copying it waited for each row's bytes, where the
+// full-width copy streamed them; a text is therefore trimmed in the queue's store once copied, and
+// the catalogue rows carry views of their texts trimmed when the tables are compiled. Building an
+// entry on the stack and copying it into the queue cost more than the rest of the append (a wide
+// load of bytes just written narrowly); it is built where it lies. The fixed-width fields are
+// written with memmove and memset: their byte loops showed in the profile, in each Get of the entry
+// buffer.
 //
 // Before the queue was compact the rows were copied whole, and GCC expanded those copies, and the
 // blanking of a new record, inline as rep movsq / rep stosq, slower than the C library's memcpy and
