@@ -65,6 +65,8 @@ class QPRCQueue {
     }
     int Add(const QPRCRecord& record) { return Add(TrimmedView(record)); }
     int Count() const { return static_cast<int>(entries_.size()); }
+    // Whether the position names an entry of the queue.
+    bool Inside(int position) const { return position >= 1 && position <= Count(); }
     void Free() {
         entries_.clear();
         texts_.clear();
@@ -195,7 +197,6 @@ class QPRCQueue {
         unused_ = 0;
     }
 
-    bool Inside(int position) const { return position >= 1 && position <= Count(); }
     static std::size_t Index(int position) { return static_cast<std::size_t>(position - 1); }
 
     std::vector<Entry> entries_;

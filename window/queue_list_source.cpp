@@ -1,20 +1,13 @@
 #include "window/queue_list_source.h"
 
 namespace kevo {
-namespace {
-
-bool Inside(const QPRCQueue& queue, int position) {
-    return position >= 1 && position <= queue.Count();
-}
-
-} // namespace
 
 int QueueListSource::Count() const {
     return queue_.Count();
 }
 
 winrt::ListRow QueueListSource::Row(int position) const {
-    if (!Inside(queue_, position))
+    if (!queue_.Inside(position))
         return {};
     const QPRCEntryView entry = queue_[position];
     winrt::ListRow row;
@@ -29,7 +22,7 @@ winrt::ListRow QueueListSource::Row(int position) const {
 }
 
 void QueueListSource::SetLevel(int position, std::int32_t level) {
-    if (Inside(queue_, position))
+    if (queue_.Inside(position))
         queue_.ShortFields(position).LEVEL = level;
 }
 
