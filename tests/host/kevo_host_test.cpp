@@ -1074,12 +1074,21 @@ for key in $keys; do
 done
 if [ "$ending" = lose ]; then kill $xvfb; else xdotool key ctrl+q; fi
 # The watchdog's output goes elsewhere: its sleep, left running when the host ends in time, would
-# hold the script's output open for the rest of its 20 s.
-(sleep 20; kill $host 2>/dev/null) >/dev/null 2>&1 &
+# hold the script's output open for the rest of its time. A host that does not end on SIGTERM
+# either is stuck: the stacks of its threads and of its children's are kept for the test's output
+# (where gdb is installed), and it is killed.
+(
+    sleep 20; kill $host; sleep 10; kill -0 $host || exit
+    for pid in $host $(pgrep -P $host); do
+        ps -o pid=,args= -p $pid; gdb -p $pid -batch -ex "thread apply all bt"
+    done >"$dir/stuck" 2>&1
+    kill -9 $host
+) >/dev/null 2>&1 &
 watchdog=$!
 wait $host
 echo "exit $?"
 kill $watchdog $xvfb 2>/dev/null
+if [ -f "$dir/stuck" ]; then echo "the host did not end:"; cat "$dir/stuck"; rm "$dir/stuck"; fi
 )");
         return RunChild(
             {"/bin/sh", script.string(), dir_.Path().string(), keys, lose_display ? "lose" : "quit",
@@ -1102,9 +1111,10 @@ TEST_F(OnDisplay, LostDisplayEndsTheHostWithAMessageAndLeavesTheDatabaseSound) {
         const auto run = Run(keys, true);
         EXPECT_NE(run.out.find("exit 1"), std::string::npos) << run.out << run.err;
         const std::string err = ReadFile(dir_ / "err");
+        const std::string log = ReadFile(Log());
         EXPECT_NE(err.find("kevo-host: lost the connection to the display"), std::string::npos)
-            << err;
-        EXPECT_NE(ReadFile(Log()).find("menu open"), std::string::npos);
+            << err << log;
+        EXPECT_NE(log.find("menu open"), std::string::npos) << log;
         // Nothing was left half written: the database opens and gives the whole menu.
         EXPECT_FALSE(std::filesystem::exists(Database().string() + "-journal"));
         EXPECT_EQ(MenuTexts().size(), 141u);
