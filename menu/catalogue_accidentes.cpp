@@ -8,7 +8,7 @@ namespace kevo {
 
 namespace {
 
-constexpr CatalogueRow kAccidentes[] = {
+constexpr CatalogueRow kAccidentesRows[] = {
     {3, "Accidentes", "Mo:Accidentes", "Mo:Accidentes", "Accidentes", AddKind::Group},
     {4, "Transacciones", "Transacciones", "MO", "Accidentes", AddKind::Entry},
     {5, "Registro de Accidentes", "tacc:BrwINA", "MO", "Accidentes", AddKind::Entry},
@@ -52,6 +52,7 @@ constexpr CatalogueRow kAccidentes[] = {
     {5, "Probabilidad", "Tacc:BrwAPRB", "MO", "Accidentes", AddKind::Entry},
     {5, "Otros Registros", "Tacc:RegTACC", "MO", "Accidentes", AddKind::Entry},
 };
+constexpr auto kAccidentes = CompileTable<kAccidentesRows>();
 
 } // namespace
 

@@ -1,6 +1,9 @@
 // The walker of the catalogue tables: adds each row as the entry buffer would hold it and applies
-// the group and link rules.
+// the group and link rules; and the compiling of rows written while the program runs.
 #include "menu/catalogue_branch.h"
+
+#include <string>
+#include <vector>
 
 #include "menu/access_check.h"
 #include "menu/entry_queue.h"
@@ -19,63 +22,68 @@ bool BranchOffered(const TreeAppState& state, const CatalogueBranch& branch) {
 }
 
 // The group's key is asked about before its row is written.
-void AskGroupCheck(TreeAppState& state, const CatalogueRow& group_row) {
-    state.loc.GroupCheck =
-        ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), group_row.entry.PROCESO.Trimmed());
+void AskGroupCheck(TreeAppState& state, const CatalogueRows& rows) {
+    const QPRCEntryView group_row = UnpackedView({}, rows.TextsOf(rows.Rows().front()));
+    state.loc.GroupCheck = ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), group_row.PROCESO);
 }
 
-// The row written into the entry buffer, or appended to the queue: the fields no builder writes
-// keep what the buffer holds.
-template <class Entry> void KeepBufferFields(Entry& entry, const QPRCRecord& buffer) {
-    entry.NORMALFG = buffer.NORMALFG;
-    entry.NORMALBG = buffer.NORMALBG;
-    entry.SELECTEDFG = buffer.SELECTEDFG;
-    entry.SELECTEDBG = buffer.SELECTEDBG;
-    entry.ICONO = buffer.ICONO;
-    entry.BOTON = buffer.BOTON;
-    entry.ORDEN = buffer.ORDEN;
+// The entry buffer as writing a row of this level and these texts into it leaves it: the fields
+// no row writes keep what the buffer holds.
+void WriteIntoBuffer(QPRCRecord& buffer, std::int32_t level, const QPRCEntryView& row) {
+    buffer.TEXTO = row.TEXTO;
+    buffer.LEVEL = level;
+    buffer.PROCEDIMIENTO = row.PROCEDIMIENTO;
+    buffer.PROCESO = row.PROCESO;
+    buffer.MODULO = row.MODULO;
 }
 
-// AddEntry or AddGroup of the row as if it had been written into the entry buffer, but the row is
-// copied once, straight into the queue, and the buffer is left as it was. Whether it was appended.
-bool AddCatalogueRow(TreeAppState& state, const CatalogueRow& row) {
-    const int added = AddRow(state, row.trimmed, row.add);
-    if (added != 0)
-        KeepBufferFields(state.QPRC.ShortFields(added), state.Entry);
-    return added != 0;
-}
-
-// Adds the rows in order until a group row is not appended; false when one was not. The entry
-// buffer ends up holding the last row written, as when each row is written into it in turn.
-bool AddRows(TreeAppState& state, std::span<const CatalogueRow> rows) {
+// Adds the rows in order, as AddEntry or AddGroup of each row written into the entry buffer in
+// turn, until a group row is not appended; false when one was not. Each row is copied once,
+// straight into the queue, and the buffer ends up holding the last row written.
+bool AddRows(TreeAppState& state, const CatalogueRows& rows) {
+    const std::span<const CompiledRow> all = rows.Rows();
+    if (all.empty())
+        return true;
+    const QPRCShortFields kept = ShortFieldsOf(state.Entry);
     bool appended = true;
     std::size_t written = 0;
-    while (written < rows.size()) {
-        const CatalogueRow& row = rows[written++];
-        appended = AddCatalogueRow(state, row);
+    while (written < all.size()) {
+        const CompiledRow& row = all[written++];
+        appended = AddRow(state, kept, row.level, rows.TextsOf(row), row.add) != 0;
         if (!appended && row.add == AddKind::Group)
             break;
     }
-    if (written == 0)
-        return true;
-    if (appended) {
-        state.QPRC.Get(state.QPRC.Count(), state.Entry);
-        return true;
-    }
-    const CatalogueRow& last = rows[written - 1];
-    QPRCRecord refused = last.entry;
-    KeepBufferFields(refused, state.Entry);
-    state.Entry = refused;
-    return last.add == AddKind::Entry;
+    // The texts of the last row as it was appended (a group shown disabled loses its key), else
+    // as written.
+    const CompiledRow& last = all[written - 1];
+    WriteIntoBuffer(state.Entry, last.level,
+                    appended ? state.QPRC[state.QPRC.Count()]
+                             : UnpackedView({}, rows.TextsOf(last)));
+    return appended || last.add == AddKind::Entry;
 }
 
 } // namespace
 
+struct CatalogueRows::Compiled {
+    std::vector<CompiledRow> rows;
+    std::string texts;
+};
+
+CatalogueRows::CatalogueRows(std::span<const CatalogueRow> written) {
+    auto compiled = std::make_shared<Compiled>();
+    compiled->rows.resize(written.size());
+    compiled->texts.resize(PackedBytes(written));
+    CompileRows(written, compiled->rows.data(), compiled->texts.data());
+    rows_ = compiled->rows;
+    texts_ = compiled->texts.data();
+    compiled_ = std::move(compiled);
+}
+
 void BuildBranch(TreeAppState& state, const CatalogueBranch& branch) {
     if (!BranchOffered(state, branch))
         return;
-    if (branch.kind == BranchKind::Group && !branch.rows.empty())
-        AskGroupCheck(state, branch.rows.front());
+    if (branch.kind == BranchKind::Group && !branch.rows.Rows().empty())
+        AskGroupCheck(state, branch.rows);
     if (!AddRows(state, branch.rows))
         return;
     for (const Builder build : branch.sub_builders)

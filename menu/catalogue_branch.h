@@ -2,7 +2,10 @@
 // the tree window's queue.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -11,31 +14,99 @@
 
 namespace kevo {
 
-// One catalogue row: the entry as a builder writes it into the entry buffer before it adds the
-// row, made once when the table is compiled. Texts are cut to their fields' widths without
-// splitting a letter, and the key is upper-cased as it is stored.
+// One catalogue row as a table is written: its depth, its texts and how it is added.
 struct CatalogueRow {
-    constexpr CatalogueRow(std::int32_t level, std::string_view text, std::string_view key,
-                           std::string_view process, std::string_view branch, AddKind add_kind)
-        : add(add_kind) {
-        entry.LEVEL = level;
-        entry.TEXTO = text;
-        entry.PROCEDIMIENTO = key;
-        entry.PROCEDIMIENTO.UpperInPlace();
-        entry.PROCESO = process;
-        entry.MODULO = branch;
-        trimmed = TrimmedView(entry);
-    }
-    // A copy would point into this row: the tables are walked where they lie.
-    CatalogueRow(const CatalogueRow&) = delete;
-    CatalogueRow& operator=(const CatalogueRow&) = delete;
+    std::int32_t level = 0;
+    std::string_view text;
+    std::string_view key;
+    std::string_view process;
+    std::string_view branch;
+    AddKind add = AddKind::Entry;
+};
 
-    // Its colours, icon, flag and order are not the row's: the buffer keeps them from before.
+// The row as a builder writes it into the entry buffer: its texts cut to their fields' widths
+// without splitting a letter, the key upper-cased as it is stored.
+constexpr QPRCRecord EntryOf(const CatalogueRow& row) {
     QPRCRecord entry;
-    // The entry as the queue keeps it, its texts in entry: where they end is found once, when the
-    // table is compiled, never while the menu is built.
-    QPRCEntryView trimmed;
-    AddKind add;
+    entry.LEVEL = row.level;
+    entry.TEXTO = row.text;
+    entry.PROCEDIMIENTO = row.key;
+    entry.PROCEDIMIENTO.UpperInPlace();
+    entry.PROCESO = row.process;
+    entry.MODULO = row.branch;
+    return entry;
+}
+
+// A row as the build reads it: its texts packed as the queue keeps them (QPRCPackedTexts), at an
+// offset of its table's texts. Its colours, icon, flag and order are not the row's: the entry
+// buffer keeps them from before.
+struct CompiledRow {
+    std::uint32_t texts = 0;
+    std::array<std::uint8_t, QPRCPackedTexts::kTexts> lengths{};
+    std::int32_t level = 0;
+    AddKind add = AddKind::Entry;
+};
+
+// The bytes the rows' texts take once packed.
+constexpr std::size_t PackedBytes(std::span<const CatalogueRow> rows) {
+    std::size_t bytes = 0;
+    for (const CatalogueRow& row : rows)
+        for (const std::string_view text : TrimmedTexts(EntryOf(row)))
+            bytes += text.size();
+    return bytes;
+}
+
+// Compiles the rows, one compiled row each, their texts packed side by side in texts, which has
+// room for PackedBytes(rows).
+constexpr void CompileRows(std::span<const CatalogueRow> rows, CompiledRow* compiled, char* texts) {
+    std::uint32_t offset = 0;
+    for (const CatalogueRow& row : rows) {
+        CompiledRow& out = *compiled++;
+        out.texts = offset;
+        out.lengths = PackTexts(EntryOf(row), texts + offset);
+        out.level = row.level;
+        out.add = row.add;
+        offset += static_cast<std::uint32_t>(QPRCPackedTexts{.lengths = out.lengths}.Size());
+    }
+}
+
+// A table of rows with its texts, compiled with the program: the build reads it as one block.
+template <std::size_t Rows, std::size_t Bytes> struct CompiledTable {
+    std::array<CompiledRow, Rows> rows{};
+    std::array<char, Bytes> texts{};
+};
+
+// The table of the written rows, compiled with the program.
+template <const auto& Written> consteval auto CompileTable() {
+    CompiledTable<std::size(Written), PackedBytes(Written)> table;
+    CompileRows(Written, table.rows.data(), table.texts.data());
+    return table;
+}
+
+// The rows of a branch as the build walks them: compiled rows and the texts they point into.
+class CatalogueRows {
+  public:
+    CatalogueRows() = default;
+    template <std::size_t Rows, std::size_t Bytes>
+    constexpr CatalogueRows(const CompiledTable<Rows, Bytes>& table) // NOLINT: tables convert
+        : rows_(table.rows), texts_(table.texts.data()) {}
+    // Rows written while the program runs, compiled here as a table is with the program.
+    CatalogueRows(std::span<const CatalogueRow> written); // NOLINT: rows convert
+    template <std::size_t N>
+    CatalogueRows(const CatalogueRow (&written)[N]) // NOLINT: rows convert
+        : CatalogueRows(std::span<const CatalogueRow>(written)) {}
+
+    std::span<const CompiledRow> Rows() const { return rows_; }
+    QPRCPackedTexts TextsOf(const CompiledRow& row) const {
+        return {texts_ + row.texts, row.lengths};
+    }
+
+  private:
+    struct Compiled;
+
+    std::span<const CompiledRow> rows_;
+    const char* texts_ = nullptr;
+    std::shared_ptr<const Compiled> compiled_; // the rows compiled while the program runs
 };
 
 enum class BranchKind : std::uint8_t {
@@ -48,7 +119,7 @@ using Builder = void (*)(TreeAppState& state);
 
 struct CatalogueBranch {
     BranchKind kind = BranchKind::Entries;
-    std::span<const CatalogueRow> rows;
+    CatalogueRows rows;
     std::span<const Builder> sub_builders = {};
     // When not empty, the branch is built only if the access check grants this key.
     std::string_view access_key = {};

@@ -8,23 +8,26 @@ namespace kevo {
 
 namespace {
 
-constexpr CatalogueRow kAdministracion[] = {
+constexpr CatalogueRow kAdministracionRows[] = {
     {1, "Administracion", "ADMON", "", "Administracion", AddKind::Entry},
     {2, "Modulo de Administracion", "ADMON", "", "Administracion", AddKind::Entry},
 };
+constexpr auto kAdministracion = CompileTable<kAdministracionRows>();
 
-constexpr CatalogueRow kSaludOcupacional[] = {
+constexpr CatalogueRow kSaludOcupacionalRows[] = {
     {-1, "Salud Ocupacional", "Salud Ocupacional", "MO", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kSaludOcupacional = CompileTable<kSaludOcupacionalRows>();
 // The two branches hang under the root even when the root row itself is refused.
 constexpr Builder kSaludOcupacionalBranches[] = {BuildMedicina, BuildHigiene};
 
-constexpr CatalogueRow kAyuda[] = {
+constexpr CatalogueRow kAyudaRows[] = {
     {-1, "Ayuda", "AyudasdelSistema", "MO", "Ayuda", AddKind::Entry},
     {2, "Registro", "Sopor:BrwTHY", "MO", "Ayuda", AddKind::Entry},
     {2, "Buscar Ayuda sobre...", "Sopor:TreeAyuda", "MO", "Ayuda", AddKind::Entry},
     {2, "Generar Ayuda sobre...", "Sopor:GenAyuda", "MO", "Ayuda", AddKind::Entry},
 };
+constexpr auto kAyuda = CompileTable<kAyudaRows>();
 
 } // namespace
 

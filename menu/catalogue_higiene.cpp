@@ -8,15 +8,16 @@ namespace kevo {
 
 namespace {
 
-constexpr CatalogueRow kHigiene[] = {
+constexpr CatalogueRow kHigieneRows[] = {
     {2, "Higiene y Seguridad Industrial", "Mo:Higiene", "Mo:Higiene", "Salud Ocupacional",
      AddKind::Group},
 };
+constexpr auto kHigiene = CompileTable<kHigieneRows>();
 constexpr Builder kHigieneBranches[] = {BuildPanorama,      BuildMantenimiento, BuildDotacion,
                                         BuildProteccion,    BuildAusentismo,    BuildAccidentes,
                                         BuildIncapacidades, BuildAuditorias,    BuildNormas};
 
-constexpr CatalogueRow kPanorama[] = {
+constexpr CatalogueRow kPanoramaRows[] = {
     {3, "Panorama de Riesgos", "Mo:Panorama", "Mo:Panorama", "Salud Ocupacional", AddKind::Group},
     {4, "Transacciones", "RiesgosPanoramaGeneraldeFactoresdeRiesgo", "MO", "Salud Ocupacional",
      AddKind::Entry},
@@ -49,31 +50,37 @@ constexpr CatalogueRow kPanorama[] = {
     {5, "Tipos de Valoración", "Xrsg:BrwTVL", "MO", "Salud Ocupacional", AddKind::Entry},
     {5, "Tabla de Valoración", "trie:BrwTVR", "MO", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kPanorama = CompileTable<kPanoramaRows>();
 
-constexpr CatalogueRow kMantenimiento[] = {
+constexpr CatalogueRow kMantenimientoRows[] = {
     {3, "Mantenimiento de Equipos", "Mantom:TreeAPP", "Mantom:TreeAPP", "Mantenimiento",
      AddKind::Entry},
 };
+constexpr auto kMantenimiento = CompileTable<kMantenimientoRows>();
 
-constexpr CatalogueRow kDotacion[] = {
+constexpr CatalogueRow kDotacionRows[] = {
     {3, "Dotación de Empleados", "Xdotm:TreeApp", "Xdotm:TreeApp", "Dotacion", AddKind::Entry},
 };
+constexpr auto kDotacion = CompileTable<kDotacionRows>();
 
 // The same supplies menu as above; the branch tells the two apart when launched.
-constexpr CatalogueRow kProteccion[] = {
+constexpr CatalogueRow kProteccionRows[] = {
     {3, "Elementos de Protección Personal", "Xdotm:TreeApp", "Xdotm:TreeApp", "Proteccion",
      AddKind::Entry},
 };
+constexpr auto kProteccion = CompileTable<kProteccionRows>();
 
-constexpr CatalogueRow kAusentismo[] = {
+constexpr CatalogueRow kAusentismoRows[] = {
     {3, "Ausentismo", "Xausm:TreeApp", "Xausm:TreeApp", "Ausentismo", AddKind::Entry},
 };
+constexpr auto kAusentismo = CompileTable<kAusentismoRows>();
 
-constexpr CatalogueRow kIncapacidades[] = {
+constexpr CatalogueRow kIncapacidadesRows[] = {
     {3, "Incapacidades", "Xincm:TreeApp", "Xincm:TreeApp", "Incapacidades", AddKind::Entry},
 };
+constexpr auto kIncapacidades = CompileTable<kIncapacidadesRows>();
 
-constexpr CatalogueRow kAuditorias[] = {
+constexpr CatalogueRow kAuditoriasRows[] = {
     {3, "Audiorias de Programas", "Mo:Audiorias", "Mo:Audiorias", "Salud Ocupacional",
      AddKind::Group},
     {4, "Transacciones", "Transacciones", "AU", "Salud Ocupacional", AddKind::Entry},
@@ -88,12 +95,14 @@ constexpr CatalogueRow kAuditorias[] = {
     {4, "Registro", "Registro", "AU", "Salud Ocupacional", AddKind::Entry},
     {5, "Variables Funciones", "Quimau:BrwAUV", "AU", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kAuditorias = CompileTable<kAuditoriasRows>();
 
 // A group row without children that launches the norms procedure itself.
-constexpr CatalogueRow kNormas[] = {
+constexpr CatalogueRow kNormasRows[] = {
     {3, "Normas Tecnicas y Reglamentos", "Doctec:BRWDCM", "Doctec:BRWDCM", "Normas",
      AddKind::Group},
 };
+constexpr auto kNormas = CompileTable<kNormasRows>();
 
 } // namespace
 

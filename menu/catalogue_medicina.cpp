@@ -8,33 +8,37 @@ namespace kevo {
 
 namespace {
 
-constexpr CatalogueRow kMedicina[] = {
+constexpr CatalogueRow kMedicinaRows[] = {
     {2, "Medicina Preventiva y del Trabajo", "Mo:Medicina", "Mo:Medicina", "Salud Ocupacional",
      AddKind::Group},
 };
+constexpr auto kMedicina = CompileTable<kMedicinaRows>();
 constexpr Builder kMedicinaBranches[] = {BuildHistoria, BuildExamenes, BuildCronogramas,
                                          BuildSustancias};
 
-constexpr CatalogueRow kHistoria[] = {
+constexpr CatalogueRow kHistoriaRows[] = {
     {3, "Historia Clinica Ocupacional", "Kevo:Historia", "Mo:Historia", "Salud Ocupacional",
      AddKind::Group},
 };
+constexpr auto kHistoria = CompileTable<kHistoriaRows>();
 constexpr Builder kHistoriaBranches[] = {BuildHistoriaTransacciones, BuildHistoriaConsultas,
                                          BuildHistoriaInformes};
 
-constexpr CatalogueRow kHistoriaTransacciones[] = {
+constexpr CatalogueRow kHistoriaTransaccionesRows[] = {
     {4, "Transacciones", "kevo:Transacciones", "MO", "Salud Ocupacional", AddKind::Group},
     {5, "Historia Ocupacional", "Hoc:BrwEMPF", "MO", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kHistoriaTransacciones = CompileTable<kHistoriaTransaccionesRows>();
 
-constexpr CatalogueRow kHistoriaConsultas[] = {
+constexpr CatalogueRow kHistoriaConsultasRows[] = {
     {4, "Consultas", "Kevo:Consultas", "MO", "Salud Ocupacional", AddKind::Group},
     {5, "Historia Ocupacional", "Histoc:SlcEMP", "MO", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kHistoriaConsultas = CompileTable<kHistoriaConsultasRows>();
 
 // The "Registro" heading and its rows hang on the "Informes" group row, not on a group of their
 // own.
-constexpr CatalogueRow kHistoriaInformes[] = {
+constexpr CatalogueRow kHistoriaInformesRows[] = {
     {4, "Informes", "Kevo:Informes", "MO", "Salud Ocupacional", AddKind::Group},
     {5, "Historias Clinicas", "Histoc:WndFEMPF", "MO", "Salud Ocupacional", AddKind::Entry},
     {5, "Tipo Examen por Estructura", "Hoc:WinCla", "MO", "Salud Ocupacional", AddKind::Entry},
@@ -54,8 +58,9 @@ constexpr CatalogueRow kHistoriaInformes[] = {
     {5, "Enfermedades", "Tinc:BrwENF", "MO", "Salud Ocupacional", AddKind::Entry},
     {5, "Evaluaciones Complementarias", "Examn:BrwASU", "MO", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kHistoriaInformes = CompileTable<kHistoriaInformesRows>();
 
-constexpr CatalogueRow kExamenes[] = {
+constexpr CatalogueRow kExamenesRows[] = {
     {3, "Examenes Periodicos", "Mo:Examenes", "Mo:Examenes", "Salud Ocupacional", AddKind::Group},
     {4, "Transacciones", "TransaccionesExámenes", "MO", "Salud Ocupacional", AddKind::Entry},
     {5, "Programación de Examenes", "texa:brwEVP", "MO", "Salud Ocupacional", AddKind::Entry},
@@ -70,13 +75,15 @@ constexpr CatalogueRow kExamenes[] = {
     {5, "Asuntos", "texa:BrwASU", "MO", "Salud Ocupacional", AddKind::Entry},
     {5, "Frecuencias", "texa:BrwFAS", "MO", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kExamenes = CompileTable<kExamenesRows>();
 
-constexpr CatalogueRow kCronogramas[] = {
+constexpr CatalogueRow kCronogramasRows[] = {
     {3, "Cronogramas de Salud Ocupacional", "Xcrnm:TreeAPP", "Xcrnm:TreeAPP", "Cronogramas",
      AddKind::Entry},
 };
+constexpr auto kCronogramas = CompileTable<kCronogramasRows>();
 
-constexpr CatalogueRow kSustancias[] = {
+constexpr CatalogueRow kSustanciasRows[] = {
     {3, "Informacion Toxicologica de Sustancias Quimicas", "Mo:Informacion", "Mo:Informacion",
      "Salud Ocupacional", AddKind::Group},
     {4, "Transacciones", "Transacciones", "SQ", "Salud Ocupacional", AddKind::Entry},
@@ -93,6 +100,7 @@ constexpr CatalogueRow kSustancias[] = {
     {5, "Suministradores", "Quimau:BrwGSA", "SQ", "Salud Ocupacional", AddKind::Entry},
     {5, "Grupos", "Grups:BrwGRA", "SQ", "Salud Ocupacional", AddKind::Entry},
 };
+constexpr auto kSustancias = CompileTable<kSustanciasRows>();
 
 } // namespace
 

@@ -69,9 +69,10 @@ GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::st
     return shown;
 }
 
-} // namespace
-
-int AddRow(TreeAppState& state, const QPRCEntryView& entry, AddKind kind) {
+// Appends the entry as the security decisions show it, once for both kinds of row; add_as_is
+// appends it as it is.
+template <class AddAsIs>
+int AddShown(TreeAppState& state, const QPRCEntryView& entry, AddKind kind, AddAsIs add_as_is) {
     GroupShown shown = GroupShown::Normally;
     if (kind == AddKind::Entry) {
         if (!EntryGranted(state, entry.PROCEDIMIENTO))
@@ -82,18 +83,39 @@ int AddRow(TreeAppState& state, const QPRCEntryView& entry, AddKind kind) {
             return 0;
     }
     if (shown != GroupShown::WithoutKey)
-        return state.QPRC.Add(entry);
+        return add_as_is();
     QPRCEntryView without_key = entry;
     without_key.PROCEDIMIENTO = {};
     return state.QPRC.Add(without_key);
 }
 
+// The entry buffer appended as a row of the given kind; its position, or 0.
+int AddBuffer(TreeAppState& state, AddKind kind) {
+    const QPRCEntryView entry = TrimmedView(state.Entry);
+    return AddShown(state, entry, kind, [&] { return state.QPRC.Add(entry); });
+}
+
+} // namespace
+
+int AddRow(TreeAppState& state, const QPRCShortFields& kept, std::int32_t level,
+           const QPRCPackedTexts& texts, AddKind kind) {
+    QPRCEntryView entry = UnpackedView(kept, texts);
+    entry.LEVEL = level;
+    return AddShown(state, entry, kind, [&] {
+        // The level goes into the entry once it lies in the queue: copying the kept fields with a
+        // level just written into them made every row wait for that write.
+        const int added = state.QPRC.Add(kept, texts);
+        state.QPRC.ShortFields(added).LEVEL = level;
+        return added;
+    });
+}
+
 void AddEntry(TreeAppState& state) {
-    AddRow(state, TrimmedView(state.Entry), AddKind::Entry);
+    AddBuffer(state, AddKind::Entry);
 }
 
 void AddGroup(TreeAppState& state) {
-    if (const int added = AddRow(state, TrimmedView(state.Entry), AddKind::Group))
+    if (const int added = AddBuffer(state, AddKind::Group))
         state.Entry.PROCEDIMIENTO = state.QPRC[added].PROCEDIMIENTO;
 }
 

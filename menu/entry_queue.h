@@ -15,9 +15,11 @@ void AddEntry(TreeAppState& state);
 void AddGroup(TreeAppState& state);
 
 enum class AddKind : std::uint8_t { Entry, Group };
-// Appends an entry as AddEntry or AddGroup appends the entry buffer, for rows that are written
-// straight into the queue; the buffer is left as it is. The position of the row appended, or 0.
-int AddRow(TreeAppState& state, const QPRCEntryView& entry, AddKind kind);
+// Appends an entry as AddEntry or AddGroup appends the entry buffer, for rows whose texts were
+// packed when their table was compiled: the entry has the fields it keeps of the buffer, its
+// level and its texts; the buffer is left as it is. The position of the row appended, or 0.
+int AddRow(TreeAppState& state, const QPRCShortFields& kept, std::int32_t level,
+           const QPRCPackedTexts& texts, AddKind kind);
 
 // Numbers every row, gives a depth of 2 to rows without one and colours them.
 void FinishEntries(TreeAppState& state);

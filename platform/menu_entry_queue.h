@@ -47,6 +47,67 @@ constexpr QPRCEntryView TrimmedView(const QPRCRecord& r) {
     return view;
 }
 
+// An entry's four texts side by side as the queue stores them: TEXTO, PROCEDIMIENTO, PROCESO and
+// MODULO, each fitted to its field and without its trailing blanks, so that they go into the queue
+// with one copy. Tables of such texts are made when they are compiled (PackTexts).
+struct QPRCPackedTexts {
+    static constexpr std::size_t kTexts = 4;
+    static constexpr std::array<std::size_t, kTexts> kWidths = {
+        decltype(QPRCRecord::TEXTO)::kWidth, decltype(QPRCRecord::PROCEDIMIENTO)::kWidth,
+        decltype(QPRCRecord::PROCESO)::kWidth, decltype(QPRCRecord::MODULO)::kWidth};
+    static_assert(decltype(QPRCRecord::PROCEDIMIENTO)::kWidth <= UINT8_MAX,
+                  "the widest text's length fits in a byte");
+
+    const char* at = nullptr;
+    std::array<std::uint8_t, kTexts> lengths{};
+
+    constexpr std::size_t Size() const {
+        return std::size_t{lengths[0]} + lengths[1] + lengths[2] + lengths[3];
+    }
+    // Whether each text fits its field, as the queue keeps them.
+    constexpr bool Fit() const {
+        for (std::size_t i = 0; i < kTexts; ++i)
+            if (lengths[i] > kWidths[i])
+                return false;
+        return true;
+    }
+};
+
+// The record's four texts trimmed, in the order the queue packs them.
+constexpr std::array<std::string_view, QPRCPackedTexts::kTexts> TrimmedTexts(const QPRCRecord& r) {
+    return {r.TEXTO.Trimmed(), r.PROCEDIMIENTO.Trimmed(), r.PROCESO.Trimmed(), r.MODULO.Trimmed()};
+}
+
+// Writes the record's texts, packed, at out, which has room for their trimmed sizes; their lengths.
+constexpr std::array<std::uint8_t, QPRCPackedTexts::kTexts> PackTexts(const QPRCRecord& r,
+                                                                      char* out) {
+    std::array<std::uint8_t, QPRCPackedTexts::kTexts> lengths{};
+    const auto texts = TrimmedTexts(r);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (const char c : texts[i])
+            *out++ = c;
+        lengths[i] = static_cast<std::uint8_t>(texts[i].size());
+    }
+    return lengths;
+}
+
+// The entry of these fields and packed texts; its texts point where the packed texts lie.
+constexpr QPRCEntryView UnpackedView(const QPRCShortFields& fields, const QPRCPackedTexts& packed) {
+    QPRCEntryView view;
+    static_cast<QPRCShortFields&>(view) = fields;
+    const char* at = packed.at;
+    const auto next = [&](std::size_t i) {
+        const std::string_view text(at, packed.lengths[i]);
+        at += text.size();
+        return text;
+    };
+    view.TEXTO = next(0);
+    view.PROCEDIMIENTO = next(1);
+    view.PROCESO = next(2);
+    view.MODULO = next(3);
+    return view;
+}
+
 // Positions count from 1. Get and Put on a position outside the queue do nothing and say so. A
 // record goes in and comes out at its fields' full widths, blank-padded; inside, each entry keeps
 // its short fields and the length of each text, and the texts lie trimmed, side by side, in one
@@ -64,6 +125,16 @@ class QPRCQueue {
         return Count();
     }
     int Add(const QPRCRecord& record) { return Add(TrimmedView(record)); }
+    // Appends the entry of these fields and packed texts with one copy of the texts; its position.
+    // Texts that do not fit their fields are cut as Add of a view cuts them.
+    int Add(const QPRCShortFields& fields, const QPRCPackedTexts& texts) {
+        if (!texts.Fit())
+            return Add(UnpackedView(fields, texts));
+        entries_.emplace_back(fields, static_cast<std::uint32_t>(texts_.size()), texts.lengths);
+        texts_.append(texts.at, texts.Size());
+        ++generation_;
+        return Count();
+    }
     int Count() const { return static_cast<int>(entries_.size()); }
     // Whether the position names an entry of the queue.
     bool Inside(int position) const { return position >= 1 && position <= Count(); }
@@ -119,15 +190,7 @@ class QPRCQueue {
     // The entry at a position inside the queue.
     QPRCEntryView operator[](int position) const {
         const Entry& entry = entries_[Index(position)];
-        QPRCEntryView view;
-        static_cast<QPRCShortFields&>(view) = entry.fields;
-        const char* at = texts_.data() + entry.texts;
-        std::string_view* texts[] = {&view.TEXTO, &view.PROCEDIMIENTO, &view.PROCESO, &view.MODULO};
-        for (std::size_t i = 0; i < kTexts; ++i) {
-            *texts[i] = {at, entry.lengths[i]};
-            at += entry.lengths[i];
-        }
-        return view;
+        return UnpackedView(entry.fields, {texts_.data() + entry.texts, entry.lengths});
     }
 
     // The short fields of an entry inside the queue. Access for writing counts as a change when it
@@ -149,23 +212,19 @@ class QPRCQueue {
     std::uint64_t Generation() const { return generation_; }
 
   private:
-    static constexpr std::size_t kTexts = 4;
-    static_assert(decltype(QPRCRecord::PROCEDIMIENTO)::kWidth <= UINT8_MAX,
-                  "the widest text's length fits in a byte");
+    static constexpr std::size_t kTexts = QPRCPackedTexts::kTexts;
 
     struct Entry {
+        Entry() = default;
+        Entry(const QPRCShortFields& kept, std::uint32_t at, std::array<std::uint8_t, kTexts> sizes)
+            : fields(kept), texts(at), lengths(sizes) {}
+
         QPRCShortFields fields;
         std::uint32_t texts = 0; // where TEXTO starts in the store; the other three follow it
         std::array<std::uint8_t, kTexts> lengths{};
 
-        std::size_t Size() const {
-            return std::size_t{lengths[0]} + lengths[1] + lengths[2] + lengths[3];
-        }
+        std::size_t Size() const { return QPRCPackedTexts{.lengths = lengths}.Size(); }
     };
-
-    static constexpr std::array<std::size_t, kTexts> kWidths = {
-        decltype(QPRCRecord::TEXTO)::kWidth, decltype(QPRCRecord::PROCEDIMIENTO)::kWidth,
-        decltype(QPRCRecord::PROCESO)::kWidth, decltype(QPRCRecord::MODULO)::kWidth};
 
     // Appends the entry's texts, fitted to their fields and trimmed, to the store and points the
     // entry at them. Each is trimmed once copied: the bytes it ends with are then at hand, where
@@ -176,7 +235,7 @@ class QPRCQueue {
         entry.texts = static_cast<std::uint32_t>(texts_.size());
         for (std::size_t i = 0; i < kTexts; ++i) {
             const std::size_t start = texts_.size();
-            texts_.append(text::FitUtf8(texts[i], kWidths[i]));
+            texts_.append(text::FitUtf8(texts[i], QPRCPackedTexts::kWidths[i]));
             const std::size_t length =
                 text::TrimRight(std::string_view(texts_).substr(start)).size();
             texts_.resize(start + length);

@@ -183,5 +183,44 @@ TEST_F(CatalogueBranchTest, AnEmptyBranchAddsNothing) {
     EXPECT_TRUE(policy->Calls().empty());
 }
 
+constexpr CatalogueRow kWrittenRows[] = {
+    {3, "Exámenes  ", "TransaccionesExámenes", "Mo:Examenes", "Salud Ocupacional", AddKind::Group},
+    {4, "aéééééééééééééééééééééééééééééééééééééééééééééééééééééééééééé", "hoc:hija", "", "",
+     AddKind::Entry},
+    {-1, "", "", "", "", AddKind::Entry},
+};
+constexpr auto kCompiledRows = CompileTable<kWrittenRows>();
+
+// The table compiled with the program must add what its rows add when they are compiled while it
+// runs, which the tests above check.
+TEST_F(CatalogueBranchTest, ATableCompiledWithTheProgramAddsWhatItsRowsAddCompiledAtRunTime) {
+    const auto build = [&](const CatalogueRows& rows) {
+        state.QPRC.Free();
+        state.Entry = QPRCRecord{};
+        state.Entry.ICONO = 7;
+        BuildBranch(state, {.kind = BranchKind::Group, .rows = rows});
+        std::vector<QPRCRecord> built = {state.Entry};
+        for (int position = 1; position <= state.QPRC.Count(); ++position)
+            built.push_back(Row(position));
+        return built;
+    };
+    const std::vector<QPRCRecord> at_run_time = build(kWrittenRows);
+    const std::vector<QPRCRecord> compiled = build(kCompiledRows);
+
+    ASSERT_EQ(at_run_time.size(), 4u);
+    ASSERT_EQ(compiled.size(), at_run_time.size());
+    for (std::size_t i = 0; i < compiled.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "record " << i);
+        EXPECT_EQ(compiled[i].TEXTO.View(), at_run_time[i].TEXTO.View());
+        EXPECT_EQ(compiled[i].PROCEDIMIENTO.View(), at_run_time[i].PROCEDIMIENTO.View());
+        EXPECT_EQ(compiled[i].PROCESO.View(), at_run_time[i].PROCESO.View());
+        EXPECT_EQ(compiled[i].MODULO.View(), at_run_time[i].MODULO.View());
+        EXPECT_EQ(compiled[i].LEVEL, at_run_time[i].LEVEL);
+        EXPECT_EQ(compiled[i].ICONO, 7);
+    }
+    EXPECT_EQ(compiled[2].TEXTO, "a" + Repeat("é", 49));
+    EXPECT_EQ(compiled[1].PROCEDIMIENTO, "TRANSACCIONESEXÁMENES");
+}
+
 } // namespace
 } // namespace kevo::test

@@ -108,6 +108,38 @@ TEST(QPRCQueue, TextsAddedFromAViewAreCutAsTheirFieldsCutThem) {
     }
 }
 
+// Texts packed ahead go in with one copy and come out as the same record added from its fields
+// would; lengths past a field are cut as the field cuts them.
+TEST(QPRCQueue, PackedTextsComeOutAsTheRecordTheyWerePackedFrom) {
+    QPRCRecord full = Record(Repeat("t", 100), Repeat("K", 255), Repeat("p", 30), Repeat("m", 30));
+    full.ICONO = 5;
+    full.ORDEN = "007";
+    const std::vector<QPRCRecord> records = {
+        full,
+        QPRCRecord{},
+        Record("  Inner  blanks  ", " KEY", "MO", "", -3),
+        Record("Exámenes Ñ", "", "", "Salud Ocupacional", 2),
+    };
+    QPRCQueue queue;
+    for (const QPRCRecord& r : records) {
+        std::string texts(415, '?');
+        const QPRCPackedTexts packed{texts.data(), PackTexts(r, texts.data())};
+        queue.Add(ShortFieldsOf(r), packed);
+    }
+    for (int position = 1; position <= queue.Count(); ++position) {
+        SCOPED_TRACE(testing::Message() << "position " << position);
+        QPRCRecord got = Record("stale", "STALE", "stale", "stale", 9);
+        ASSERT_TRUE(queue.Get(position, got));
+        ExpectSameBytes(got, records[static_cast<std::size_t>(position - 1)]);
+    }
+
+    const std::string over_long = Repeat("x", 99) + "é"; // 101 bytes for a field of 100
+    const std::string texts = over_long + "next";
+    queue.Add({}, {texts.data(), {static_cast<std::uint8_t>(over_long.size()), 0, 0, 4}});
+    EXPECT_EQ(queue[queue.Count()].TEXTO, Repeat("x", 99));
+    EXPECT_EQ(queue[queue.Count()].MODULO, "next");
+}
+
 TEST(QPRCQueue, PositionsOutsideTheQueueChangeNothing) {
     QPRCQueue queue;
     queue.Add(Record("Uno", "UNO"));
