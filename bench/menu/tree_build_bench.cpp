@@ -6,33 +6,46 @@
 // is what a copy of the queue moves, a copy into a queue that has the room; it is about five times
 // cheaper than the memcpy of the full-width records it replaces, and the targets are out of reach
 // against it: 5 times the copy leaves about 6 ns a row for the whole build. Nanoseconds per build,
-// entry check off / on, measured side by side with the full-width queue in alternating runs on a
-// loaded 15-core machine:
+// entry check off / on, each line measured side by side with the one before it in alternating runs
+// on a loaded 15-core machine:
 //   full-width records, before                          2,700-4,400 / 4,200-8,300
 //   compact, texts trimmed before they are copied       7,000-12,600 / 7,200-12,900
 //   compact, catalogue texts trimmed at compile time    10,500-11,800 / 12,000-12,500
-//   the same, texts trimmed once copied (chosen)        6,400-11,700 / 7,000-12,700
-// The full-width build took 3.9-5.2 / 6.4-9.9 times its memcpy; the chosen one takes 51-71 /
-// 63-83 times the copy of the compact queue (110-190 ns).
-// The build is therefore slower than with full-width records: about 2.5 times with the check off
-// and 1 to 1.7 times with it on, the figures swinging with the machine's load (one run of
-// scripts/bench at a load average near 100: 12,400 / 13,500 ns, 77 / 83 times the copy). A leaner
-// catalogue row (its texts without the full-width record) would be the next step to try.
-// A profile put the loss in the loads of the catalogue's rows (about 77 KB of tables, 552 bytes a
-// row): reading where a text ends before copying it waited for each row's bytes, where the
-// full-width copy streamed them; a text is therefore trimmed in the queue's store once copied, and
-// the catalogue rows carry views of their texts trimmed when the tables are compiled. Building an
-// entry on the stack and copying it into the queue cost more than the rest of the append (a wide
-// load of bytes just written narrowly); it is built where it lies. The fixed-width fields are
-// written with memmove and memset: their byte loops showed in the profile, in each Get of the entry
-// buffer.
+//   the same, texts trimmed once copied                 6,400-11,700 / 7,000-12,700
+//   lean catalogue rows, texts packed (chosen)          2,830-5,230 / 3,100-5,960
+// The last line is ten alternating runs at a load average of 35 to 51, where the line before took
+// 5,730-11,190 / 6,380-12,240: the lean rows took 0.26 to 0.85 of the time of the run beside them,
+// half in the median (2,980 / 3,350 against 8,370 / 9,120 ns), and 29-37 / 30-42 times the copy of
+// the compact queue where the build before took 48-69 / 61-81.
+//
+// A profile of the build before put the loss in the loads of the catalogue's rows: 21 tables, 552
+// bytes a row (about 77 KB), each row a full-width record and views of its texts in it. A row is
+// now 16 bytes: where its texts start in its table's texts, their four lengths, its depth and how
+// it is added. A table's texts lie side by side as the queue stores them (QPRCPackedTexts), fitted
+// to their fields, trimmed and the key upper-cased when the program is compiled (CompileTable):
+// 9,192 bytes of tables for the 141 rows, and a row goes into the queue with one copy of a known
+// length. Rows written while the program runs (the walker's own tests) are compiled by the same
+// code when their branch is made. Measured on the way, entry check off, in five alternating runs at
+// a load average of 32: the lean rows with the entry's level written into a copy of the kept fields
+// just before the copy into the queue took 3,600-3,780 ns (a wide load of bytes just written
+// narrowly, at every row); writing the level into the entry once it lies in the queue, building the
+// entry in place instead of blanking it first, and unpacking the texts without an array of pointers
+// took 2,830-2,900. The profile now: the queue's append 16%, the security decisions around it 13%,
+// memmove and memset 18% (the texts' copies, and the entry buffer rewritten at full width at the
+// end of each of the 21 branches), the walk 13%, numbering and colouring the rows 9%, collapsing
+// 4%. Building an entry on the stack and copying it into the queue cost more than the rest of the
+// append; it is built where it lies. A text that is not packed ahead (Add of a view or a record,
+// Put) is trimmed in the queue's store once copied: reading where it ends before the copy waited
+// for its bytes.
 //
 // Before the queue was compact the rows were copied whole, and GCC expanded those copies, and the
 // blanking of a new record, inline as rep movsq / rep stosq, slower than the C library's memcpy and
 // memset; the module's files are therefore built with -mstringop-strategy=libcall (GCC on x86-64
 // only: the option is GCC's). Ratios to the memcpy of the full-width queue then, entry check off /
 // on: inline rep movs (GCC's default) 6.5-8.5 / 10.4-14.4, -mmemcpy-strategy=vector_loop (and
-// -mmemset-...) 4.4-5.8 / 7.3-11.0, -mstringop-strategy=libcall 4.0-5.2 / 6.4-9.9.
+// -mmemset-...) 4.4-5.8 / 7.3-11.0, -mstringop-strategy=libcall 4.0-5.2 / 6.4-9.9. With the lean
+// catalogue rows, six alternating runs gave GCC's default strategy 35.9-41.0 / 37.2-45.3 times the
+// copy of the compact queue, and libcall 34.7-35.6 / 39.1-40.9: no clear difference, libcall stays.
 // The entry check asks the checks taken once per build (one indirect call and, with the store's
 // policy, one set lookup per row); before, each row went through two locks and two shared
 // pointers, 14-21 times the full-width copy. With the check on the figure was bimodal on the
