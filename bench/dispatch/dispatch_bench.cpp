@@ -4,20 +4,42 @@
 // process existing, beside posix_spawn of /bin/true. Targets: at most 1.5 and 1.2 times the
 // anchors.
 //
-// Accept -> running is not reached on the shared machine: 2.17-2.38 (50-64 us against 23-29, load
-// 7-14). Timestamps inside the start put the dispatch up to pthread_create at 1.8-3.1 us, the call
-// of pthread_create at 26-36 us (the anchor's 20-26), the launching thread back in its wait under
+// Accept -> running follows the machine's load more than the code: one build gave 2.12-2.25
+// (49-55 us against 23-24) at load 11 and a median of 1.13 (0.60-1.27; 34 us against 28) over
+// 109 runs at load 31-42, earlier 2.17-2.38 (50-64 us against 23-29) at load 7-14. Timestamps
+// inside the start put the dispatch up to pthread_create at 1.8-3.1 us, the call of
+// pthread_create at 26-36 us (the anchor's 20-26), the launching thread back in its wait under
 // 0.6 us after it, and the stand-in procedure at its hook 4-10 us after its thread began. The
-// remainder, 22-25 us (median) from pthread_create's return to the thread's first instruction
-// against the anchor's 4, is the kernel's choice of CPU: 98.5 % of the procedures' threads ran on
-// another CPU than the launching thread, which had to be woken, while 90-96 % of the anchor's ran
-// on the launching one. The anchor gains from following the figure: alternated with itself it took
-// 31-46 us, ratios 0.66-1.43 of one run to the next, and a bare StartThread against it 1.17-1.85.
-// The runtime's own part of a start (the numbering lock, the stack size, the record, the join of
-// ended threads) is under 1 us; what remains would go only with threads started ahead, which would
-// end "a new thread per procedure". Keeping the anchor's threads unjoined until the end, as ended
-// procedures' threads are, did not explain it either: such starts took 22 us against 85 for the
-// joined ones in the same run.
+// remainder at load 7-14, 22-25 us (median) from pthread_create's return to the thread's first
+// instruction against the anchor's 4, is the kernel's choice of CPU: 98.5 % of the procedures'
+// threads ran on another CPU than the launching thread, an idle one that had to be woken, while
+// 90-96 % of the anchor's ran on the launching one. At load 31-42 both mostly start elsewhere (7
+// and 9 %) and the gap closes.
+//
+// The kernel places the thread inside pthread_create, so nothing the launcher does after the call
+// moves it; both set only the stack size, and the numbering lock held around the call is never
+// contended here. What moves it is the load and where the thread before it started: in a bare loop
+// of pthread_create and wait (load 14), a thread started on the launching CPU was followed by one
+// started elsewhere 316 times in 334, and a 1 ms sleep between starts put 92 % on the launching
+// CPU, a 100 us one 3 %. Here each figure follows an anchor's start: the anchor alternated with
+// itself took 31-46 us, ratios 0.66-1.43 of one run to the next, and a bare StartThread against
+// it 1.17-1.85. The runtime's own part of a start (the numbering lock, the stack size, the record,
+// the join of ended threads) is under 1 us; what remains would go only with threads started ahead,
+// which would end "a new thread per procedure". Keeping the anchor's threads unjoined until the
+// end, as ended procedures' threads are, did not explain it either: such starts took 22 us against
+// 85 for the joined ones in the same run.
+//
+// Tried and not kept (runs alternating with the unchanged build, 109 each, load 31-42):
+// - Starting the thread on the launching CPU: the launcher narrowed its CPU mask to its current
+//   CPU around pthread_create, the new thread took back the launcher's mask as its first act. All
+//   the figure's threads then started there, the affinity calls cost 7 us, and the ratio's median
+//   was 1.05 (0.81-1.40; 26 us). But the kernel did not let such a thread preempt its launcher (a
+//   bare pthread loop, load 38): with 20 us of work after the create it ran after 50 us instead of
+//   22, with 1 ms after 1028 us instead of 47, and the host hands an audit row to its writer and
+//   redraws after every start. Yielding after the create started it in 21-25 us, but then the
+//   launcher waited for as long as the procedure ran (1133 us against 111 for a 1 ms procedure).
+// - Joining ended threads before the create instead of after it, the only part of a launch's
+//   remaining work that does not need the new thread's number: median 1.12 (35 us), unchanged.
 //
 // Accept -> process was 1.33-1.46: each launch started a thread to collect the program's exit
 // status, 80-100 us of the figure (1.21-1.30 with no collection at all). One waiter, started once,
