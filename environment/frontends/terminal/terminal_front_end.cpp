@@ -123,6 +123,8 @@ struct TerminalFrontEnd::Screen {
     ScreenArea dialog_area; // where the box waiting for an answer was drawn
     std::optional<DropBox> drop_box;
     bool running = false;
+    bool drawn = false;     // anything, since the terminal was taken
+    bool keys_read = false; // a key came, so the person waits for an answer on the screen
 };
 
 TerminalFrontEnd::TerminalFrontEnd(std::vector<HostKey> host_keys,
@@ -198,8 +200,16 @@ void TerminalFrontEnd::Publish(std::shared_ptr<const WindowSnapshot> snapshot) {
     {
         std::lock_guard lock(mutex_);
         const WindowId id = snapshot->id;
-        if (!snapshots_.contains(id))
+        if (!snapshots_.contains(id) && !preparing_.contains(id))
             order_.push_back(id);
+        // What a window shows while its thread sets it up (opened, then filled, then focused)
+        // would be drawn only to be drawn again: it is kept, and wakes nobody, until the thread
+        // waits for input.
+        if (!snapshots_.contains(id) && !snapshot->waiting_for_input) {
+            preparing_[id] = std::move(snapshot);
+            return;
+        }
+        preparing_.erase(id);
         snapshots_[id] = std::move(snapshot);
     }
     Changed();
@@ -209,6 +219,7 @@ void TerminalFrontEnd::WindowClosed(WindowId window) {
     {
         std::lock_guard lock(mutex_);
         snapshots_.erase(window);
+        preparing_.erase(window);
         std::erase(order_, window);
     }
     Changed();
@@ -218,6 +229,15 @@ winrt::Button TerminalFrontEnd::AskMessage(const winrt::MessageBoxRequest& reque
     std::unique_lock lock(mutex_);
     if (cancelling_ || !screen_->running)
         return winrt::kCancel;
+    // The asking thread's windows stay as they are until the answer: they are drawn behind the box.
+    for (auto window = preparing_.begin(); window != preparing_.end();) {
+        if (window->second->thread != request.thread) {
+            ++window;
+            continue;
+        }
+        snapshots_.insert(*window);
+        window = preparing_.erase(window);
+    }
     auto pending = std::make_shared<Pending>();
     pending->dialog = MakeDialog(request);
     messages_.push_back(pending);
@@ -293,6 +313,7 @@ bool TerminalFrontEnd::ReadKeys(short events) {
         HandleKey(Decode(code));
         changed_ = true;
         any = true;
+        screen_->keys_read = screen_->keys_read || code != KEY_RESIZE;
     }
     if (events & (POLLHUP | POLLERR | POLLNVAL))
         return false;
@@ -300,6 +321,11 @@ bool TerminalFrontEnd::ReadKeys(short events) {
     int waiting = 0;
     return any || !(events & POLLIN) ||
            (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0);
+}
+
+bool TerminalFrontEnd::ShownIn(const Snapshots& snapshots, WindowId window) {
+    const auto found = snapshots.find(window);
+    return found != snapshots.end() && Shown(*found->second);
 }
 
 void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
@@ -312,7 +338,10 @@ void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
     // itself the active window) takes the keys; F6 alone moves them elsewhere.
     std::uint64_t newest = 0;
     for (const WindowId id : order) {
-        const WindowSnapshot& snapshot = *snapshots.at(id);
+        const auto found = snapshots.find(id);
+        if (found == snapshots.end())
+            continue;
+        const WindowSnapshot& snapshot = *found->second;
         if (Shown(snapshot) && snapshot.raised > screen.raised[id] && snapshot.raised > newest) {
             newest = snapshot.raised;
             screen.current = id;
@@ -323,9 +352,9 @@ void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
     if (current == snapshots.end() || !Shown(*current->second)) {
         screen.current = 0;
         for (const WindowId id : order)
-            if (const WindowSnapshot& snapshot = *snapshots.at(id);
-                Shown(snapshot) && (screen.current == 0 || snapshot.raised > newest)) {
-                newest = snapshot.raised;
+            if (ShownIn(snapshots, id) &&
+                (screen.current == 0 || snapshots.at(id)->raised > newest)) {
+                newest = snapshots.at(id)->raised;
                 screen.current = id;
             }
     }
@@ -414,7 +443,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
         if (host_key.key == key) {
             // A menu hidden for now comes in front as it is shown again; one already shown, here.
             if (host_key.fronts_first_window && !order_.empty() &&
-                Shown(*snapshots_.at(order_.front())))
+                ShownIn(snapshots_, order_.front()))
                 screen.current = order_.front();
             lock.unlock();
             host_key.action();
@@ -436,7 +465,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
     if (key.code == KEY_F(6)) {
         std::vector<WindowId> ids;
         for (const WindowId id : order_)
-            if (Shown(*snapshots_.at(id)))
+            if (ShownIn(snapshots_, id))
                 ids.push_back(id);
         auto at = std::find(ids.begin(), ids.end(), screen.current);
         if (!ids.empty())
@@ -577,6 +606,10 @@ void TerminalFrontEnd::Draw() {
     const Scene scene = TakeScene();
     Screen& screen = *screen_;
     PickCurrentWindow(scene.snapshots, scene.order);
+    // "No window is shown" would only flash before the first window.
+    if (!screen.drawn && screen.current == 0 && !scene.message && !screen.keys_read)
+        return;
+    screen.drawn = true;
     erase();
     // The cursor shows only where the focused control takes typing; it is switched once per
     // drawing, and only when that changes, since each switch is written to the terminal at once.
@@ -615,7 +648,7 @@ void TerminalFrontEnd::Draw() {
         WindowView& view = screen.views[screen.current];
         int number = 0, count = 0;
         for (const WindowId id : scene.order) {
-            if (!Shown(*scene.snapshots.at(id)))
+            if (!ShownIn(scene.snapshots, id))
                 continue;
             ++count;
             if (id == screen.current)

@@ -11,6 +11,10 @@
 //     selected row; a help line that fits the place of the keyboard, and F1 for every key.
 // Not yet: tips that follow the mouse.
 //
+// A window is first drawn from the publication its thread makes as it waits for input (or asks a
+// box), so the first screen is the window ready, not each step of setting it up; until the first
+// window is ready (or a key or a box comes), the terminal keeps what it showed.
+//
 // Curses is not thread-safe: one thread of the front end's own owns the terminal and does all the
 // drawing. It sleeps in poll(2) on the terminal's input and a wake-up descriptor that every public
 // operation writes, so it runs only when a key came or something changed. Every public operation
@@ -105,6 +109,8 @@ class TerminalFrontEnd : public winrt::FrontEnd {
                            int columns, const std::string& status) const;
     KeyPlace PlaceOfKeys(const Scene& scene) const;
     std::vector<std::string> HostKeyLabels() const;
+    // Whether the window is ready (in snapshots) and shown.
+    static bool ShownIn(const Snapshots& snapshots, winrt::WindowId window);
     void PickCurrentWindow(const Snapshots& snapshots, const std::vector<winrt::WindowId>& order);
     void SendToCurrent(const std::vector<winrt::Input>& inputs);
 
@@ -113,8 +119,9 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     winrt::control::WakeDescriptor wake_;
     std::mutex mutex_;
     std::condition_variable answered_;
-    Snapshots snapshots_;
-    std::vector<winrt::WindowId> order_; // windows in the order they first appeared
+    Snapshots snapshots_;                // the windows ready to be drawn
+    Snapshots preparing_;                // those whose thread still sets them up
+    std::vector<winrt::WindowId> order_; // both, in the order they first appeared
     std::deque<std::shared_ptr<Pending>> messages_;
     std::string status_;
     std::atomic<bool> changed_{true};
