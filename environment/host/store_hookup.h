@@ -26,11 +26,12 @@ class StoreHookup {
     // recorded in the store (print-menu).
     StoreHookup(std::shared_ptr<store::Store> store, Notices& notices, bool tables);
     ~StoreHookup(); // restores the defaults
-    // A menu open begins: the store is read again at its first question.
-    void MenuOpening() { answers_->Forget(); }
-    // Reads what a menu open of the user reads; throws store::StoreError, naming the table, when
-    // the store cannot answer.
-    void ReadNow(std::string_view user) { answers_->For(user); }
+    // A menu open begins: it answers from what ReadNow read for it, else the store is read again
+    // at its first question.
+    void MenuOpening() { answers_->OpenBegins(); }
+    // Reads what the next menu open of the user reads; throws store::StoreError, naming the
+    // table, when the store cannot answer.
+    void ReadNow(std::string_view user) { answers_->ReadAhead(user); }
     StoreHookup(const StoreHookup&) = delete;
     StoreHookup& operator=(const StoreHookup&) = delete;
 

@@ -1,6 +1,8 @@
 // Reading once per menu open, under a lock, so two threads asking together read once.
 #include "environment/store/menu_answers.h"
 
+#include <utility>
+
 namespace store {
 
 MenuAnswers::MenuAnswers(std::shared_ptr<Store> store) : store_(std::move(store)) {}
@@ -20,9 +22,16 @@ std::shared_ptr<const MenuReads> MenuAnswers::Held() {
     return held_ ? held_ : Read({});
 }
 
-void MenuAnswers::Forget() {
+void MenuAnswers::ReadAhead(std::string_view user) {
     std::lock_guard lock(mutex_);
-    held_.reset();
+    Read(user);
+    read_ahead_ = true;
+}
+
+void MenuAnswers::OpenBegins() {
+    std::lock_guard lock(mutex_);
+    if (!std::exchange(read_ahead_, false))
+        held_.reset();
 }
 
 } // namespace store

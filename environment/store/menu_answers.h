@@ -1,6 +1,7 @@
 // The store's answers for one menu open, shared by the security service's policy, VARSIS's
-// variable source and the shared tables' source: read from the store at the first question, in one
-// statement, and kept until the next open begins, so a menu open costs one read however many
+// variable source and the shared tables' source: read from the store at the first question (or
+// just before the open, ahead of it), in one reading transaction, and kept until the next open
+// begins, so a menu open costs one read however many
 // entries it checks, and an open window keeps its answers if the database goes away.
 #pragma once
 
@@ -20,8 +21,13 @@ class MenuAnswers {
     std::shared_ptr<const MenuReads> For(std::string_view user);
     // The answers held, whoever they were read for, or those read now for no user.
     std::shared_ptr<const MenuReads> Held();
-    // A menu open begins: the next question reads again.
-    void Forget();
+    // Reads the user's answers now (as For does) for the next menu open: a session that reads
+    // them before it opens the menu, to stop at once when the store cannot answer, does not read
+    // them twice.
+    void ReadAhead(std::string_view user);
+    // A menu open begins: it keeps the answers read ahead for it, if any since the last open
+    // began; else its first question reads again.
+    void OpenBegins();
 
   private:
     std::shared_ptr<const MenuReads> Read(std::string_view user);
@@ -29,6 +35,7 @@ class MenuAnswers {
     std::shared_ptr<Store> store_;
     std::mutex mutex_;
     std::shared_ptr<const MenuReads> held_;
+    bool read_ahead_ = false; // held_ was read for the next open, which has not begun
 };
 
 } // namespace store

@@ -453,9 +453,23 @@ TEST_P(StoreSuite, AnswersAreReadOncePerMenuOpen) {
     // The open that has begun keeps what it read.
     EXPECT_TRUE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
     EXPECT_EQ(variables.Value("Xdot:BodegaInv"), "01");
-    answers->Forget();
+    answers->OpenBegins();
     EXPECT_FALSE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
     EXPECT_EQ(variables.Value("Xdot:BodegaInv"), "02");
+    EXPECT_TRUE(errors_.empty());
+}
+
+// What the session read before opening the menu is that open's, and only that open's.
+TEST_P(StoreSuite, TheNextOpenAnswersFromWhatWasReadAheadForIt) {
+    auto opened = Open();
+    auto answers = Answers(opened);
+    store::StoreSecurityPolicy policy(answers, report_, {});
+    answers->ReadAhead("ana");
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    answers->OpenBegins();
+    EXPECT_TRUE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
+    answers->OpenBegins();
+    EXPECT_FALSE(policy.MayUse("ana", "KEVO", "Hoc:BrwEMPF"));
     EXPECT_TRUE(errors_.empty());
 }
 
@@ -580,12 +594,12 @@ TEST_P(StoreSuite, ABuildsChecksAnswerFromOneReadAndRefuseWhenItFails) {
     EXPECT_FALSE(checks->MayUse("HOC:BRWEMPF  "));
     EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
     Sql("INSERT INTO refused_procedures VALUES ('ana', 'Kevo:TreeApp')");
-    answers->Forget();
+    answers->OpenBegins();
     EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
     EXPECT_FALSE(policy.ChecksFor("ana", "KEVO")->MayUse("Kevo:TreeApp"));
     EXPECT_TRUE(errors_.empty());
 
-    answers->Forget();
+    answers->OpenBegins();
     Sql("DROP TABLE refused_procedures");
     const auto failing = policy.ChecksFor("ana", "KEVO");
     EXPECT_FALSE(failing->MayUse("Mo:Higiene"));
@@ -736,7 +750,7 @@ TEST_F(StoreFile, SecurityPolicyCountsAnAnswerItCannotReadAsTheStrictest) {
             "INSERT INTO control_security VALUES ('Kevo:TreeApp', '?Button7', "
             "'ADM', " +
             c.stored + ");");
-        answers->Forget();
+        answers->OpenBegins();
         errors_.clear();
         EXPECT_EQ(policy.ProcessControl("KEVO        ", "Mo:Higiene"), c.answer);
         EXPECT_EQ(policy.ControlSecurity("KEVO        ", "Kevo:TreeApp", "?Button7", "ADM "),
@@ -958,7 +972,7 @@ TEST_F(ServerStore, AnOpenMenuKeepsItsAnswersWhileTheServerIsAwayAndTheNextOpenR
     EXPECT_TRUE(answers.For("ana")->refused.empty());
     server.Stop();
     EXPECT_TRUE(answers.For("ana")->refused.empty());
-    answers.Forget();
+    answers.OpenBegins();
     std::string lost;
     try {
         answers.For("ana");
