@@ -28,6 +28,22 @@
 // instead of 2.0-2.8 (most likely the two contend in the dynamic loader and the address space), and
 // the first screen came no sooner: median 19.9 ms with it, 19.6 without, the anchor 9.8, in 25
 // alternate starts through a Python pty driver.
+//
+// The menu's window was published three times at start (opened, filled and collapsed, ready with
+// its focus in the search entry) and drawn twice, after a "No window is shown" screen drawn before
+// it: the terminal now draws a window first from the publication its thread makes as it waits for
+// input, and nothing before the first window, so the first screen is the settled menu, drawn once
+// (then only the status line, when the host's "menu open" comes after it). The first menu open no
+// longer reads the store's answers again: it keeps those read just after signing in, so the
+// menu's thread makes no SQLite transaction before its first publication (7 at start, all before
+// the terminal is taken, where there were 8). Tried and not kept: reading the schema's state and
+// marker in one transaction saves 18 us of a 195 us open of the file (a server would pay two more
+// round trips for it); the user's INI file is read twice (the settings, then the module's INI
+// manager), some 10 us. Measured with 12 alternate runs of each build at load average 30 on 15
+// cores: before 2.53 (2.34-2.72; 11.9 ms against 4.8), after 2.39 (2.07-2.78; 11.3 ms against
+// 4.3). Still in the start, not tried: the terminal's own thread grows its malloc arena one page
+// at a time (about 75 mprotect calls while curses sets up and first draws), and the menu's thread
+// starts only once curses has taken the terminal.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
