@@ -274,7 +274,9 @@ TEST_F(LaunchAudit, ARowRefusedForGoodIsSetAsideAndTheRowsBehindItAreSent) {
     CreateDatabase();
     Sql("CREATE TRIGGER audit_refused BEFORE INSERT ON launch_audit BEGIN"
         " SELECT RAISE(ABORT, 'the audit is closed'); END");
-    ASSERT_EQ(Script("press ?BUTTON7\naccept Ausentismo\naccept Historia Ocupacional\n"
+    // Each launch is waited for in turn: one wait-launch after both could end at the program's
+    // run, before the procedure's window that the close is meant for.
+    ASSERT_EQ(Script("press ?BUTTON7\naccept Ausentismo\nwait-launch\naccept Historia Ocupacional\n"
                      "wait-launch\nclose\naccept Ausentismo\n")
                   .exit_code,
               0);
