@@ -23,14 +23,20 @@ int RunInteractive(ModuleLifetime& module, Notices& notices,
             {{KEY_F(10), false}, common::Tr("F10 quit"), [&host] { host.Quit(); }},
         },
         [&host] { host.InputEnded(); });
-    if (const auto failure = terminal.Start()) {
-        std::fprintf(stderr, "kevo-host: %s\n", failure->c_str());
-        return 1;
-    }
+    // The menu is set up while curses takes the terminal.
+    terminal.StartTaking();
     notices.SetStatusLine([&terminal](std::string text) { terminal.SetStatus(std::move(text)); });
     {
         std::optional<StderrToLog> quiet(log_file);
         host.Start(module);
+        if (const auto failure = terminal.Taken()) {
+            notices.SetStatusLine(nullptr);
+            quiet.reset();
+            std::fprintf(stderr, "kevo-host: %s\n", failure->c_str());
+            host.EndEveryWindow([](const common::Message&) {});
+            module.Terminate();
+            return 1;
+        }
         // The person decides when the session ends: this wait has no deadline.
         do {
             host.Wait(std::nullopt);

@@ -1,12 +1,13 @@
 // The terminal draws a window first as it is ready (its thread waits for input, or asks a box),
 // never what it showed while being set up, and draws nothing before the first window but a box or
-// an answer to a key.
+// an answer to a key; windows may be set up while curses takes the terminal.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 
 #include "environment/frontends/terminal/terminal_front_end.h"
@@ -99,6 +100,31 @@ TEST(TerminalFirstScreen, ABoxItsThreadAsksShowsTheWindowBehindIt) {
     EXPECT_TRUE(Holds(seen.written, "Go on?")) << seen.written;
     EXPECT_TRUE(Holds(seen.written, "Asking")) << seen.written;
     EXPECT_TRUE(seen.then_came) << "the box was not answered OK by Enter";
+}
+
+// A box asked while curses takes the terminal waits for it, and is cancelled when the terminal
+// cannot be taken, which is said.
+TEST(TerminalFirstScreen, ABoxAskedWhileAnUnknownTerminalIsTakenIsCancelled) {
+    std::optional<std::string> failure;
+    std::optional<winrt::Button> answer;
+    {
+        setenv("TERM", "no-such-terminal", 1);
+        test::StdioPseudoTerminal pty;
+        ASSERT_TRUE(pty.Open());
+        terminal::TerminalFrontEnd front_end({});
+        front_end.StartTaking();
+        winrt::MessageBoxRequest question;
+        question.text = "Go on?";
+        auto asked = std::async(std::launch::async, [&] { return front_end.AskMessage(question); });
+        failure = front_end.Taken();
+        if (asked.wait_for(kTimeOut) == std::future_status::ready)
+            answer = asked.get();
+        setenv("TERM", "xterm", 1);
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find("unknown terminal type no-such-terminal"), std::string::npos)
+        << *failure;
+    EXPECT_EQ(answer, winrt::kCancel) << "the box still waits, or was not cancelled";
 }
 
 } // namespace

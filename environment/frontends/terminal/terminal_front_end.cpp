@@ -144,19 +144,25 @@ std::optional<std::string> TerminalFrontEnd::Unusable() {
 }
 
 std::optional<std::string> TerminalFrontEnd::Start() {
+    StartTaking();
+    return Taken();
+}
+
+void TerminalFrontEnd::StartTaking() {
     std::promise<std::optional<std::string>> started;
-    auto result = started.get_future();
+    taken_ = started.get_future();
     // The thread owns the promise: this frame may be gone before set_value has returned.
     thread_ =
         std::thread([this, started = std::move(started)]() mutable { Loop(std::move(started)); });
-    auto failure = result.get();
-    if (failure) {
-        thread_.join();
-        return failure;
-    }
     winrt::control::InstallFrontEnd(this);
     installed_ = true;
-    return std::nullopt;
+}
+
+std::optional<std::string> TerminalFrontEnd::Taken() {
+    auto failure = taken_.get();
+    if (failure)
+        Stop();
+    return failure;
 }
 
 void TerminalFrontEnd::CancelMessages() {
@@ -227,7 +233,9 @@ void TerminalFrontEnd::WindowClosed(WindowId window) {
 
 winrt::Button TerminalFrontEnd::AskMessage(const winrt::MessageBoxRequest& request) {
     std::unique_lock lock(mutex_);
-    if (cancelling_ || !screen_->running)
+    // A box asked while the terminal is being taken waits for it.
+    answered_.wait(lock, [&] { return screen_->running || cancelling_; });
+    if (cancelling_)
         return winrt::kCancel;
     // The asking thread's windows stay as they are until the answer: they are drawn behind the box.
     for (auto window = preparing_.begin(); window != preparing_.end();) {
@@ -280,6 +288,7 @@ void TerminalFrontEnd::Loop(std::promise<std::optional<std::string>> started) {
         std::lock_guard lock(mutex_);
         screen_->running = true;
     }
+    answered_.notify_all();
     CatchResize(wake_);
     started.set_value(std::nullopt);
     bool reading = true;

@@ -66,6 +66,12 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     // Takes the terminal and installs itself as the runtime's front end. On failure, the reason
     // ("cannot start the terminal: ...") and nothing is installed.
     std::optional<std::string> Start();
+    // The same in two steps, so that windows can be set up while curses takes the terminal on
+    // the front end's thread: StartTaking installs the front end at once (what windows publish
+    // is kept until drawn, a box they ask waits for the terminal), Taken waits for the terminal
+    // and, on failure, uninstalls the front end, every box answered Cancel.
+    void StartTaking();
+    std::optional<std::string> Taken();
     // Answers open message boxes with Cancel, and every later one at once.
     void CancelMessages();
     // Answers open message boxes with Cancel, gives the terminal back, uninstalls itself.
@@ -129,7 +135,8 @@ class TerminalFrontEnd : public winrt::FrontEnd {
     bool cancelling_ = false; // every box is answered Cancel
     bool installed_ = false;
     std::thread thread_;
-    std::unique_ptr<Screen> screen_; // the terminal thread's own state
+    std::future<std::optional<std::string>> taken_; // why the terminal cannot be taken, if so
+    std::unique_ptr<Screen> screen_;                // the terminal thread's own state
 };
 
 } // namespace terminal
