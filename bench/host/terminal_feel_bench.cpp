@@ -41,9 +41,11 @@
 // round trips for it); the user's INI file is read twice (the settings, then the module's INI
 // manager), some 10 us. Measured with 12 alternate runs of each build at load average 30 on 15
 // cores: before 2.53 (2.34-2.72; 11.9 ms against 4.8), after 2.39 (2.07-2.78; 11.3 ms against
-// 4.3). Still in the start, not tried: the terminal's own thread grows its malloc arena one page
-// at a time (about 75 mprotect calls while curses sets up and first draws), and the menu's thread
-// starts only once curses has taken the terminal.
+// 4.3). The menu's thread then started only once curses had taken the terminal; it is now set up
+// while curses takes it (a box it asks meanwhile waits for the terminal): 8 alternate runs at load
+// average 32, 2.41 (2.31-2.52) before, 2.26 (2.21-2.37) after. Still in the start, not tried: the
+// terminal's own thread grows its malloc arena one page at a time (about 75 mprotect calls while
+// curses sets up and first draws).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
