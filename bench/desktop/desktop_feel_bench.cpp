@@ -54,6 +54,16 @@
 // of what is left (ms from the key): the key reaches the entry (about 1, the anchor pays it too),
 // the module's search (0.7), the request's round trip to the menu's thread (0.2), the tree's rows
 // rebuilt (0.4), the tree and the status line painted (1.2, then 0.6 until drawn).
+// Libraries, measured again (load average 32-36): the project's libraries binding their own
+// functions when linked (bench/host/terminal_feel_bench.cpp has the figures) left the start where
+// it was, 1.43-1.83 against 1.47-1.66 for the build before in six alternate runs. The process maps
+// 107 objects. Of those not needed at start, the GIF and JPEG image plugins (with libjpeg) are
+// loaded when the frame's menu bar asks the style for its extension button's icon, a PNG file for
+// which Qt tries every image plugin: in a Qt program that then builds a menu bar they cost 0.7 ms
+// (medians of 30 starts, ICO plugin alone against all three); curses, which this program links to
+// show the menu in the terminal when told to, costs an empty program 0.4 ms at start. Both were
+// left as they are, below the runs' spread: the first would need a style of our own for one
+// icon, the second the terminal front end loaded at run time.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>

@@ -46,6 +46,23 @@
 // average 32, 2.41 (2.31-2.52) before, 2.26 (2.21-2.37) after. Still in the start, not tried: the
 // terminal's own thread grows its malloc arena one page at a time (about 75 mprotect calls while
 // curses sets up and first draws).
+//
+// The libraries' linking, measured at load averages 13-36: the project's shared libraries now keep
+// their inline functions to themselves and bind calls to their own functions when linked
+// (cmake/shared_library_linking.cmake). kevo-host --version binds 4229 symbols instead of 4393 and
+// loading the module 3205 instead of 3561; the thirty-one libraries export 670 symbols instead of
+// 915. In time it is within the spread: kevo-host --version 3.74-4.33 ms against 3.90-4.37 (medians
+// of three times 400 alternate starts), the module's floor 5.39-6.08 against 5.64-6.15, the start
+// 2.35-2.79 against 2.35-2.68 for the build before (six alternate runs each, load 32). What loading
+// still costs is the number of libraries, not their symbols: a program that loads thirty-one empty
+// libraries spends 2.5-2.8 ms more than an empty C++ program, the module with its siblings 3.2-3.7
+// (same runs). Tried and not kept: exporting only the symbols that another program or library
+// imports (a version script per library, as hidden visibility with explicit exports would give)
+// bound 99 fewer symbols and changed no time (floor 5.42-6.32); linking with -z noseparate-code
+// (two segments to map per library instead of four) took 0.5-0.75 ms off the thirty-one libraries,
+// but makes their headers and read-only data executable. Debian's compiler already links with
+// --as-needed and --hash-style=gnu. Merging standin_log, the one small library that is a library of
+// its own only to be shared, would save one library's 80 µs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
