@@ -50,6 +50,7 @@ HostThread::~HostThread() {
 
 void HostThread::Start(ModuleLifetime& module) {
     winrt::control::SetWindowsListener([wake = wake_] { wake->Wake(); });
+    winrt::control::SetProcedureReturnListener([wake = wake_] { wake->Wake(); });
     standins_.emplace(
         notices_, [wake = wake_] { wake->Wake(); }, [wake = wake_] { wake->Wake(); });
     menu_.emplace(module, [wake = wake_] { wake->Wake(); });
@@ -145,12 +146,15 @@ void HostThread::EndEveryWindow(const Stuck& stuck) {
     const auto deadline = std::chrono::steady_clock::now() + kEndDeadline;
     for (;;) {
         CloseEveryWindow();
-        if (menu_->Finished() && winrt::control::Windows().empty() && standins_->Running() == 0)
+        // A procedure started just before has a thread that may not have reached its window yet.
+        if (menu_->Finished() && winrt::control::Windows().empty() &&
+            winrt::control::ProceduresRunning() == 0)
             break;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             winrt::control::SetWindowsListener(nullptr);
+            winrt::control::SetProcedureReturnListener(nullptr);
             const common::Message reason = WhatDidNotEnd();
             notices_.Tell(reason);
             stuck(reason);
@@ -159,6 +163,7 @@ void HostThread::EndEveryWindow(const Stuck& stuck) {
         wake_->Wait(left);
     }
     winrt::control::SetWindowsListener(nullptr);
+    winrt::control::SetProcedureReturnListener(nullptr);
     menu_->Join();
     winrt::control::JoinStartedThreads();
 }
@@ -172,7 +177,7 @@ common::Message HostThread::WhatDidNotEnd() const {
         stuck.push_back(owner ? common::Text("window %d of thread %d", window, *owner)
                               : common::Text("window %d", window));
     }
-    if (const std::size_t running = standins_->Running(); running > 0)
+    if (const std::size_t running = winrt::control::ProceduresRunning(); running > 0)
         stuck.push_back(common::TextN("%d started procedure", "%d started procedures", running));
     // TRANSLATORS: the second %s lists what did not end ("the menu on thread 3 and window 2").
     return common::Text("cannot end every window within %d s: %s did not end", kEndDeadline.count(),

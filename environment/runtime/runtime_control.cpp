@@ -209,6 +209,14 @@ void JoinStartedThreads() {
     detail::StartLog::Instance().JoinAll();
 }
 
+std::size_t ProceduresRunning() {
+    return detail::StartLog::Instance().Running();
+}
+
+void SetProcedureReturnListener(std::function<void()> listener) {
+    detail::StartLog::Instance().SetReturnListener(std::move(listener));
+}
+
 void InstallFrontEnd(FrontEnd* front_end) {
     detail::FrontEndSlot::Instance().Install(front_end);
 }

@@ -104,6 +104,12 @@ void ObserveThreadStarts(ThreadStartObserver observer);
 std::string LaunchingText();
 // Waits until every procedure StartThread started has returned.
 void JoinStartedThreads();
+// How many procedures StartThread started have not returned yet, counted from before their
+// threads exist.
+std::size_t ProceduresRunning();
+// Called on a procedure's thread each time its procedure has returned, so a waiter for
+// ProceduresRunning() can look again; must not block. nullptr removes it.
+void SetProcedureReturnListener(std::function<void()> listener);
 
 // The host's directory of executables, the first place RunProgram looks.
 void SetExecutableDirectory(std::filesystem::path directory);

@@ -1,3 +1,4 @@
+// The procedures StartThread was asked to start.
 #include "environment/runtime/start_log.h"
 
 namespace winrt::detail {
@@ -17,6 +18,22 @@ void StartLog::KeepForJoin(pthread_t handle) {
 std::size_t StartLog::Unjoined() const {
     std::lock_guard lock(mutex_);
     return unjoined_.size();
+}
+
+void StartLog::Returned() {
+    --running_;
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(listener_mutex_);
+        listener = return_listener_;
+    }
+    if (listener)
+        listener();
+}
+
+void StartLog::SetReturnListener(std::function<void()> listener) {
+    std::lock_guard lock(listener_mutex_);
+    return_listener_ = std::move(listener);
 }
 
 void StartLog::JoinAll() {

@@ -14,12 +14,21 @@ namespace {
 ThreadNumber Start(control::ThreadStart start, std::function<void()> body) {
     detail::StartLog& log = detail::StartLog::Instance();
     if (!log.Failing()) {
-        const detail::StartedThread started =
-            detail::StartNumberedThread(std::move(body), start.requested_stack);
+        // Counted as running from before its thread exists, so that a waiter for every procedure
+        // to end never misses one that has not reached its first instruction yet.
+        log.Began();
+        const detail::StartedThread started = detail::StartNumberedThread(
+            [body = std::move(body), &log] {
+                body();
+                log.Returned();
+            },
+            start.requested_stack);
         start.number = started.number;
         start.granted_stack = started.stack;
         if (started.number != 0)
             log.KeepForJoin(started.handle);
+        else
+            log.Returned();
     }
     log.Starts().Record(start);
     return start.number;

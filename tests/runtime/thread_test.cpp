@@ -90,6 +90,39 @@ TEST(StartThread, TextProcedureGetsItsOwnCopyOfTheArgument) {
     EXPECT_EQ(start.argument, "Kevo:TreeApp");
 }
 
+std::atomic<bool> gate_open{false};
+
+void WaitAtTheGate() {
+    while (!gate_open)
+        usleep(1000);
+}
+
+// A procedure counts as running from StartThread's return, before its thread may have run at all,
+// until it has returned; the listener hears of its return on its thread.
+TEST(StartThread, AProcedureRunsUntilItReturnsAndItsReturnIsTold) {
+    std::atomic<int> told{0};
+    std::atomic<std::size_t> running_when_told{99};
+    control::SetProcedureReturnListener([&] {
+        running_when_told = control::ProceduresRunning();
+        ++told;
+    });
+    gate_open = false;
+    ASSERT_NE(StartThread(WaitAtTheGate, 25000), 0);
+    EXPECT_EQ(control::ProceduresRunning(), 1u);
+    EXPECT_EQ(told, 0);
+    gate_open = true;
+    control::JoinStartedThreads();
+    control::SetProcedureReturnListener(nullptr);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(running_when_told, 0u);
+    EXPECT_EQ(control::ProceduresRunning(), 0u);
+
+    control::FailThreadStarts(true);
+    EXPECT_EQ(StartThread(WaitAtTheGate, 25000), 0);
+    control::FailThreadStarts(false);
+    EXPECT_EQ(control::ProceduresRunning(), 0u);
+}
+
 TEST(StartThread, FailingStartReturnsZeroIsRecordedAndGivesNoNumberAway) {
     procedure_thread = 0;
     control::FailThreadStarts(true);
