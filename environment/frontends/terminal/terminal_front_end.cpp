@@ -332,9 +332,9 @@ bool TerminalFrontEnd::ReadKeys(short events) {
            (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0);
 }
 
-bool TerminalFrontEnd::ShownIn(const Snapshots& snapshots, WindowId window) {
+const WindowSnapshot* TerminalFrontEnd::ShownWindow(const Snapshots& snapshots, WindowId window) {
     const auto found = snapshots.find(window);
-    return found != snapshots.end() && Shown(*found->second);
+    return found != snapshots.end() && Shown(*found->second) ? found->second.get() : nullptr;
 }
 
 void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
@@ -357,13 +357,12 @@ void TerminalFrontEnd::PickCurrentWindow(const Snapshots& snapshots,
         }
         screen.raised[id] = snapshot.raised;
     }
-    const auto current = snapshots.find(screen.current);
-    if (current == snapshots.end() || !Shown(*current->second)) {
+    if (!ShownWindow(snapshots, screen.current)) {
         screen.current = 0;
         for (const WindowId id : order)
-            if (ShownIn(snapshots, id) &&
-                (screen.current == 0 || snapshots.at(id)->raised > newest)) {
-                newest = snapshots.at(id)->raised;
+            if (const WindowSnapshot* shown = ShownWindow(snapshots, id);
+                shown && (screen.current == 0 || shown->raised > newest)) {
+                newest = shown->raised;
                 screen.current = id;
             }
     }
@@ -452,7 +451,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
         if (host_key.key == key) {
             // A menu hidden for now comes in front as it is shown again; one already shown, here.
             if (host_key.fronts_first_window && !order_.empty() &&
-                ShownIn(snapshots_, order_.front()))
+                ShownWindow(snapshots_, order_.front()))
                 screen.current = order_.front();
             lock.unlock();
             host_key.action();
@@ -474,7 +473,7 @@ void TerminalFrontEnd::HandleKey(Key key) {
     if (key.code == KEY_F(6)) {
         std::vector<WindowId> ids;
         for (const WindowId id : order_)
-            if (ShownIn(snapshots_, id))
+            if (ShownWindow(snapshots_, id))
                 ids.push_back(id);
         auto at = std::find(ids.begin(), ids.end(), screen.current);
         if (!ids.empty())
@@ -657,7 +656,7 @@ void TerminalFrontEnd::Draw() {
         WindowView& view = screen.views[screen.current];
         int number = 0, count = 0;
         for (const WindowId id : scene.order) {
-            if (!ShownIn(scene.snapshots, id))
+            if (!ShownWindow(scene.snapshots, id))
                 continue;
             ++count;
             if (id == screen.current)

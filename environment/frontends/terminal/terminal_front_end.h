@@ -115,8 +115,9 @@ class TerminalFrontEnd : public winrt::FrontEnd {
                            int columns, const std::string& status) const;
     KeyPlace PlaceOfKeys(const Scene& scene) const;
     std::vector<std::string> HostKeyLabels() const;
-    // Whether the window is ready (in snapshots) and shown.
-    static bool ShownIn(const Snapshots& snapshots, winrt::WindowId window);
+    // The window's snapshot when it is ready (in snapshots) and shown, else nullptr.
+    static const winrt::WindowSnapshot* ShownWindow(const Snapshots& snapshots,
+                                                    winrt::WindowId window);
     void PickCurrentWindow(const Snapshots& snapshots, const std::vector<winrt::WindowId>& order);
     void SendToCurrent(const std::vector<winrt::Input>& inputs);
 
