@@ -1,8 +1,21 @@
 // The dispatch of an accepted row: the route, the key test and the globals for the last key of
 // each table; and the time from accepting a row to the started procedure running, beside
 // pthread_create with the procedures' stack until its thread runs, and to the executable's
-// process existing, beside posix_spawn of /bin/true. Targets: at most 1.5 and 1.2 times the
-// anchors.
+// process existing, beside posix_spawn of the same program. Targets: at most 1.5 and 1.2 times
+// the anchors.
+//
+// The order of figure and anchor now alternates from one iteration to the next
+// (bench/support/anchored.h). While the figure always came right after its anchor, each figure's
+// thread followed an anchor whose thread had run on the launching CPU, and each anchor's followed
+// a procedure's thread that had just left another CPU idle and quick to wake: on a quiet machine
+// (load average 1-2, three runs each) accept -> running was 2.32-2.47 in that order and 0.92-1.06
+// with the order alternated (33-49 us against 36-47). Accept -> process went the other way,
+// 0.89-0.98 in the fixed order, where the anchor paid for the exit and collection of the figure's
+// child just before it; now the figure, untimed, waits for its child to be gone as the anchor waits
+// for its own, and the anchor spawns the stand-in program the row runs (/bin/true
+// before): 1.22-1.26 (457-592 us against 369-503) in three runs.
+//
+// What follows was measured with the figure always first.
 //
 // Accept -> running follows the machine's load more than the code: one build gave 2.12-2.25
 // (49-55 us against 23-24) at load 11 and a median of 1.13 (0.60-1.27; 34 us against 28) over
@@ -48,6 +61,7 @@
 // spawning the stand-in executable instead of /bin/true took 80-120 us more (runs minutes apart).
 #include <benchmark/benchmark.h>
 #include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -58,9 +72,11 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "bench/support/anchored.h"
 #include "dispatch/dispatcher.h"
+#include "environment/runtime/program_runs.h"
 #include "environment/runtime/runtime_control.h"
 #include "environment/siblings/call_log.h"
 #include "state/tree_app_state.h"
@@ -178,9 +194,10 @@ void BM_AcceptToProcedureRunning(benchmark::State& bench) {
 }
 BENCHMARK(BM_AcceptToProcedureRunning)->UseManualTime()->Iterations(2000);
 
-double SpawnTrue() {
+// The stand-in program that the accepted row below runs, spawned directly and waited for.
+double SpawnTheSameProgram() {
     const Clock::time_point start = Clock::now();
-    char program[] = "/bin/true";
+    char program[] = KEVO_EXECUTABLES_DIR "/XAUS.exe";
     char* argv[] = {program, nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0)
@@ -190,6 +207,15 @@ double SpawnTrue() {
     return seconds;
 }
 
+// Waits, untimed, until every program started since `seen` has ended and been collected, as the
+// anchor waits for its own, so that neither side's next start overlaps a child still ending.
+void WaitForProgramsGone(std::uint64_t& seen) {
+    for (const winrt::control::ProgramRun& run : winrt::control::ProgramRunsAfter(seen)) {
+        while (run.pid > 0 && ::kill(run.pid, 0) == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+}
+
 // DispatchEntry returns once the process has been created and its program executed.
 void BM_AcceptToProcessExisting(benchmark::State& bench) {
     ::setenv("KEVO_EXECUTABLE_LOG", "/dev/null", 1);
@@ -197,14 +223,17 @@ void BM_AcceptToProcessExisting(benchmark::State& bench) {
     kevo::TreeAppState state;
     state.loc.LaunchParameters = "ANA,secreto,1,G7,EMPRESA";
     Load(state, "Ausentismo", "Xausm:TreeApp");
+    std::uint64_t seen = winrt::control::ProgramRunsRecorded();
     bench::RunAnchored(
-        bench, "posix_spawn of /bin/true",
+        bench, "posix_spawn of the same program",
         [&] {
             const Clock::time_point start = Clock::now();
             kevo::DispatchEntry(state);
-            return bench::SecondsBetween(start, Clock::now());
+            const double seconds = bench::SecondsBetween(start, Clock::now());
+            WaitForProgramsGone(seen);
+            return seconds;
         },
-        SpawnTrue);
+        SpawnTheSameProgram);
 }
 BENCHMARK(BM_AcceptToProcessExisting)
     ->UseManualTime()

@@ -1,7 +1,8 @@
-// A figure measured beside its anchor in the same run: each iteration times the figure and then
-// the anchor, so both see the same machine at the same moment. The counters carry the median time
-// of each (figure_ns, anchor_ns) and the median of their ratios (ratio); the label names the
-// anchor.
+// A figure measured beside its anchor in the same run: each iteration times both, so they see the
+// same machine at the same moment, and every other iteration times the anchor first, so that
+// neither always inherits what the other left (a CPU just gone idle, warm caches). The counters
+// carry the median time of each (figure_ns, anchor_ns) and the median of their ratios (ratio); the
+// label names the anchor.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -42,9 +43,18 @@ template <class Figure, class Anchor>
 void RunAnchored(benchmark::State& state, const std::string& anchor_name, Figure figure,
                  Anchor anchor) {
     std::vector<double> figures, anchors, ratios;
+    bool figure_first = true;
     for (auto _ : state) {
-        const double figure_seconds = figure();
-        const double anchor_seconds = anchor();
+        double figure_seconds = 0;
+        double anchor_seconds = 0;
+        if (figure_first) {
+            figure_seconds = figure();
+            anchor_seconds = anchor();
+        } else {
+            anchor_seconds = anchor();
+            figure_seconds = figure();
+        }
+        figure_first = !figure_first;
         state.SetIterationTime(figure_seconds);
         figures.push_back(figure_seconds);
         anchors.push_back(anchor_seconds);
