@@ -1,6 +1,15 @@
 // Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue,
 // in the same run. Targets: at most 5 times the copy with the entry check off, 7 with it on.
 //
+// Out of reach, and why: the floor alone is above 5. BM_AppendFinishedEntries appends the finished
+// menu's 141 entries, already packed, to an emptied queue through its interface, with no walk, no
+// settings and no checks: 7.3 to 7.6 times the copy (1,080-1,150 ns, about 8 ns an entry) in three
+// runs at a load average of 5 to 8, where the build took 32-34 / 33-37 times (5,300-5,900 /
+// 6,200-6,700 ns). The queue's own append is thus about a fifth of the build; the rest, some
+// 30 ns a row, is the walk of the tables, the two settings, the security decisions, numbering,
+// colouring and collapsing. The program is built as the module's files are (below): with GCC's
+// inline rep movsq for the texts' copies the floor took 14 times the copy.
+//
 // The queue is compact (platform/menu_entry_queue.h): 36 bytes an entry and its texts without
 // trailing blanks, 11,975 bytes for the menu where 141 full-width records took 62,604. The anchor
 // is what a copy of the queue moves, a copy into a queue that has the room; it is about five times
@@ -53,7 +62,9 @@
 // to tell why.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bench/support/anchored.h"
 #include "environment/varsis/variable_source.h"
@@ -117,5 +128,51 @@ BENCHMARK(BM_BuildFinishCollapse)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(2000);
+
+// The floor under the figure above: the finished menu's entries, already packed, appended one by
+// one to an emptied queue through its interface, with no walk, no settings and no checks; beside
+// the same anchor.
+void BM_AppendFinishedEntries(benchmark::State& bench) {
+    SignIn();
+    kevo::TreeAppState state;
+    state.loc.EntryCheck = " ";
+    kevo::BuildTree(state);
+    kevo::CollapseAll(state);
+    const QPRCQueue& finished = state.QPRC;
+    // Each entry's short fields and its texts as they lie packed in the finished queue's store.
+    std::vector<QPRCShortFields> fields;
+    std::vector<QPRCPackedTexts> texts;
+    for (int position = 1; position <= finished.Count(); ++position) {
+        const QPRCEntryView entry = finished[position];
+        fields.push_back(entry);
+        texts.push_back({entry.TEXTO.data(),
+                         {static_cast<std::uint8_t>(entry.TEXTO.size()),
+                          static_cast<std::uint8_t>(entry.PROCEDIMIENTO.size()),
+                          static_cast<std::uint8_t>(entry.PROCESO.size()),
+                          static_cast<std::uint8_t>(entry.MODULO.size())}});
+    }
+    QPRCQueue appended = finished;
+    const auto append = [&] {
+        appended.Free();
+        appended.Reserve(fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            appended.Add(fields[i], texts[i]);
+        benchmark::DoNotOptimize(appended);
+        benchmark::ClobberMemory();
+    };
+    QPRCQueue copy = finished;
+    const auto copy_queue = [&] {
+        copy = finished;
+        benchmark::DoNotOptimize(copy);
+        benchmark::ClobberMemory();
+    };
+    constexpr std::size_t kBatch = 16;
+    bench::RunAnchored(
+        bench, "copy of the finished queue", [&] { return bench::PerCall(kBatch, append); },
+        [&] { return bench::PerCall(kBatch, copy_queue); });
+    bench.counters["rows"] = appended.Count();
+    bench.counters["bytes"] = static_cast<double>(appended.Bytes());
+}
+BENCHMARK(BM_AppendFinishedEntries)->UseManualTime()->Iterations(2000);
 
 } // namespace
