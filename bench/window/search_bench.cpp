@@ -3,8 +3,12 @@
 // made of its rows repeated. A pattern longer than every text is the exception: the search knows
 // the longest text and looks at no row, while the anchor still walks them all. Targets: at most
 // 1.5 times the anchor. The exact search runs a loop of its own, apart from the substring one:
-// asking the rule on every row of one loop cost 1.6-1.7 times ==, the loop of its own 0.7-0.8
-// (the anchor's loop still asks per row).
+// asking the rule on every row of one loop cost 1.6-1.7 times ==, the loop of its own 0.7-0.8,
+// beside an anchor that then asked per row too. The anchors run out of line: inlined into the
+// harness, the == loop compiled as the harness's inlining allowed, with its row kept on the stack
+// when the figure always ran first (1.7-1.8 ns a row) and in registers once the order alternated
+// (1.1); that, not the order itself, moved the exact figure from 1.0 to 1.9 (the order, switched at
+// run time in one build, changed neither side).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +47,21 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
+// The anchors: whether any row's folded text equals, or contains, the pattern. Out of line, as the
+// search is, so that their code does not change with what the harness around them inlines.
+[[gnu::noinline]] bool AnyEqual(const FoldedTexts& texts, int rows, std::string_view pattern) {
+    bool found = false;
+    for (int row = 1; row <= rows; ++row)
+        found |= texts.At(row) == pattern;
+    return found;
+}
+[[gnu::noinline]] bool AnyContaining(const FoldedTexts& texts, int rows, std::string_view pattern) {
+    bool found = false;
+    for (int row = 1; row <= rows; ++row)
+        found |= texts.At(row).find(pattern) != std::string_view::npos;
+    return found;
+}
+
 // Arguments: the number of rows.
 void SearchNothingFound(benchmark::State& bench, const std::string& text, bool exact) {
     const int rows = static_cast<int>(bench.range(0));
@@ -54,11 +73,8 @@ void SearchNothingFound(benchmark::State& bench, const std::string& text, bool e
     const std::size_t batch = static_cast<std::size_t>(std::max(1, 20000 / rows));
     const auto search = [&] { benchmark::DoNotOptimize(FindEntry(state, 1)); };
     const auto find = [&] {
-        bool found = false;
-        for (int row = 1; row <= rows; ++row)
-            found |= exact ? texts.At(row) == pattern
-                           : texts.At(row).find(pattern) != std::string_view::npos;
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(exact ? AnyEqual(texts, rows, pattern)
+                                       : AnyContaining(texts, rows, pattern));
     };
     bench::RunAnchored(
         bench,
