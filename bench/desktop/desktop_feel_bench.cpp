@@ -1,9 +1,10 @@
 // What a person feels at the desktop, on a display of its own (Xvfb): kevo-host from its start to
 // its window painted, and from search Enter and Alt+E to the repaint, each beside a minimal Qt
 // program (a main window with a tree of the same rows) started and sent the same keys, the two run
-// alternately. "Painted" is the last drawing on the screen before it stays still for 50 ms.
-// Targets: start at most 1.15 times the anchor, search Enter at most 1.2. Skipped, with the
-// reason, where Xvfb cannot be started (it is looked for on the PATH).
+// alternately; and, beside the same program, the floor under the start. "Painted" is the last
+// drawing on the screen before it stays still for 50 ms. Targets: start at most 1.15 times the
+// anchor, search Enter at most 1.2. Skipped, with the reason, where Xvfb cannot be started (it is
+// looked for on the PATH).
 //
 // Start, not reached: 1.88 before the changes below, 1.51-1.59 after (about 93 ms against 59,
 // load average 7-9). Timestamps put in the host (medians of a few runs, ms from the start, under
@@ -64,6 +65,16 @@
 // show the menu in the terminal when told to, costs an empty program 0.4 ms at start. Both were
 // left as they are, below the runs' spread: the first would need a style of our own for one
 // icon, the second the terminal front end loaded at run time.
+// Floor (BM_DesktopFloorStartToPainted, bench/desktop/qt_frame_floor.cpp): the anchor with what
+// this window cannot do without, built from plain Qt widgets: the module and its libraries loaded
+// as the host loads them, the menu bar with the same menus, the status bar with its two labels,
+// the procedures' area, the panel docked at the left with its sheet, field, list, buttons and
+// their images, the tree in the window's fonts, and the keyboard taken. The floor alone is above
+// the target: 1.23-1.38 (68-85 ms against 49-63, load average 2-4), the host 1.51-1.70 in the
+// same runs. The floor without its panel 1.14-1.15, without the module 1.22-1.29, without taking
+// the keyboard 1.27-1.33 (one run each). So of the host's 0.5-0.7 above the anchor, 0.25-0.4 is
+// what the window must have, the panel most of it, and 0.15-0.35 the host's own work: the
+// handover, settings, store and sign-in, the menu built on its thread before the frame shows.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -88,6 +99,9 @@ namespace {
 
 using std::chrono::milliseconds;
 constexpr milliseconds kStill{50}, kTimeOut{10000};
+constexpr char kAnchorName[] = "a Qt main window with a tree of the same rows";
+
+enum class Program { Host, Anchor, Floor };
 
 // A program started on the display, ended with the object.
 class Started {
@@ -139,6 +153,7 @@ class DesktopFixture {
                            << "\nlog=" << (folder_ / "kevo-host.log").string() << "\n";
         host_ = {KEVO_HOST_PATH, "--ini", ini};
         anchor_ = {KEVO_QT_ANCHOR_PATH, rows};
+        floor_ = {KEVO_QT_FLOOR_PATH, rows, KEVO_IMAGE_DIR};
         const std::string list = std::string(KEVO_HOST_PATH) + " print-menu --ini " + ini + " > " +
                                  rows + " 2>/dev/null";
         printed_ = std::system(list.c_str()) == 0;
@@ -162,11 +177,14 @@ class DesktopFixture {
         return std::nullopt;
     }
 
-    // Starts the host or the anchor and waits for its window painted: the seconds that took, or 0.
-    double StartToPainted(bool host, std::optional<Started>& program, Window& window) {
+    // Starts the program and waits for its window painted: the seconds that took, or 0.
+    double StartToPainted(Program which, std::optional<Started>& program, Window& window) {
         watch_->Settle(kStill);
         const bench::Clock::time_point start = bench::Clock::now();
-        program.emplace(host ? host_ : anchor_, variables_);
+        program.emplace(which == Program::Host     ? host_
+                        : which == Program::Anchor ? anchor_
+                                                   : floor_,
+                        variables_);
         window = watch_->WaitMapped(kTimeOut);
         const auto painted = window ? watch_->WaitPainted(kStill, kTimeOut) : std::nullopt;
         return painted ? bench::SecondsBetween(start, *painted) : 0;
@@ -185,26 +203,39 @@ class DesktopFixture {
     std::filesystem::path folder_;
     bench::OwnDisplay display_;
     std::optional<bench::ScreenWatch> watch_;
-    std::vector<std::string> host_, anchor_, variables_;
+    std::vector<std::string> host_, anchor_, floor_, variables_;
     bool printed_ = false;
 };
 
-void BM_DesktopStartToPainted(benchmark::State& state) {
+// The program's start to its window painted, beside the anchor's.
+void RunStart(benchmark::State& state, Program figure) {
     DesktopFixture fixture;
     if (const auto reason = fixture.Unavailable()) {
         state.SkipWithError(reason->c_str());
         return;
     }
-    const auto start = [&](bool host) {
+    const auto start = [&](Program which) {
         std::optional<Started> program;
         Window window = None;
-        return fixture.StartToPainted(host, program, window);
+        return fixture.StartToPainted(which, program, window);
     };
     bench::RunAnchored(
-        state, "a Qt main window with a tree of the same rows", [&] { return start(true); },
-        [&] { return start(false); });
+        state, kAnchorName, [&] { return start(figure); }, [&] { return start(Program::Anchor); });
+}
+
+void BM_DesktopStartToPainted(benchmark::State& state) {
+    RunStart(state, Program::Host);
 }
 BENCHMARK(BM_DesktopStartToPainted)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The floor under the figure above: the anchor with the module loaded and the frame's controls.
+void BM_DesktopFloorStartToPainted(benchmark::State& state) {
+    RunStart(state, Program::Floor);
+}
+BENCHMARK(BM_DesktopFloorStartToPainted)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 // One key in a freshly started program, after prepare (which may type into it).
 void RunKey(benchmark::State& state, KeySym key, bool alt,
@@ -214,17 +245,17 @@ void RunKey(benchmark::State& state, KeySym key, bool alt,
         state.SkipWithError(reason->c_str());
         return;
     }
-    const auto answer = [&](bool host) {
+    const auto answer = [&](Program which) {
         std::optional<Started> program;
         Window window = None;
-        if (fixture.StartToPainted(host, program, window) == 0)
+        if (fixture.StartToPainted(which, program, window) == 0)
             return 0.0;
         prepare(fixture, window);
         return fixture.KeyToRepaint(window, key, alt);
     };
     bench::RunAnchored(
-        state, "a Qt main window with a tree of the same rows", [&] { return answer(true); },
-        [&] { return answer(false); });
+        state, kAnchorName, [&] { return answer(Program::Host); },
+        [&] { return answer(Program::Anchor); });
 }
 
 void BM_DesktopSearchEnterToRepaint(benchmark::State& state) {

@@ -6,10 +6,7 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
-#include <utility>
-#include <vector>
-
-#include "bench/support/menu_rows.h"
+#include "bench/desktop/tree_of_rows.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -18,15 +15,7 @@ int main(int argc, char** argv) {
     QMainWindow window;
     auto* tree = new QTreeWidget(&window);
     tree->setHeaderHidden(true);
-    std::vector<std::pair<int, QTreeWidgetItem*>> open; // the rows a later row may go under
-    for (const bench::MenuRow& row : bench::ReadMenuRows(argv[1])) {
-        while (!open.empty() && open.back().first >= row.depth)
-            open.pop_back();
-        auto* item =
-            open.empty() ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(open.back().second);
-        item->setText(0, QString::fromStdString(row.text));
-        open.emplace_back(row.depth, item);
-    }
+    bench::FillTree(*tree, argv[1]);
     window.setCentralWidget(tree);
     new QShortcut(QKeySequence(Qt::Key_Return), &window, [tree] {
         const auto found = tree->findItems("Consultas", Qt::MatchExactly | Qt::MatchRecursive);
