@@ -16,6 +16,7 @@
 
 #include "environment/common/translation.h"
 #include "environment/frontends/desktop/desktop_front_end.h"
+#include "environment/frontends/desktop/fonts_read_ahead.h"
 #include "environment/frontends/desktop/qt_translations.h"
 #include "environment/frontends/desktop/tree_rows_model.h"
 #include "environment/host/host_thread.h"
@@ -283,7 +284,9 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
     // starts the bus's launcher, which fails after milliseconds: the frame keeps its own.
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
         QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    desktop::FontsReadAhead fonts;
     QApplication application(argument_count, arguments);
+    fonts.Wait();
     desktop::InstallQtTranslations(common::LanguageInUse());
     bool seen = false;
     {
@@ -308,7 +311,9 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
     session_notices = &notices;
     options_log = options.log;
     qInstallMessageHandler(OnQtMessage);
+    desktop::FontsReadAhead fonts;
     QApplication application(argument_count, arguments);
+    fonts.Wait();
     desktop::InstallQtTranslations(common::LanguageInUse());
     int status = 1;
     {
