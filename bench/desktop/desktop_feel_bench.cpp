@@ -75,6 +75,15 @@
 // the keyboard 1.27-1.33 (one run each). So of the host's 0.5-0.7 above the anchor, 0.25-0.4 is
 // what the window must have, the panel most of it, and 0.15-0.35 the host's own work: the
 // handover, settings, store and sign-in, the menu built on its thread before the frame shows.
+// Timestamps in the host (15 starts under the benchmark): from main to the application object
+// 4.2-8.1 ms (settings, store, sign-in, the module), the application object 14-19 (the anchor's
+// too). Kept: the fonts' configuration, which fontconfig parses at its first use (5-8 ms in a C
+// program here), read on a thread of its own while the application object is made, and waited
+// for before the frame: 1.44-1.55 against 1.52-1.64 for the build before in four alternate runs
+// of three repetitions (their medians 1.48-1.54 against 1.54-1.60, load average 3-9). Tried and
+// not kept: the same read started at the top of main, beside settings, store, sign-in and the
+// module, which then took 5.2-13.6 ms (the two threads mapping and faulting pages at once):
+// medians 1.51-1.54 against 1.50-1.60, no better than the build before.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
