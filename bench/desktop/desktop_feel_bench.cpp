@@ -84,6 +84,12 @@
 // not kept: the same read started at the top of main, beside settings, store, sign-in and the
 // module, which then took 5.2-13.6 ms (the two threads mapping and faulting pages at once):
 // medians 1.51-1.54 against 1.50-1.60, no better than the build before.
+// Measured again with that kept (load average 9-18): the host 1.44-1.55 (66-78 ms against
+// 47-53), the floor 1.26-1.38 (61-67 against 47-51) in the same runs. The floor's parts, one
+// left out at a time in two runs of two repetitions (load average 9-10), against 1.23-1.30 for
+// the whole: without the panel 1.07-1.15, without the module 1.17-1.26, without taking the
+// keyboard 1.30-1.31. The panel, whose controls, images and fonts a person sees, is most of the
+// floor; what is left to the host's own work is about 0.15-0.2 (8-11 ms).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
