@@ -3,22 +3,54 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace text {
 
+namespace detail {
+
+inline constexpr std::uint64_t kBlankWord = 0x2020202020202020;
+
+inline std::uint64_t WordAt(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The blanks that end the eight bytes whose non-blank bytes are the bits set in others.
+constexpr std::size_t BlanksEnding(std::uint64_t others) {
+    return static_cast<std::size_t>(std::endian::native == std::endian::little
+                                        ? std::countl_zero(others)
+                                        : std::countr_zero(others)) /
+           8;
+}
+
+} // namespace detail
+
 // The text without its trailing blanks; leading blanks are kept.
 constexpr std::string_view TrimRight(std::string_view s) {
     std::size_t end = s.size();
     if (!std::is_constant_evaluated()) {
-        // Fixed-width fields are mostly padding: skip it eight blanks at a time.
-        constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        while (end >= 8 && std::memcmp(s.data() + end - 8, kBlanks, 8) == 0)
-            end -= 8;
+        // Fixed-width fields are mostly padding: skip it 32 blanks at a time, then eight; the
+        // first word that holds a non-blank says where the text ends.
+        using detail::WordAt, detail::kBlankWord;
+        while (end >= 32) {
+            const char* p = s.data() + end - 32;
+            if (((WordAt(p) ^ kBlankWord) | (WordAt(p + 8) ^ kBlankWord) |
+                 (WordAt(p + 16) ^ kBlankWord) | (WordAt(p + 24) ^ kBlankWord)) != 0)
+                break;
+            end -= 32;
+        }
+        for (; end >= 8; end -= 8)
+            if (const std::uint64_t others = WordAt(s.data() + end - 8) ^ kBlankWord)
+                return s.substr(0, end - detail::BlanksEnding(others));
     }
     while (end > 0 && s[end - 1] == ' ')
         --end;
@@ -137,10 +169,18 @@ template <std::size_t N> class FixedText {
         const std::string_view fitted = FitUtf8(s, N);
         std::size_t i = 0;
         if (!std::is_constant_evaluated()) {
-            // The text may be a view of this field's own bytes.
+            if (Overlaps(fitted)) {
+                // A view of this field's own bytes: moved into place, then the rest blanked.
+                std::memmove(bytes_.data(), fitted.data(), fitted.size());
+                std::memset(bytes_.data() + fitted.size(), ' ', N - fitted.size());
+                return;
+            }
+            // Blanking all N bytes, a constant length, compiles to inline stores; the text takes
+            // the one call left. memmove, not memcpy: a memcpy of a length the compiler can bound
+            // may compile to rep movsq, which costs more than the call for short texts.
+            bytes_.fill(' ');
             if (!fitted.empty())
                 std::memmove(bytes_.data(), fitted.data(), fitted.size());
-            std::memset(bytes_.data() + fitted.size(), ' ', N - fitted.size());
             return;
         }
         for (; i < fitted.size(); ++i)
@@ -181,6 +221,11 @@ template <std::size_t N> class FixedText {
     }
 
   private:
+    bool Overlaps(std::string_view s) const {
+        const std::less<const char*> before;
+        return before(s.data(), bytes_.data() + N) && before(bytes_.data(), s.data() + s.size());
+    }
+
     std::array<char, N> bytes_;
 };
 

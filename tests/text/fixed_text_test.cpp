@@ -1,7 +1,9 @@
 // The fixed-width text rules: trimming, fitting UTF-8, upper-casing and comparing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fixed_text.h"
@@ -10,10 +12,14 @@ namespace {
 
 using text::FixedText;
 
-// Every split of content and padding around the eight-byte steps of the trim.
+// Every split of content and padding around the 32- and eight-byte steps of the trim.
 TEST(TrimRight, DropsOnlyTrailingBlanksWhateverTheirNumber) {
-    for (const std::string content : {"", "a", " a", "a b", "abcdefgh", " abcdefghi", "é"}) {
-        for (std::size_t blanks = 0; blanks <= 20; ++blanks) {
+    const std::string gap(40, ' ');
+    for (const std::string& content :
+         {std::string(""), std::string("a"), std::string(" a"), std::string("a b"),
+          std::string("abcdefgh"), std::string(" abcdefghi"), std::string("é"), "a" + gap + "b",
+          gap + "x"}) {
+        for (std::size_t blanks = 0; blanks <= 70; ++blanks) {
             const std::string padded = content + std::string(blanks, ' ');
             EXPECT_EQ(text::TrimRight(padded), content) << '"' << padded << '"';
         }
@@ -70,6 +76,10 @@ TEST(FixedText, AssigningAPartOfItselfKeepsThatPart) {
     FixedText<8> trimmed("ab");
     trimmed = trimmed.Trimmed();
     EXPECT_EQ(trimmed.View(), "ab      ");
+    // A view that begins in the field before and runs into this one.
+    std::array<FixedText<4>, 2> neighbours = {FixedText<4>("abcd"), FixedText<4>("efgh")};
+    neighbours[1] = std::string_view(neighbours[0].View().data() + 2, 4);
+    EXPECT_EQ(neighbours[1].View(), "cdef");
 }
 
 TEST(Upper, CoversAsciiAndTheAccentedLatinLetters) {
