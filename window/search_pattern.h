@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -35,7 +36,10 @@ class SearchPattern {
     // The two rules apart, for loops over many texts that choose the rule once.
     bool Exact() const { return exact_; }
     bool EqualsFolded(std::string_view folded) const {
-        return length_ != 0 && folded == std::string_view(folded_.data(), length_);
+        // The first byte, compared inline, turns away most texts of the same length before the
+        // call that compares the rest.
+        return length_ != 0 && folded.size() == length_ && folded[0] == folded_[0] &&
+               std::memcmp(folded.data() + 1, folded_.data() + 1, length_ - 1) == 0;
     }
     bool OccursInFolded(std::string_view folded) const {
         const std::string_view pattern(folded_.data(), length_);

@@ -4,11 +4,26 @@
 // the longest text and looks at no row, while the anchor still walks them all. Targets: at most
 // 1.5 times the anchor. The exact search runs a loop of its own, apart from the substring one:
 // asking the rule on every row of one loop cost 1.6-1.7 times ==, the loop of its own 0.7-0.8,
-// beside an anchor that then asked per row too. The anchors run out of line: inlined into the
-// harness, the == loop compiled as the harness's inlining allowed, with its row kept on the stack
-// when the figure always ran first (1.7-1.8 ns a row) and in registers once the order alternated
-// (1.1); that, not the order itself, moved the exact figure from 1.0 to 1.9 (the order, switched at
-// run time in one build, changed neither side).
+// beside an anchor that then asked per row too.
+//
+// The anchors run out of line: inlined into the harness, the == loop compiled as the harness's
+// inlining allowed, with its row kept on the stack when the figure always ran first (1.7-1.8 ns a
+// row) and in registers once the order alternated (1.1); that, not the order itself, moved the
+// exact figure from 1.0 to 1.9 (the order, switched at run time in one build, changed neither
+// side). Out of line the == anchor still takes 0.45-1.4 ns a row from one build to the next with
+// its code unchanged (where the linker puts it; aligned to 64 bytes in one build it stayed at 1.3).
+//
+// Beyond its comparisons an exact search paid, at 141 rows, 35-46 ns to fold its pattern (17-34 ns
+// of it trimming the 255-byte field eight bytes at a time), 23-44 ns to load the last entry into
+// the buffer (two library calls per text field) and a memcmp call for each of the 14 texts as long
+// as the pattern: 1.67-1.78 times ==, figure 185-230 ns (load 4.9-6.1). Now the trim skips 32
+// blanks a step and ends on the word's last non-blank, a field is blanked whole inline and takes
+// one call for its text (the entry 17-18 ns), and the exact rule compares the first byte inline
+// before the call: 1.12-1.41, figure 89-115 ns, same runs; the substring figures went from
+// 1.19-1.28 to 1.07-1.15. Tried and dropped: blanking inline and then memcpy (a length the compiler
+// can bound compiles to rep movsq; the search took 200-300 ns, no less than before), and the
+// length and first byte of every row compared without a branch (160-170 ns where the inline first
+// byte took 130-140).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
