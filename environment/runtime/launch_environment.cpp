@@ -1,6 +1,7 @@
 // Filtering by the variable's name only: its value is never looked at.
 #include "environment/runtime/launch_environment.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "environment/executables/run_log.h"
@@ -17,11 +18,16 @@ bool HandedOn(std::string_view entry) {
 
 } // namespace
 
-std::vector<std::string> LaunchEnvironment(char* const* environment) {
-    std::vector<std::string> kept;
-    for (char* const* entry = environment; entry && *entry; ++entry)
-        if (HandedOn(*entry))
-            kept.emplace_back(*entry);
+std::vector<char*> LaunchEnvironment(char* const* environment) {
+    std::size_t count = 0;
+    while (environment && environment[count])
+        ++count;
+    std::vector<char*> kept;
+    kept.reserve(count + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        if (HandedOn(environment[i]))
+            kept.push_back(environment[i]);
+    kept.push_back(nullptr);
     return kept;
 }
 

@@ -46,23 +46,34 @@ struct Lookup {
     std::optional<fs::path> refused;
 };
 
-// A directory counts only when it is absolute: an empty or relative one would mean the current
-// directory.
-void LookIn(const fs::path& directory, std::string_view program, Lookup& lookup) {
+// The file of that name in the directory. A directory counts only when it is absolute: an empty
+// or relative one would mean the current directory.
+std::optional<fs::path> CandidateIn(const fs::path& directory, std::string_view program) {
     if (directory.empty() || !directory.is_absolute())
+        return std::nullopt;
+    return directory / program;
+}
+
+void LookIn(const fs::path& directory, std::string_view program, Lookup& lookup) {
+    std::optional<fs::path> candidate = CandidateIn(directory, program);
+    if (!candidate)
         return;
-    fs::path candidate = directory / program;
     std::error_code error;
-    if (IsRunnableFile(candidate))
+    if (IsRunnableFile(*candidate))
         lookup.runnable = std::move(candidate);
-    else if (!lookup.refused && fs::exists(candidate, error))
+    else if (!lookup.refused && fs::exists(*candidate, error))
         lookup.refused = std::move(candidate);
+}
+
+// A program is named by its file name alone, never by a path.
+bool IsFileName(std::string_view program) {
+    return !program.empty() && program.find('/') == std::string_view::npos;
 }
 
 // The host's directory of executables first, then each absolute entry of PATH.
 Lookup Locate(std::string_view program) {
     Lookup lookup;
-    if (program.empty() || program.find('/') != std::string_view::npos)
+    if (!IsFileName(program))
         return lookup;
     LookIn(control::ExecutableDirectory(), program, lookup);
     const char* path_variable = std::getenv("PATH");
@@ -102,13 +113,9 @@ int Spawn(const fs::path& executable, std::string program, std::string parameter
     posix_spawnattr_setsigmask(&attributes, &no_signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     char* arguments[] = {program.data(), parameter_text.data(), nullptr};
-    std::vector<std::string> environment = detail::LaunchEnvironment(environ);
-    std::vector<char*> entries;
-    for (std::string& entry : environment)
-        entries.push_back(entry.data());
-    entries.push_back(nullptr);
-    const int result =
-        posix_spawn(&child, executable.c_str(), &actions, &attributes, arguments, entries.data());
+    std::vector<char*> environment = detail::LaunchEnvironment(environ);
+    const int result = posix_spawn(&child, executable.c_str(), &actions, &attributes, arguments,
+                                   environment.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return result;
@@ -121,10 +128,34 @@ std::string EnglishReason(int error) {
     return english ? ::strerror_l(error, english) : std::strerror(error);
 }
 
+void Started(ProgramRun& run, pid_t child) {
+    run.outcome = ProgramOutcome::Started;
+    run.pid = child;
+    detail::ReapWhenDone(child);
+}
+
+// The program the host's directory holds is spawned without being looked at first, since a spawn
+// that succeeds proves it runnable; only when it fails does the lookup run, which tells a file
+// that cannot be run from a runnable one whose spawn failed, and goes on to PATH.
+bool StartedFromExecutableDirectory(ProgramRun& run, const std::string& parameter_text) {
+    if (!IsFileName(run.program))
+        return false;
+    std::optional<fs::path> candidate = CandidateIn(control::ExecutableDirectory(), run.program);
+    pid_t child = 0;
+    if (!candidate || Spawn(*candidate, run.program, parameter_text, child) != 0)
+        return false;
+    run.executable = std::move(*candidate);
+    Started(run, child);
+    return true;
+}
+
 ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
     ProgramRun run;
     run.program = std::string(program);
     run.thread = CurrentThread();
+    const std::string parameter(parameter_text);
+    if (StartedFromExecutableDirectory(run, parameter))
+        return run;
     Lookup lookup = Locate(program);
     if (!lookup.runnable) {
         if (lookup.refused) {
@@ -139,7 +170,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
     }
     run.executable = std::move(*lookup.runnable);
     pid_t child = 0;
-    const int error = Spawn(run.executable, run.program, std::string(parameter_text), child);
+    const int error = Spawn(run.executable, run.program, parameter, child);
     if (error != 0) {
         run.outcome = OutcomeOfSpawnError(error);
         run.reason = EnglishReason(error);
@@ -148,9 +179,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
                 static_cast<char>(std::tolower(static_cast<unsigned char>(run.reason[0])));
         return run;
     }
-    run.outcome = ProgramOutcome::Started;
-    run.pid = child;
-    detail::ReapWhenDone(child);
+    Started(run, child);
     return run;
 }
 
