@@ -46,22 +46,29 @@ struct Lookup {
     std::optional<fs::path> refused;
 };
 
-// The file of that name in the directory. A directory counts only when it is absolute: an empty
-// or relative one would mean the current directory.
-std::optional<fs::path> CandidateIn(const fs::path& directory, std::string_view program) {
-    if (directory.empty() || !directory.is_absolute())
-        return std::nullopt;
-    return directory / program;
+// A directory counts only when it is absolute: an empty or relative one would mean the current
+// directory.
+bool IsSearched(const fs::path& directory) {
+    return !directory.empty() && directory.is_absolute();
+}
+
+// The file of that name in a searched directory, joined as the path's `/` joins them.
+std::string FileIn(const fs::path& directory, std::string_view program) {
+    std::string file = directory.native();
+    if (file.back() != '/')
+        file += '/';
+    file += program;
+    return file;
 }
 
 void LookIn(const fs::path& directory, std::string_view program, Lookup& lookup) {
-    std::optional<fs::path> candidate = CandidateIn(directory, program);
-    if (!candidate)
+    if (!IsSearched(directory))
         return;
+    fs::path candidate = FileIn(directory, program);
     std::error_code error;
-    if (IsRunnableFile(*candidate))
+    if (IsRunnableFile(candidate))
         lookup.runnable = std::move(candidate);
-    else if (!lookup.refused && fs::exists(*candidate, error))
+    else if (!lookup.refused && fs::exists(candidate, error))
         lookup.refused = std::move(candidate);
 }
 
@@ -99,26 +106,31 @@ ProgramOutcome OutcomeOfSpawnError(int error) {
     }
 }
 
-// The child gets only descriptors 0 to 2, a clear signal mask and the launch environment. Returns 0
-// or the error number.
-int Spawn(const fs::path& executable, std::string program, std::string parameter_text,
-          pid_t& child) {
+// What every child starts with: only descriptors 0 to 2 and a clear signal mask. Built once, it
+// is only read after, by launches on any thread, and lives as long as the process.
+struct SpawnSettings {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawnattr_init(&attributes);
-    sigset_t no_signals;
-    sigemptyset(&no_signals);
-    posix_spawnattr_setsigmask(&attributes, &no_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+
+    SpawnSettings() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+        posix_spawnattr_init(&attributes);
+        sigset_t no_signals;
+        sigemptyset(&no_signals);
+        posix_spawnattr_setsigmask(&attributes, &no_signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
+};
+
+// The child gets the spawn settings and the launch environment; program and parameter text are
+// its two arguments, which the spawn only reads. Returns 0 or the error number.
+int Spawn(const char* executable, std::string& program, std::string& parameter_text, pid_t& child) {
+    static const SpawnSettings settings;
     char* arguments[] = {program.data(), parameter_text.data(), nullptr};
     std::vector<char*> environment = detail::LaunchEnvironment(environ);
-    const int result = posix_spawn(&child, executable.c_str(), &actions, &attributes, arguments,
-                                   environment.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
+    return posix_spawn(&child, executable, &settings.actions, &settings.attributes, arguments,
+                       environment.data());
 }
 
 // The system's reason in English, whatever the person's language: the record feeds the audit and
@@ -137,14 +149,15 @@ void Started(ProgramRun& run, pid_t child) {
 // The program the host's directory holds is spawned without being looked at first, since a spawn
 // that succeeds proves it runnable; only when it fails does the lookup run, which tells a file
 // that cannot be run from a runnable one whose spawn failed, and goes on to PATH.
-bool StartedFromExecutableDirectory(ProgramRun& run, const std::string& parameter_text) {
-    if (!IsFileName(run.program))
+bool StartedFromExecutableDirectory(ProgramRun& run, std::string& parameter_text) {
+    const fs::path directory = control::ExecutableDirectory();
+    if (!IsFileName(run.program) || !IsSearched(directory))
         return false;
-    std::optional<fs::path> candidate = CandidateIn(control::ExecutableDirectory(), run.program);
+    std::string file = FileIn(directory, run.program);
     pid_t child = 0;
-    if (!candidate || Spawn(*candidate, run.program, parameter_text, child) != 0)
+    if (Spawn(file.c_str(), run.program, parameter_text, child) != 0)
         return false;
-    run.executable = std::move(*candidate);
+    run.executable = std::move(file);
     Started(run, child);
     return true;
 }
@@ -153,7 +166,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
     ProgramRun run;
     run.program = std::string(program);
     run.thread = CurrentThread();
-    const std::string parameter(parameter_text);
+    std::string parameter(parameter_text);
     if (StartedFromExecutableDirectory(run, parameter))
         return run;
     Lookup lookup = Locate(program);
@@ -170,7 +183,7 @@ ProgramRun Attempt(std::string_view program, std::string_view parameter_text) {
     }
     run.executable = std::move(*lookup.runnable);
     pid_t child = 0;
-    const int error = Spawn(run.executable, run.program, parameter, child);
+    const int error = Spawn(run.executable.c_str(), run.program, parameter, child);
     if (error != 0) {
         run.outcome = OutcomeOfSpawnError(error);
         run.reason = EnglishReason(error);
