@@ -271,6 +271,25 @@ TEST_F(RunExecutableTest, TheExecutablesDirectoryComesBeforePath) {
     EXPECT_TRUE(fs::exists(marker));
 }
 
+// A file of that name in the executables directory that cannot be run is passed over for the
+// runnable one on PATH, which the record then names.
+TEST_F(RunExecutableTest, AFileThatCannotRunInTheExecutablesDirectoryGivesWayToPath) {
+    const fs::path marker = Scratch("path-ran");
+    PlantProgram(Scratch("on-path"), "XAUS.exe", marker);
+    PlantProgram(Scratch("programs"), "XAUS.exe", Scratch("programs-ran"));
+    fs::permissions(Scratch("programs/XAUS.exe"), fs::perms::owner_read | fs::perms::owner_write);
+    winrt::control::SetExecutableDirectory(Scratch("programs"));
+    ::setenv("PATH", Scratch("on-path").c_str(), 1);
+
+    EXPECT_TRUE(winrt::RunProgram("XAUS.exe", "a,b"));
+    EXPECT_EQ(winrt::control::ProgramRuns().back().executable, Scratch("on-path/XAUS.exe"));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(Scratch("programs-ran")));
+}
+
 struct FailedStartCase {
     std::string program;
     winrt::control::ProgramOutcome outcome;
