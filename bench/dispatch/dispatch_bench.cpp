@@ -15,6 +15,31 @@
 // for its own, and the anchor spawns the stand-in program the row runs (/bin/true
 // before): 1.22-1.26 (457-592 us against 369-503) in three runs.
 //
+// Accept -> process, alternating runs of the runtime before and after the change below (300
+// launches each): 1.22-1.28 before (figure 417-727 us against 333-572) and 1.13-1.20 after
+// (429-592 against 373-523) in eleven rounds at load 3.5-5.4, 1.25-1.29 and 1.15-1.21 in three
+// more at load 2-4, where accept -> running stayed 0.99-1.13 on both. Timestamps inside the launch
+// put its posix_spawn at the anchor's time (361-420 us against 362-435) and 100-110 us in the
+// project's steps, each some ten times its cost in a loop of its own: the dispatch up to
+// RunProgram 16-20 us, the lookup's stat and access 30-40 (3 in a loop), the spawn's settings and
+// the copied launch environment 22-26 (the copies 2.5), the collector's pidfd_open and epoll_ctl
+// 26-30 (9 in a loop that also removes and closes), the record 3. A 300 us busy wait before each
+// launch left them as they were, so it is not a CPU waking slowly; a scheduler trace put the vfork
+// child on the launching CPU (98 %), moved at exec to another in a fifth of the launches, and the
+// launcher woken on its own CPU, alike for figure and anchor. The steps seem to run on caches that
+// the spawns before them left cold, so what helped was doing less:
+// - a program in the host's directory is spawned without looking at the file first, since a spawn
+//   that succeeds proves it runnable; the lookup runs only when that spawn fails (a program found
+//   on PATH alone pays one failed spawn more): 15-20 us;
+// - the launch environment hands on the entries of `environ` instead of copies, the spawn settings
+//   are built once, the arguments are not copied, and the executable's name is joined to its
+//   directory as a string instead of through two paths: 15-20 us more. The environment alone was
+//   within the noise (1.19-1.26 against 1.20-1.26).
+// Left (timestamps, load 3): the dispatch 15-20 us (the branch globals, the session-language check,
+// the command line), the directory and the arguments 7-11, the environment 3-4, the collector
+// 23-34, the record 4-6. The collector's two calls are the largest part; handing the child to the
+// waiter instead would wake it at every launch, as the thread per child did (not tried).
+//
 // What follows was measured with the figure always first.
 //
 // Accept -> running follows the machine's load more than the code: one build gave 2.12-2.25
