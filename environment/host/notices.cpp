@@ -5,13 +5,9 @@ namespace host {
 
 void Notices::Tell(const common::Message& notice) {
     log_.Write(notice.English());
-    std::function<void(std::string)> status_line;
-    {
-        std::lock_guard lock(mutex_);
-        status_line = status_line_;
-    }
-    if (status_line)
-        status_line(notice.Shown());
+    std::lock_guard lock(mutex_);
+    if (status_line_)
+        status_line_(notice.Shown());
 }
 
 void Notices::SetStatusLine(std::function<void(std::string)> status_line) {

@@ -18,11 +18,13 @@ class Notices {
     void Tell(const common::Message& notice);
     // To the log only: what the person sees happen anyway.
     void Record(const std::string& notice) { log_.Write(notice); }
+    // Waits for a status line that is being told to return, so that once the line is replaced or
+    // cleared nothing calls the one before; a status line must not tell notices itself.
     void SetStatusLine(std::function<void(std::string)> status_line);
 
   private:
     HostLog& log_;
-    std::mutex mutex_;
+    std::mutex mutex_; // held while the status line runs
     std::function<void(std::string)> status_line_;
 };
 
