@@ -1,9 +1,6 @@
 // The walker of the catalogue tables: adds each row as the entry buffer would hold it and applies
-// the group and link rules; and the compiling of rows written while the program runs.
+// the group and link rules.
 #include "menu/catalogue_branch.h"
-
-#include <string>
-#include <vector>
 
 #include "menu/access_check.h"
 #include "menu/entry_queue.h"
@@ -63,21 +60,6 @@ bool AddRows(TreeAppState& state, const CatalogueRows& rows) {
 }
 
 } // namespace
-
-struct CatalogueRows::Compiled {
-    std::vector<CompiledRow> rows;
-    std::string texts;
-};
-
-CatalogueRows::CatalogueRows(std::span<const CatalogueRow> written) {
-    auto compiled = std::make_shared<Compiled>();
-    compiled->rows.resize(written.size());
-    compiled->texts.resize(PackedBytes(written));
-    CompileRows(written, compiled->rows.data(), compiled->texts.data());
-    rows_ = compiled->rows;
-    texts_ = compiled->texts.data();
-    compiled_ = std::move(compiled);
-}
 
 void BuildBranch(TreeAppState& state, const CatalogueBranch& branch) {
     if (!BranchOffered(state, branch))

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string_view>
 
@@ -48,7 +47,7 @@ struct CompiledRow {
 };
 
 // The bytes the rows' texts take once packed.
-constexpr std::size_t PackedBytes(std::span<const CatalogueRow> rows) {
+consteval std::size_t PackedBytes(std::span<const CatalogueRow> rows) {
     std::size_t bytes = 0;
     for (const CatalogueRow& row : rows)
         for (const std::string_view text : TrimmedTexts(EntryOf(row)))
@@ -58,7 +57,7 @@ constexpr std::size_t PackedBytes(std::span<const CatalogueRow> rows) {
 
 // Compiles the rows, one compiled row each, their texts packed side by side in texts, which has
 // room for PackedBytes(rows).
-constexpr void CompileRows(std::span<const CatalogueRow> rows, CompiledRow* compiled, char* texts) {
+consteval void CompileRows(std::span<const CatalogueRow> rows, CompiledRow* compiled, char* texts) {
     std::uint32_t offset = 0;
     for (const CatalogueRow& row : rows) {
         CompiledRow& out = *compiled++;
@@ -90,11 +89,6 @@ class CatalogueRows {
     template <std::size_t Rows, std::size_t Bytes>
     constexpr CatalogueRows(const CompiledTable<Rows, Bytes>& table) // NOLINT: tables convert
         : rows_(table.rows), texts_(table.texts.data()) {}
-    // Rows written while the program runs, compiled here as a table is with the program.
-    CatalogueRows(std::span<const CatalogueRow> written); // NOLINT: rows convert
-    template <std::size_t N>
-    CatalogueRows(const CatalogueRow (&written)[N]) // NOLINT: rows convert
-        : CatalogueRows(std::span<const CatalogueRow>(written)) {}
 
     std::span<const CompiledRow> Rows() const { return rows_; }
     QPRCPackedTexts TextsOf(const CompiledRow& row) const {
@@ -102,11 +96,8 @@ class CatalogueRows {
     }
 
   private:
-    struct Compiled;
-
     std::span<const CompiledRow> rows_;
     const char* texts_ = nullptr;
-    std::shared_ptr<const Compiled> compiled_; // the rows compiled while the program runs
 };
 
 enum class BranchKind : std::uint8_t {

@@ -33,8 +33,8 @@
 // it is added. A table's texts lie side by side as the queue stores them (QPRCPackedTexts), fitted
 // to their fields, trimmed and the key upper-cased when the program is compiled (CompileTable):
 // 9,192 bytes of tables for the 141 rows, and a row goes into the queue with one copy of a known
-// length. Rows written while the program runs (the walker's own tests) are compiled by the same
-// code when their branch is made. Measured on the way, entry check off, in five alternating runs at
+// length. The walker's own tests compile their tables the same way: no table is compiled while the
+// program runs. Measured on the way, entry check off, in five alternating runs at
 // a load average of 32: the lean rows with the entry's level written into a copy of the kept fields
 // just before the copy into the queue took 3,600-3,780 ns (a wide load of bytes just written
 // narrowly, at every row); writing the level into the entry once it lies in the queue, building the

@@ -1,10 +1,13 @@
-// The catalogue walker on tables of its own: over-long texts, accented keys and the group rules.
+// The catalogue walker on tables of its own, compiled as the program's are: over-long texts,
+// accented keys and the group rules.
 #include "menu/catalogue_branch.h"
 
 #include <gtest/gtest.h>
 
-#include <span>
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/menu/menu_fixture.h"
@@ -14,48 +17,76 @@ namespace {
 
 using CatalogueBranchTest = MenuFixture;
 
-std::string Repeat(std::string_view piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
+// The text of a lead followed by a piece repeated, made with the program so that a table can
+// point to it.
+template <std::size_t Times, std::size_t Lead, std::size_t Piece>
+consteval std::array<char, Lead - 1 + (Piece - 1) * Times> Repeated(const char (&lead)[Lead],
+                                                                    const char (&piece)[Piece]) {
+    std::array<char, Lead - 1 + (Piece - 1) * Times> out{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < Lead; ++i)
+        out[at++] = lead[i];
+    for (std::size_t time = 0; time < Times; ++time)
+        for (std::size_t i = 0; i + 1 < Piece; ++i)
+            out[at++] = piece[i];
     return out;
 }
 
-TEST_F(CatalogueBranchTest, OverLongValuesAreCutWithoutSplittingALetter) {
-    const std::string text = "a" + Repeat("é", 80); // 161 bytes
-    const std::string key = Repeat("ñ", 130);       // 260 bytes
-    const std::string process = Repeat("p", 40);
-    const std::string branch = "Ramo " + Repeat("ó", 20);
-    const CatalogueRow rows[] = {{3, text, key, process, branch, AddKind::Entry}};
+template <std::size_t N> constexpr std::string_view ViewOf(const std::array<char, N>& text) {
+    return {text.data(), N};
+}
+template <std::size_t N> std::string TextOf(const std::array<char, N>& text) {
+    return std::string(ViewOf(text));
+}
 
-    BuildBranch(state, {.rows = rows});
+constexpr auto kLongText = Repeated<80>("a", "é");       // 161 bytes
+constexpr auto kLongKey = Repeated<130>("", "ñ");        // 260 bytes
+constexpr auto kLongProcess = Repeated<40>("", "p");     // 40 bytes
+constexpr auto kLongBranch = Repeated<20>("Ramo ", "ó"); // 45 bytes
+constexpr CatalogueRow kOverLongRows[] = {{3, ViewOf(kLongText), ViewOf(kLongKey),
+                                           ViewOf(kLongProcess), ViewOf(kLongBranch),
+                                           AddKind::Entry}};
+constexpr auto kOverLong = CompileTable<kOverLongRows>();
+
+TEST_F(CatalogueBranchTest, OverLongValuesAreCutWithoutSplittingALetter) {
+    BuildBranch(state, {.rows = kOverLong});
 
     ASSERT_EQ(state.QPRC.Count(), 1);
     const QPRCRecord row = Row(1);
-    EXPECT_EQ(row.TEXTO.View(), "a" + Repeat("é", 49) + " ");
-    EXPECT_EQ(row.PROCEDIMIENTO.View(), Repeat("Ñ", 127) + " ");
-    EXPECT_EQ(row.PROCESO.View(), Repeat("p", 30));
-    EXPECT_EQ(row.MODULO.View(), "Ramo " + Repeat("ó", 12) + " ");
+    EXPECT_EQ(row.TEXTO.View(), TextOf(Repeated<49>("a", "é")) + " ");
+    EXPECT_EQ(row.PROCEDIMIENTO.View(), TextOf(Repeated<127>("", "Ñ")) + " ");
+    EXPECT_EQ(row.PROCESO.View(), std::string(30, 'p'));
+    EXPECT_EQ(row.MODULO.View(), TextOf(Repeated<12>("Ramo ", "ó")) + " ");
     EXPECT_EQ(row.LEVEL, 3);
 }
 
+constexpr CatalogueRow kShortRows[] = {
+    {2, "Exámenes  ", "TransaccionesExámenes", "MO", "Salud Ocupacional", AddKind::Entry},
+    {2, "", "texa:brwEVP", "", "", AddKind::Entry},
+    {-1, "", "", "", "", AddKind::Entry},
+};
+constexpr auto kShort = CompileTable<kShortRows>();
+
+// Trailing blanks of a written text carry no meaning: the text ends where they start.
 TEST_F(CatalogueBranchTest, KeysAreStoredUpperCasedAndShorterValuesBlankTheRest) {
-    state.Entry.TEXTO = Repeat("x", 100);
-    state.Entry.PROCEDIMIENTO = Repeat("y", 255);
-    const CatalogueRow rows[] = {
-        {2, "Exámenes", "TransaccionesExámenes", "MO", "Salud Ocupacional", AddKind::Entry},
-        {2, "", "texa:brwEVP", "", "", AddKind::Entry},
-    };
+    state.Entry.TEXTO = std::string(100, 'x');
+    state.Entry.PROCEDIMIENTO = std::string(255, 'y');
 
-    BuildBranch(state, {.rows = rows});
+    BuildBranch(state, {.rows = kShort});
 
-    ASSERT_EQ(state.QPRC.Count(), 2);
+    ASSERT_EQ(state.QPRC.Count(), 3);
     EXPECT_EQ(Row(1).TEXTO.View(), "Exámenes" + std::string(91, ' '));
+    EXPECT_EQ(state.QPRC[1].TEXTO, "Exámenes");
     EXPECT_EQ(Row(1).PROCEDIMIENTO, "TRANSACCIONESEXÁMENES");
     EXPECT_EQ(Row(1).PROCEDIMIENTO.View().substr(22), std::string(255 - 22, ' '));
     EXPECT_EQ(Row(2).PROCEDIMIENTO, "TEXA:BRWEVP");
     EXPECT_TRUE(Row(2).TEXTO.IsBlank());
     EXPECT_TRUE(Row(2).PROCESO.IsBlank());
+    EXPECT_EQ(Row(3).LEVEL, -1);
+    for (const std::string_view text : TrimmedTexts(Row(3)))
+        EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(state.Entry.TEXTO.IsBlank());
+    EXPECT_EQ(state.Entry.LEVEL, -1);
 }
 
 int sub_builder_calls = 0;
@@ -74,11 +105,16 @@ struct WalkCase {
     bool asks_process_control;
 };
 
+constexpr CatalogueRow kGroupRow = {
+    3, "Prueba", "Mo:Prueba", "Mo:Prueba", "Salud Ocupacional", AddKind::Group};
+constexpr CatalogueRow kChildRow = {
+    4, "Hija", "Hoc:Hija", "MO", "Salud Ocupacional", AddKind::Entry};
+constexpr CatalogueRow kGroupAndChildRows[] = {kGroupRow, kChildRow};
+constexpr CatalogueRow kGroupAloneRows[] = {kGroupRow};
+constexpr auto kGroupAndChild = CompileTable<kGroupAndChildRows>();
+constexpr auto kGroupAlone = CompileTable<kGroupAloneRows>();
+
 TEST_F(CatalogueBranchTest, AGroupRowThatIsNotAddedEndsItsBranch) {
-    const CatalogueRow rows[] = {
-        {3, "Prueba", "Mo:Prueba", "Mo:Prueba", "Salud Ocupacional", AddKind::Group},
-        {4, "Hija", "Hoc:Hija", "MO", "Salud Ocupacional", AddKind::Entry},
-    };
     const WalkCase cases[] = {
         {BranchKind::Group, " ", "1", "1O", 0, 0, true},
         {BranchKind::Group, " ", "1", "1D", 2, 1, true},
@@ -100,7 +136,7 @@ TEST_F(CatalogueBranchTest, AGroupRowThatIsNotAddedEndsItsBranch) {
         state.loc.GroupCheck = c.group_check_before;
         sub_builder_calls = 0;
 
-        BuildBranch(state, {.kind = c.kind, .rows = rows, .sub_builders = kCounted});
+        BuildBranch(state, {.kind = c.kind, .rows = kGroupAndChild, .sub_builders = kCounted});
 
         EXPECT_EQ(state.QPRC.Count(), c.rows);
         EXPECT_EQ(sub_builder_calls, c.sub_builders);
@@ -120,10 +156,6 @@ struct BufferCase {
 // The rows are written straight into the queue; what they keep of the entry buffer and what the
 // buffer holds afterwards must be as if each row had been written into the buffer and added.
 TEST_F(CatalogueBranchTest, RowsKeepTheBufferFieldsNoRowWritesAndTheBufferEndsAsTheLastRow) {
-    const CatalogueRow rows[] = {
-        {3, "Prueba", "Mo:Prueba", "Mo:Prueba", "Salud Ocupacional", AddKind::Group},
-        {4, "Hija", "Hoc:Hija", "MO", "Salud Ocupacional", AddKind::Entry},
-    };
     const BufferCase cases[] = {
         {2, "", false, 2, "Hija", "HOC:HIJA"},
         {2, "", true, 1, "Hija", "HOC:HIJA"},
@@ -145,7 +177,7 @@ TEST_F(CatalogueBranchTest, RowsKeepTheBufferFieldsNoRowWritesAndTheBufferEndsAs
         state.Entry.BOTON = 8;
         state.Entry.ORDEN = "042";
 
-        BuildBranch(state, {.rows = std::span(rows).first(c.rows)});
+        BuildBranch(state, {.rows = c.rows == 1 ? CatalogueRows(kGroupAlone) : kGroupAndChild});
 
         ASSERT_EQ(state.QPRC.Count(), c.appended);
         std::vector<QPRCRecord> seen = {state.Entry};
@@ -165,13 +197,16 @@ TEST_F(CatalogueBranchTest, RowsKeepTheBufferFieldsNoRowWritesAndTheBufferEndsAs
     }
 }
 
+constexpr CatalogueRow kRootRows[] = {
+    {-1, "Raiz", "Raiz", "MO", "Salud Ocupacional", AddKind::Entry}};
+constexpr auto kRoot = CompileTable<kRootRows>();
+
 TEST_F(CatalogueBranchTest, EntriesBranchCallsItsSubBuildersEvenWhenItsRowsAreRefused) {
-    const CatalogueRow rows[] = {{-1, "Raiz", "Raiz", "MO", "Salud Ocupacional", AddKind::Entry}};
     state.loc.EntryCheck = "1";
     policy->GrantNothing();
     sub_builder_calls = 0;
 
-    BuildBranch(state, {.rows = rows, .sub_builders = kCounted});
+    BuildBranch(state, {.rows = kRoot, .sub_builders = kCounted});
 
     EXPECT_EQ(state.QPRC.Count(), 0);
     EXPECT_EQ(sub_builder_calls, 1);
@@ -181,45 +216,6 @@ TEST_F(CatalogueBranchTest, AnEmptyBranchAddsNothing) {
     BuildBranch(state, {.kind = BranchKind::Group, .rows = {}});
     EXPECT_EQ(state.QPRC.Count(), 0);
     EXPECT_TRUE(policy->Calls().empty());
-}
-
-constexpr CatalogueRow kWrittenRows[] = {
-    {3, "Exámenes  ", "TransaccionesExámenes", "Mo:Examenes", "Salud Ocupacional", AddKind::Group},
-    {4, "aéééééééééééééééééééééééééééééééééééééééééééééééééééééééééééé", "hoc:hija", "", "",
-     AddKind::Entry},
-    {-1, "", "", "", "", AddKind::Entry},
-};
-constexpr auto kCompiledRows = CompileTable<kWrittenRows>();
-
-// The table compiled with the program must add what its rows add when they are compiled while it
-// runs, which the tests above check.
-TEST_F(CatalogueBranchTest, ATableCompiledWithTheProgramAddsWhatItsRowsAddCompiledAtRunTime) {
-    const auto build = [&](const CatalogueRows& rows) {
-        state.QPRC.Free();
-        state.Entry = QPRCRecord{};
-        state.Entry.ICONO = 7;
-        BuildBranch(state, {.kind = BranchKind::Group, .rows = rows});
-        std::vector<QPRCRecord> built = {state.Entry};
-        for (int position = 1; position <= state.QPRC.Count(); ++position)
-            built.push_back(Row(position));
-        return built;
-    };
-    const std::vector<QPRCRecord> at_run_time = build(kWrittenRows);
-    const std::vector<QPRCRecord> compiled = build(kCompiledRows);
-
-    ASSERT_EQ(at_run_time.size(), 4u);
-    ASSERT_EQ(compiled.size(), at_run_time.size());
-    for (std::size_t i = 0; i < compiled.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "record " << i);
-        EXPECT_EQ(compiled[i].TEXTO.View(), at_run_time[i].TEXTO.View());
-        EXPECT_EQ(compiled[i].PROCEDIMIENTO.View(), at_run_time[i].PROCEDIMIENTO.View());
-        EXPECT_EQ(compiled[i].PROCESO.View(), at_run_time[i].PROCESO.View());
-        EXPECT_EQ(compiled[i].MODULO.View(), at_run_time[i].MODULO.View());
-        EXPECT_EQ(compiled[i].LEVEL, at_run_time[i].LEVEL);
-        EXPECT_EQ(compiled[i].ICONO, 7);
-    }
-    EXPECT_EQ(compiled[2].TEXTO, "a" + Repeat("é", 49));
-    EXPECT_EQ(compiled[1].PROCEDIMIENTO, "TRANSACCIONESEXÁMENES");
 }
 
 } // namespace
