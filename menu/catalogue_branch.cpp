@@ -35,24 +35,43 @@ void WriteIntoBuffer(QPRCRecord& buffer, std::int32_t level, const QPRCEntryView
 }
 
 // Adds the rows in order, as AddEntry or AddGroup of each row written into the entry buffer in
-// turn, until a group row is not appended; false when one was not. Each row is copied once,
-// straight into the queue, and the buffer ends up holding the last row written.
+// turn, until a group row is not appended; false when one was not. The rows shown as written are
+// appended in runs, one copy of their texts a run, and the buffer ends up holding the last row
+// written.
 bool AddRows(TreeAppState& state, const CatalogueRows& rows) {
     const std::span<const CompiledRow> all = rows.Rows();
     if (all.empty())
         return true;
     const QPRCShortFields kept = ShortFieldsOf(state.Entry);
-    bool appended = true;
+    std::size_t run = 0; // the first row of the run not yet appended
+    const auto append_run = [&](std::size_t end) {
+        if (end > run)
+            state.QPRC.AddRun(kept, rows.TextsOf(all[run]).at, all.subspan(run, end - run));
+    };
+    RowShown shown = RowShown::AsWritten;
     std::size_t written = 0;
     while (written < all.size()) {
         const CompiledRow& row = all[written++];
-        appended = AddRow(state, kept, row.level, rows.TextsOf(row), row.add) != 0;
-        if (!appended && row.add == AddKind::Group)
+        const QPRCPackedTexts texts = rows.TextsOf(row);
+        shown = ShownAs(state, texts.Key(), texts.Process(), row.add);
+        if (shown == RowShown::AsWritten)
+            continue;
+        append_run(written - 1);
+        run = written;
+        if (shown == RowShown::WithoutKey) {
+            QPRCEntryView entry = UnpackedView(kept, texts);
+            entry.LEVEL = row.level;
+            entry.PROCEDIMIENTO = {};
+            state.QPRC.Add(entry);
+        } else if (row.add == AddKind::Group) {
             break;
+        }
     }
+    append_run(written);
     // The texts of the last row as it was appended (a group shown disabled loses its key), else
     // as written.
     const CompiledRow& last = all[written - 1];
+    const bool appended = shown != RowShown::Hidden;
     WriteIntoBuffer(state.Entry, last.level,
                     appended ? state.QPRC[state.QPRC.Count()]
                              : UnpackedView({}, rows.TextsOf(last)));

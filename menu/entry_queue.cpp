@@ -48,12 +48,10 @@ bool EntryGranted(const TreeAppState& state, std::string_view key) {
     return state.loc.EntryCheck != "1" || UserMayUse(state, text::TrimRight(key));
 }
 
-enum class GroupShown : std::uint8_t { Hidden, Normally, WithoutKey };
-
 // Sets loc.GroupAdded and, when it asks, loc.SccAnswer.
-GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::string_view key) {
+RowShown AnswerForGroup(TreeAppState& state, std::string_view process, std::string_view key) {
     state.loc.GroupAdded = 0;
-    GroupShown shown = GroupShown::Normally;
+    RowShown shown = RowShown::AsWritten;
     if (state.loc.GroupCheck == "1") {
         const std::string answer = ZEGLIB::LEERSCC(ZEG::APLICACION.Get(), text::TrimRight(process),
                                                    text::TrimRight(key), ZEG::GRUPO.Get());
@@ -61,53 +59,32 @@ GroupShown AnswerForGroup(TreeAppState& state, std::string_view process, std::st
         if (state.loc.SccAnswer.SCCNOEJEC == "1") {
             // Restricted: shown disabled keeps the node without a key, anything else hides it.
             if (!text::EqualIgnoringCase(state.loc.SccAnswer.SCCVER.View(), "D"))
-                return GroupShown::Hidden;
-            shown = GroupShown::WithoutKey;
+                return RowShown::Hidden;
+            shown = RowShown::WithoutKey;
         }
     }
     state.loc.GroupAdded = 1;
     return shown;
 }
 
-// Appends the entry as the security decisions show it, once for both kinds of row; add_as_is
-// appends it as it is.
-template <class AddAsIs>
-int AddShown(TreeAppState& state, const QPRCEntryView& entry, AddKind kind, AddAsIs add_as_is) {
-    GroupShown shown = GroupShown::Normally;
-    if (kind == AddKind::Entry) {
-        if (!EntryGranted(state, entry.PROCEDIMIENTO))
-            return 0;
-    } else {
-        shown = AnswerForGroup(state, entry.PROCESO, entry.PROCEDIMIENTO);
-        if (shown == GroupShown::Hidden)
-            return 0;
-    }
-    if (shown != GroupShown::WithoutKey)
-        return add_as_is();
-    QPRCEntryView without_key = entry;
-    without_key.PROCEDIMIENTO = {};
-    return state.QPRC.Add(without_key);
-}
-
 // The entry buffer appended as a row of the given kind; its position, or 0.
 int AddBuffer(TreeAppState& state, AddKind kind) {
-    const QPRCEntryView entry = TrimmedView(state.Entry);
-    return AddShown(state, entry, kind, [&] { return state.QPRC.Add(entry); });
+    QPRCEntryView entry = TrimmedView(state.Entry);
+    const RowShown shown = ShownAs(state, entry.PROCEDIMIENTO, entry.PROCESO, kind);
+    if (shown == RowShown::Hidden)
+        return 0;
+    if (shown == RowShown::WithoutKey)
+        entry.PROCEDIMIENTO = {};
+    return state.QPRC.Add(entry);
 }
 
 } // namespace
 
-int AddRow(TreeAppState& state, const QPRCShortFields& kept, std::int32_t level,
-           const QPRCPackedTexts& texts, AddKind kind) {
-    QPRCEntryView entry = UnpackedView(kept, texts);
-    entry.LEVEL = level;
-    return AddShown(state, entry, kind, [&] {
-        // The level goes into the entry once it lies in the queue: copying the kept fields with a
-        // level just written into them made every row wait for that write.
-        const int added = state.QPRC.Add(kept, texts);
-        state.QPRC.ShortFields(added).LEVEL = level;
-        return added;
-    });
+RowShown ShownAs(TreeAppState& state, std::string_view key, std::string_view process,
+                 AddKind kind) {
+    if (kind == AddKind::Group)
+        return AnswerForGroup(state, process, key);
+    return EntryGranted(state, key) ? RowShown::AsWritten : RowShown::Hidden;
 }
 
 void AddEntry(TreeAppState& state) {

@@ -15,11 +15,12 @@ void AddEntry(TreeAppState& state);
 void AddGroup(TreeAppState& state);
 
 enum class AddKind : std::uint8_t { Entry, Group };
-// Appends an entry as AddEntry or AddGroup appends the entry buffer, for rows whose texts were
-// packed when their table was compiled: the entry has the fields it keeps of the buffer, its
-// level and its texts; the buffer is left as it is. The position of the row appended, or 0.
-int AddRow(TreeAppState& state, const QPRCShortFields& kept, std::int32_t level,
-           const QPRCPackedTexts& texts, AddKind kind);
+enum class RowShown : std::uint8_t { Hidden, AsWritten, WithoutKey };
+// How AddEntry or AddGroup shows a row of this kind, key and process (as written, without their
+// trailing blanks), without appending it: an entry the access check refuses and a group the
+// control-security answer hides are not shown, a group shown disabled loses its key. For a group
+// it sets loc.GroupAdded and, when it asks, loc.SccAnswer, as AddGroup does.
+RowShown ShownAs(TreeAppState& state, std::string_view key, std::string_view process, AddKind kind);
 
 // Numbers every row, gives a depth of 2 to rows without one and colours them.
 void FinishEntries(TreeAppState& state);

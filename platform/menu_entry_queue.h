@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,6 +64,10 @@ struct QPRCPackedTexts {
 
     constexpr std::size_t Size() const {
         return std::size_t{lengths[0]} + lengths[1] + lengths[2] + lengths[3];
+    }
+    constexpr std::string_view Key() const { return {at + lengths[0], lengths[1]}; }
+    constexpr std::string_view Process() const {
+        return {at + lengths[0] + lengths[1], lengths[2]};
     }
     // Whether each text fits its field, as the queue keeps them.
     constexpr bool Fit() const {
@@ -125,13 +130,35 @@ class QPRCQueue {
         return Count();
     }
     int Add(const QPRCRecord& record) { return Add(TrimmedView(record)); }
-    // Appends the entry of these fields and packed texts with one copy of the texts; its position.
-    // Texts that do not fit their fields are cut as Add of a view cuts them.
-    int Add(const QPRCShortFields& fields, const QPRCPackedTexts& texts) {
-        if (!texts.Fit())
-            return Add(UnpackedView(fields, texts));
-        entries_.emplace_back(fields, static_cast<std::uint32_t>(texts_.size()), texts.lengths);
-        texts_.append(texts.at, texts.Size());
+    // Appends an entry of these fields for each row, with the row's level and packed texts, the
+    // texts of each row following those of the row before from at, with one copy of all of them;
+    // the position of the last entry. A row has the lengths of its texts (as
+    // QPRCPackedTexts::lengths) and a level. Texts that do not fit their fields are cut as Add of
+    // a view cuts them.
+    template <class PackedRow>
+    int AddRun(const QPRCShortFields& fields, const char* at, std::span<const PackedRow> rows) {
+        std::size_t start = texts_.size();
+        std::size_t bytes = 0; // of the texts from at that are not yet copied
+        for (const PackedRow& row : rows) {
+            const QPRCPackedTexts texts{at + bytes, row.lengths};
+            if (!texts.Fit()) [[unlikely]] {
+                texts_.append(at, bytes);
+                QPRCEntryView cut = UnpackedView(fields, texts);
+                cut.LEVEL = row.level;
+                Add(cut);
+                at = texts.at + texts.Size();
+                start = texts_.size();
+                bytes = 0;
+                continue;
+            }
+            // The level goes into the entry once it lies in the queue: copying the fields with a
+            // level just written into them made every row wait for that write.
+            Entry& added = entries_.emplace_back(fields, static_cast<std::uint32_t>(start + bytes),
+                                                 texts.lengths);
+            added.fields.LEVEL = row.level;
+            bytes += texts.Size();
+        }
+        texts_.append(at, bytes);
         ++generation_;
         return Count();
     }

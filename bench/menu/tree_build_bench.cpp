@@ -62,8 +62,10 @@
 // to tell why.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "bench/support/anchored.h"
@@ -129,9 +131,10 @@ BENCHMARK(BM_BuildFinishCollapse)
     ->UseManualTime()
     ->Iterations(2000);
 
-// The floor under the figure above: the finished menu's entries, already packed, appended one by
-// one to an emptied queue through its interface, with no walk, no settings and no checks; beside
-// the same anchor.
+// The floor under the figure above: the finished menu's entries, already packed, appended to an
+// emptied queue through its interface, with no walk, no settings and no checks; beside the same
+// anchor. Argument 0: one entry an append; 1: all of them in one run with the first one's fields,
+// as the build appends the rows of a branch that are shown as written.
 void BM_AppendFinishedEntries(benchmark::State& bench) {
     SignIn();
     kevo::TreeAppState state;
@@ -139,24 +142,35 @@ void BM_AppendFinishedEntries(benchmark::State& bench) {
     kevo::BuildTree(state);
     kevo::CollapseAll(state);
     const QPRCQueue& finished = state.QPRC;
-    // Each entry's short fields and its texts as they lie packed in the finished queue's store.
+    // Each entry's short fields, the lengths of its texts and where they lie packed in the
+    // finished queue's store.
+    struct PackedRow {
+        std::array<std::uint8_t, QPRCPackedTexts::kTexts> lengths;
+        std::int32_t level;
+    };
     std::vector<QPRCShortFields> fields;
-    std::vector<QPRCPackedTexts> texts;
+    std::vector<PackedRow> rows;
+    std::vector<const char*> texts;
     for (int position = 1; position <= finished.Count(); ++position) {
         const QPRCEntryView entry = finished[position];
         fields.push_back(entry);
-        texts.push_back({entry.TEXTO.data(),
-                         {static_cast<std::uint8_t>(entry.TEXTO.size()),
-                          static_cast<std::uint8_t>(entry.PROCEDIMIENTO.size()),
-                          static_cast<std::uint8_t>(entry.PROCESO.size()),
-                          static_cast<std::uint8_t>(entry.MODULO.size())}});
+        rows.push_back({{static_cast<std::uint8_t>(entry.TEXTO.size()),
+                         static_cast<std::uint8_t>(entry.PROCEDIMIENTO.size()),
+                         static_cast<std::uint8_t>(entry.PROCESO.size()),
+                         static_cast<std::uint8_t>(entry.MODULO.size())},
+                        entry.LEVEL});
+        texts.push_back(entry.TEXTO.data());
     }
     QPRCQueue appended = finished;
     const auto append = [&] {
         appended.Free();
         appended.Reserve(fields.size());
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            appended.Add(fields[i], texts[i]);
+        if (bench.range(0) == 1) {
+            appended.AddRun(fields.front(), texts.front(), std::span<const PackedRow>(rows));
+        } else {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                appended.AddRun(fields[i], texts[i], std::span<const PackedRow>(&rows[i], 1));
+        }
         benchmark::DoNotOptimize(appended);
         benchmark::ClobberMemory();
     };
@@ -173,6 +187,11 @@ void BM_AppendFinishedEntries(benchmark::State& bench) {
     bench.counters["rows"] = appended.Count();
     bench.counters["bytes"] = static_cast<double>(appended.Bytes());
 }
-BENCHMARK(BM_AppendFinishedEntries)->UseManualTime()->Iterations(2000);
+BENCHMARK(BM_AppendFinishedEntries)
+    ->ArgName("one_run")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(2000);
 
 } // namespace

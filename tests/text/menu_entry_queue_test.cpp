@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,8 +111,13 @@ TEST(QPRCQueue, TextsAddedFromAViewAreCutAsTheirFieldsCutThem) {
     }
 }
 
-// Texts packed ahead go in with one copy and come out as the same record added from its fields
-// would; lengths past a field are cut as the field cuts them.
+struct PackedRow {
+    std::array<std::uint8_t, QPRCPackedTexts::kTexts> lengths{};
+    std::int32_t level = 0;
+};
+
+// Texts packed ahead go in with one copy a run and come out as the same record added from its
+// fields would; lengths past a field are cut as the field cuts them, and the run goes on after.
 TEST(QPRCQueue, PackedTextsComeOutAsTheRecordTheyWerePackedFrom) {
     QPRCRecord full = Record(Repeat("t", 100), Repeat("K", 255), Repeat("p", 30), Repeat("m", 30));
     full.ICONO = 5;
@@ -123,21 +131,51 @@ TEST(QPRCQueue, PackedTextsComeOutAsTheRecordTheyWerePackedFrom) {
     QPRCQueue queue;
     for (const QPRCRecord& r : records) {
         std::string texts(415, '?');
-        const QPRCPackedTexts packed{texts.data(), PackTexts(r, texts.data())};
-        queue.Add(ShortFieldsOf(r), packed);
+        const PackedRow row[] = {{PackTexts(r, texts.data()), r.LEVEL}};
+        queue.AddRun(ShortFieldsOf(r), texts.data(), std::span<const PackedRow>(row));
     }
+    // The records after the first, their texts side by side, in one run with the first's fields.
+    std::string side_by_side(3 * 415, '?');
+    std::vector<PackedRow> run;
+    std::size_t bytes = 0;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        run.push_back({PackTexts(records[i], side_by_side.data() + bytes), records[i].LEVEL});
+        bytes += QPRCPackedTexts{.lengths = run.back().lengths}.Size();
+    }
+    EXPECT_EQ(
+        queue.AddRun(ShortFieldsOf(full), side_by_side.data(), std::span<const PackedRow>(run)), 7);
     for (int position = 1; position <= queue.Count(); ++position) {
         SCOPED_TRACE(testing::Message() << "position " << position);
         QPRCRecord got = Record("stale", "STALE", "stale", "stale", 9);
         ASSERT_TRUE(queue.Get(position, got));
-        ExpectSameBytes(got, records[static_cast<std::size_t>(position - 1)]);
+        if (position <= 4) {
+            ExpectSameBytes(got, records[static_cast<std::size_t>(position - 1)]);
+            continue;
+        }
+        const QPRCRecord& written = records[static_cast<std::size_t>(position - 4)];
+        QPRCRecord expected = full; // the run's fields, the row's texts and level
+        expected.TEXTO = written.TEXTO;
+        expected.PROCEDIMIENTO = written.PROCEDIMIENTO;
+        expected.PROCESO = written.PROCESO;
+        expected.MODULO = written.MODULO;
+        expected.LEVEL = written.LEVEL;
+        ExpectSameBytes(got, expected);
     }
 
     const std::string over_long = Repeat("x", 99) + "é"; // 101 bytes for a field of 100
-    const std::string texts = over_long + "next";
-    queue.Add({}, {texts.data(), {static_cast<std::uint8_t>(over_long.size()), 0, 0, 4}});
-    EXPECT_EQ(queue[queue.Count()].TEXTO, Repeat("x", 99));
-    EXPECT_EQ(queue[queue.Count()].MODULO, "next");
+    const std::string texts = "before" + over_long + "next" + "after";
+    const PackedRow cut_in_the_middle[] = {
+        {{6, 0, 0, 0}, 1},
+        {{static_cast<std::uint8_t>(over_long.size()), 0, 0, 4}, 2},
+        {{5, 0, 0, 0}, 3}};
+    queue.Free();
+    EXPECT_EQ(queue.AddRun({}, texts.data(), std::span<const PackedRow>(cut_in_the_middle)), 3);
+    EXPECT_EQ(queue[1].TEXTO, "before");
+    EXPECT_EQ(queue[2].TEXTO, Repeat("x", 99));
+    EXPECT_EQ(queue[2].MODULO, "next");
+    EXPECT_EQ(queue[2].LEVEL, 2);
+    EXPECT_EQ(queue[3].TEXTO, "after");
+    EXPECT_EQ(queue[3].LEVEL, 3);
 }
 
 TEST(QPRCQueue, PositionsOutsideTheQueueChangeNothing) {
