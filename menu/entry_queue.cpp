@@ -24,13 +24,30 @@ void StoreSccAnswer(SccAnswerFields& fields, std::string_view answer) {
     fields.SCCVER = answer.size() > 1 ? answer.substr(1) : std::string_view{};
 }
 
-// The last three digits of a 1-based position, written digit by digit into the field: gathering
-// them in a little array first made the processor wait for the array's bytes at every row.
-void SetOrder(QPRCShortFields& entry, int position) {
-    entry.ORDEN.SetAt(1, static_cast<char>('0' + position / 100 % 10));
-    entry.ORDEN.SetAt(2, static_cast<char>('0' + position / 10 % 10));
-    entry.ORDEN.SetAt(3, static_cast<char>('0' + position % 10));
-}
+// The last three digits of the rows' 1-based positions, counted up row by row instead of divided
+// out of each position, and written digit by digit into the field: gathering them in a little
+// array first made the processor wait for the array's bytes at every row.
+class OrderDigits {
+  public:
+    // Moves to the next position and writes its digits into the entry.
+    void WriteNext(QPRCShortFields& entry) {
+        if (++ones_ > '9') {
+            ones_ = '0';
+            if (++tens_ > '9') {
+                tens_ = '0';
+                hundreds_ = hundreds_ == '9' ? '0' : static_cast<char>(hundreds_ + 1);
+            }
+        }
+        entry.ORDEN.SetAt(1, hundreds_);
+        entry.ORDEN.SetAt(2, tens_);
+        entry.ORDEN.SetAt(3, ones_);
+    }
+
+  private:
+    char hundreds_ = '0';
+    char tens_ = '0';
+    char ones_ = '0';
+};
 
 // Of the entry buffer or of a row in the queue.
 template <class Entry> void SetColours(Entry& entry) {
@@ -104,9 +121,10 @@ void ColourEntry(TreeAppState& state) {
 // had been loaded into it in turn.
 void FinishEntries(TreeAppState& state) {
     const int count = state.QPRC.Count();
+    OrderDigits order;
     for (int position = 1; position <= count; ++position) {
         QPRCShortFields& row = state.QPRC.ShortFields(position);
-        SetOrder(row, position);
+        order.WriteNext(row);
         if (row.LEVEL == 0)
             row.LEVEL = kDefaultDepth;
         SetColours(row);

@@ -69,12 +69,11 @@ struct QPRCPackedTexts {
     constexpr std::string_view Process() const {
         return {at + lengths[0] + lengths[1], lengths[2]};
     }
-    // Whether each text fits its field, as the queue keeps them.
+    // Whether each text fits its field, as the queue keeps them. Written out: the loop was kept
+    // as a loop over the widths in memory, at every append.
     constexpr bool Fit() const {
-        for (std::size_t i = 0; i < kTexts; ++i)
-            if (lengths[i] > kWidths[i])
-                return false;
-        return true;
+        return lengths[0] <= kWidths[0] && lengths[1] <= kWidths[1] && lengths[2] <= kWidths[2] &&
+               lengths[3] <= kWidths[3];
     }
 };
 

@@ -153,6 +153,17 @@ TEST_F(EntryQueueTest, FinishEntriesNumbersDepthsAndColoursEveryRow) {
     }
 }
 
+TEST_F(EntryQueueTest, TheOrderIsTheLastThreeDigitsOfThePosition) {
+    FillQueue(state, std::vector<std::int32_t>(1001, 1));
+    FinishEntries(state);
+
+    const std::pair<int, std::string_view> orders[] = {{9, "009"},   {99, "099"},  {100, "100"},
+                                                       {109, "109"}, {999, "999"}, {1000, "000"},
+                                                       {1001, "001"}};
+    for (const auto& [position, order] : orders)
+        EXPECT_EQ(state.QPRC[position].ORDEN, order) << "position " << position;
+}
+
 TEST_F(EntryQueueTest, ColourEntryIgnoresTheLevel) {
     for (const std::int32_t level : {-1, 0, 1, 5}) {
         state.Entry = QPRCRecord{};
