@@ -65,8 +65,10 @@ bool EntryGranted(const TreeAppState& state, std::string_view key) {
     return state.loc.EntryCheck != "1" || UserMayUse(state, text::TrimRight(key));
 }
 
-// Sets loc.GroupAdded and, when it asks, loc.SccAnswer.
-RowShown AnswerForGroup(TreeAppState& state, std::string_view process, std::string_view key) {
+// Sets loc.GroupAdded and, when it asks, loc.SccAnswer. Kept out of ShownAs, which every entry
+// row calls: inlined, its saving of registers came with every entry.
+[[gnu::noinline]] RowShown AnswerForGroup(TreeAppState& state, std::string_view process,
+                                          std::string_view key) {
     state.loc.GroupAdded = 0;
     RowShown shown = RowShown::AsWritten;
     if (state.loc.GroupCheck == "1") {
