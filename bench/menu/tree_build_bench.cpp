@@ -1,14 +1,37 @@
 // Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue,
 // in the same run. Targets: at most 5 times the copy with the entry check off, 7 with it on.
 //
-// Out of reach, and why: the floor alone is above 5. BM_AppendFinishedEntries appends the finished
-// menu's 141 entries, already packed, to an emptied queue through its interface, with no walk, no
-// settings and no checks: 7.3 to 7.6 times the copy (1,080-1,150 ns, about 8 ns an entry) in three
-// runs at a load average of 5 to 8, where the build took 32-34 / 33-37 times (5,300-5,900 /
-// 6,200-6,700 ns). The queue's own append is thus about a fifth of the build; the rest, some
-// 30 ns a row, is the walk of the tables, the two settings, the security decisions, numbering,
-// colouring and collapsing. The program is built as the module's files are (below): with GCC's
-// inline rep movsq for the texts' copies the floor took 14 times the copy.
+// Still missed: 17.5-24.5 / 21.2-29.0 times the copy (1,580-3,200 / 1,930-3,530 ns; medians
+// 18.4-18.5 / 22.6-23.1) in 24 runs at a load average of 9 to 10, where the build before this
+// round took 26.1-35.5 / 20.4-36.4 (medians 27.3-27.4 / 26.3-26.6) in the runs beside them. The
+// floor, BM_AppendFinishedEntries, appends the finished menu's 141 entries, already packed, to an
+// emptied queue through its interface, with no walk, no settings and no checks: one entry an
+// append 9.4-10.8 times the copy (about 6 ns an entry), all in one run 3.3-3.7. The build appends
+// in runs, one a table (21), so its own share of appending lies between the two, about a sixth to a
+// half of the build; the rest is the walk and the security decisions of every row, the nine
+// groups' process-control questions (each through the installed policy's lock and shared pointer),
+// the two settings, numbering, colouring and collapsing. The profile now, entry check off: the walk
+// 15%, the runs' appends 13% and memmove 11% (the runs' texts, the anchor's copy and the entry
+// buffer written at the end of each branch), the rows' security decisions 12%, the process-control
+// questions 8%, the settings 5%, collapsing 6%, finishing 5%. The program is built as the module's
+// files are (below): with GCC's inline rep movsq for the texts' copies, appending one entry an
+// append took 14 times the copy.
+//
+// This round, in alternating runs of the build before and after each step (medians of the ratio,
+// off / on; the load average given): appending the rows of a branch that are shown as written in
+// runs, one copy of their texts a run, with the security decision of each row asked without
+// building its entry first, 32.9 -> 27.7 / 36.2 -> 34.0 (8 runs each, load 3 to 4); counting the
+// order digits up instead of dividing each position, and checking that packed texts fit without a
+// loop over the widths, 24.2 -> 20.6 / 27.7 -> 25.2 (8 runs, load 5 to 7); keeping the group's
+// control-security question out of the decision every entry row calls (inlined, its saving of
+// registers came with every row), 20.6 -> 18.4 / 25.3 -> 23.7 (10 runs, load 10). Asking the
+// security decision without building the entry alone gave no difference beyond the noise (6 runs,
+// 33.7 -> 32.5 / 37.7 -> 36.8). Appending one packed entry at a time took 6.6 times the copy where
+// a run of one takes 9.5; the single append is gone, a run being what the build uses. Not tried:
+// asking the nine process-control questions of the build's checks, taken once, instead of the
+// installed policy (an addition to the security service's interface), and writing the entry
+// buffer once at the end of the build instead of at the end of each branch (each branch is
+// written to leave the buffer as its last row).
 //
 // The queue is compact (platform/menu_entry_queue.h): 36 bytes an entry and its texts without
 // trailing blanks, 11,975 bytes for the menu where 141 full-width records took 62,604. The anchor
