@@ -39,6 +39,13 @@
 // the command line), the directory and the arguments 7-11, the environment 3-4, the collector
 // 23-34, the record 4-6. The collector's two calls are the largest part; handing the child to the
 // waiter instead would wake it at every launch, as the thread per child did (not tried).
+// After landing, at load 0.5-1, the figure gave 1.18-1.22 in nine runs: on a quiet machine the
+// target is met only just, or missed by 0.02. BM_AcceptToProcessExistingFloor, beside the same
+// anchor, spawns as the runtime does (its spawn settings, the row's parameter text and the launch
+// environment) and hands the child to the runtime's waiter, without the dispatch or the record:
+// 1.05-1.13 where the figure gave 1.14-1.22 in the same eight runs (load 1.4-1.8). What stands
+// above the floor is the dispatch's own steps and the runtime's lookup of its directory and its
+// record, 25-35 us with cold caches.
 //
 // What follows was measured with the figure always first.
 //
@@ -96,13 +103,18 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "bench/support/anchored.h"
 #include "dispatch/dispatcher.h"
+#include "environment/runtime/child_reaper.h"
+#include "environment/runtime/launch_environment.h"
 #include "environment/runtime/program_runs.h"
 #include "environment/runtime/runtime_control.h"
+#include "environment/runtime/spawn_settings.h"
 #include "environment/siblings/call_log.h"
 #include "state/tree_app_state.h"
 
@@ -261,6 +273,43 @@ void BM_AcceptToProcessExisting(benchmark::State& bench) {
         SpawnTheSameProgram);
 }
 BENCHMARK(BM_AcceptToProcessExisting)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor of the figure above: what a launch collected without a thread of its own does anyway,
+// from this process and without the dispatch: posix_spawn of the program with the runtime's spawn
+// settings, the row's parameter text and the launch environment, then the child handed to the
+// runtime's waiter.
+double SpawnAsTheRuntimeDoes(pid_t& child) {
+    const winrt::detail::SpawnSettings& settings = winrt::detail::ChildSpawnSettings();
+    char program[] = KEVO_EXECUTABLES_DIR "/XAUS.exe";
+    char parameter_text[] = "ANA,secreto,1,G7,EMPRESA";
+    char* argv[] = {program, parameter_text, nullptr};
+    const Clock::time_point start = Clock::now();
+    std::vector<char*> environment = winrt::detail::LaunchEnvironment(environ);
+    const int error = posix_spawn(&child, program, &settings.actions, &settings.attributes, argv,
+                                  environment.data());
+    if (error == 0)
+        winrt::detail::ReapWhenDone(child);
+    const double seconds = bench::SecondsBetween(start, Clock::now());
+    return error == 0 ? seconds : 0;
+}
+
+void BM_AcceptToProcessExistingFloor(benchmark::State& bench) {
+    ::setenv("KEVO_EXECUTABLE_LOG", "/dev/null", 1);
+    bench::RunAnchored(
+        bench, "posix_spawn of the same program",
+        [] {
+            pid_t child = 0;
+            const double seconds = SpawnAsTheRuntimeDoes(child);
+            while (child > 0 && ::kill(child, 0) == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            return seconds;
+        },
+        SpawnTheSameProgram);
+}
+BENCHMARK(BM_AcceptToProcessExistingFloor)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);

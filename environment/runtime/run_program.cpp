@@ -10,7 +10,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "environment/runtime/launch_environment.h"
 #include "environment/runtime/program_run_log.h"
 #include "environment/runtime/runtime_control.h"
+#include "environment/runtime/spawn_settings.h"
 #include "platform/window_runtime.h"
 
 extern char** environ;
@@ -106,27 +106,10 @@ ProgramOutcome OutcomeOfSpawnError(int error) {
     }
 }
 
-// What every child starts with: only descriptors 0 to 2 and a clear signal mask. Built once, it
-// is only read after, by launches on any thread, and lives as long as the process.
-struct SpawnSettings {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-    SpawnSettings() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-        posix_spawnattr_init(&attributes);
-        sigset_t no_signals;
-        sigemptyset(&no_signals);
-        posix_spawnattr_setsigmask(&attributes, &no_signals);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    }
-};
-
 // The child gets the spawn settings and the launch environment; program and parameter text are
 // its two arguments, which the spawn only reads. Returns 0 or the error number.
 int Spawn(const char* executable, std::string& program, std::string& parameter_text, pid_t& child) {
-    static const SpawnSettings settings;
+    const detail::SpawnSettings& settings = detail::ChildSpawnSettings();
     char* arguments[] = {program.data(), parameter_text.data(), nullptr};
     std::vector<char*> environment = detail::LaunchEnvironment(environ);
     return posix_spawn(&child, executable, &settings.actions, &settings.attributes, arguments,
