@@ -244,13 +244,17 @@ double SpawnTheSameProgram() {
     return seconds;
 }
 
-// Waits, untimed, until every program started since `seen` has ended and been collected, as the
-// anchor waits for its own, so that neither side's next start overlaps a child still ending.
+// Waits, untimed, until the child has ended and been collected, as the anchor waits for its own,
+// so that neither side's next start overlaps a child still ending.
+void WaitUntilGone(pid_t child) {
+    while (child > 0 && ::kill(child, 0) == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+}
+
+// The same for every program started since `seen`.
 void WaitForProgramsGone(std::uint64_t& seen) {
-    for (const winrt::control::ProgramRun& run : winrt::control::ProgramRunsAfter(seen)) {
-        while (run.pid > 0 && ::kill(run.pid, 0) == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
+    for (const winrt::control::ProgramRun& run : winrt::control::ProgramRunsAfter(seen))
+        WaitUntilGone(run.pid);
 }
 
 // DispatchEntry returns once the process has been created and its program executed.
@@ -303,8 +307,7 @@ void BM_AcceptToProcessExistingFloor(benchmark::State& bench) {
         [] {
             pid_t child = 0;
             const double seconds = SpawnAsTheRuntimeDoes(child);
-            while (child > 0 && ::kill(child, 0) == 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            WaitUntilGone(child);
             return seconds;
         },
         SpawnTheSameProgram);

@@ -114,6 +114,29 @@ void SignIn() {
     varsis::InstallSource(settings);
 }
 
+// Runs the figure, a batch of calls at a time, beside the anchor both figures share: copying the
+// finished queue into a queue that already has the room, which moves its bytes and allocates
+// nothing. after_batch runs, untimed, after each batch of the figure.
+template <class Figure, class AfterBatch>
+void BesideACopyOf(benchmark::State& bench, const QPRCQueue& finished, Figure figure,
+                   AfterBatch after_batch) {
+    QPRCQueue copy = finished;
+    const auto copy_queue = [&] {
+        copy = finished;
+        benchmark::DoNotOptimize(copy);
+        benchmark::ClobberMemory();
+    };
+    constexpr std::size_t kBatch = 16;
+    bench::RunAnchored(
+        bench, "copy of the finished queue",
+        [&] {
+            const double seconds = bench::PerCall(kBatch, figure);
+            after_batch();
+            return seconds;
+        },
+        [&] { return bench::PerCall(kBatch, copy_queue); });
+}
+
 // Argument 1: every entry passes the access check as well. The anchor copies the finished queue's
 // bytes.
 void BM_BuildFinishCollapse(benchmark::State& bench) {
@@ -128,22 +151,9 @@ void BM_BuildFinishCollapse(benchmark::State& bench) {
         benchmark::ClobberMemory();
     };
     build();
-    // A copy into a queue that already has the room moves the queue's bytes and allocates nothing.
-    QPRCQueue copy = state.QPRC;
-    const auto copy_queue = [&] {
-        copy = state.QPRC;
-        benchmark::DoNotOptimize(copy);
-        benchmark::ClobberMemory();
-    };
-    constexpr std::size_t kBatch = 16;
-    bench::RunAnchored(
-        bench, "copy of the finished queue",
-        [&] {
-            const double seconds = bench::PerCall(kBatch, build);
-            varsis::ClearReads(); // the reader keeps a record of every read
-            return seconds;
-        },
-        [&] { return bench::PerCall(kBatch, copy_queue); });
+    const QPRCQueue finished = state.QPRC;
+    // The reader keeps a record of every read.
+    BesideACopyOf(bench, finished, build, [] { varsis::ClearReads(); });
     bench.counters["rows"] = state.QPRC.Count();
     bench.counters["bytes"] = static_cast<double>(state.QPRC.Bytes());
 }
@@ -197,16 +207,7 @@ void BM_AppendFinishedEntries(benchmark::State& bench) {
         benchmark::DoNotOptimize(appended);
         benchmark::ClobberMemory();
     };
-    QPRCQueue copy = finished;
-    const auto copy_queue = [&] {
-        copy = finished;
-        benchmark::DoNotOptimize(copy);
-        benchmark::ClobberMemory();
-    };
-    constexpr std::size_t kBatch = 16;
-    bench::RunAnchored(
-        bench, "copy of the finished queue", [&] { return bench::PerCall(kBatch, append); },
-        [&] { return bench::PerCall(kBatch, copy_queue); });
+    BesideACopyOf(bench, finished, append, [] {});
     bench.counters["rows"] = appended.Count();
     bench.counters["bytes"] = static_cast<double>(appended.Bytes());
 }
