@@ -1,21 +1,22 @@
 // Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue,
 // in the same run. Targets: at most 5 times the copy with the entry check off, 7 with it on.
 //
-// Still missed: 17.5-24.5 / 21.2-29.0 times the copy (1,580-3,200 / 1,930-3,530 ns; medians
-// 18.4-18.5 / 22.6-23.1) in 24 runs at a load average of 9 to 10, where the build before this
-// round took 26.1-35.5 / 20.4-36.4 (medians 27.3-27.4 / 26.3-26.6) in the runs beside them. The
-// floor, BM_AppendFinishedEntries, appends the finished menu's 141 entries, already packed, to an
-// emptied queue through its interface, with no walk, no settings and no checks: one entry an
-// append 9.4-10.8 times the copy (about 6 ns an entry), all in one run 3.3-3.7. The build appends
-// in runs, one a table (21), so its own share of appending lies between the two, about a sixth to a
-// half of the build; the rest is the walk and the security decisions of every row, the nine
-// groups' process-control questions (each through the installed policy's lock and shared pointer),
-// the two settings, numbering, colouring and collapsing. The profile now, entry check off: the walk
-// 15%, the runs' appends 13% and memmove 11% (the runs' texts, the anchor's copy and the entry
-// buffer written at the end of each branch), the rows' security decisions 12%, the process-control
-// questions 8%, the settings 5%, collapsing 6%, finishing 5%. The program is built as the module's
-// files are (below): with GCC's inline rep movsq for the texts' copies, appending one entry an
-// append took 14 times the copy.
+// Still missed: 19.0-25.5 / 23.5-25.6 times the copy (1,850-3,590 / 2,300-2,440 ns) in six runs at
+// a load average of 3.4 to 3.6. The floor is above the targets: BM_BuildFloor does only what a
+// build must do at every opening, whatever its design, asked as the build asks it: the finished
+// menu's 141 entries, already packed, appended in one run (BM_AppendFinishedEntries, 3.4-3.5 times
+// the copy alone), the two settings read through the system-variable reader, the nine groups'
+// process-control questions asked of the security service and the access checks taken once for
+// the build and answered from them (1 with the entry check off, the administration branch's, and
+// 130 with it on). It took 6.1-6.8 / 9.0-9.3 times the copy in the same six runs (590-940 /
+// 870-900 ns). Taking away each part in turn, in five alternating runs at a load average of 2.5
+// (medians; the floor itself 8.3 / 11.8 in those runs): without the settings 7.2 / 10.0, without
+// the process-control questions 6.5 / 8.3, without the access checks 7.4 / 7.7. The appends alone
+// leave 1.5 / 3.5 of the targets' ratio for all the rest.
+// The profile of the build, entry check off: the walk 18% (AddRows), the runs' appends 17%, memmove
+// 12% (the runs' texts, the anchor's copy and the entry buffer written at the end of each branch),
+// finishing 7%, collapsing 6%, the process-control questions through the installed policy's lock
+// and shared pointer 8%, the settings 3%.
 //
 // This round, in alternating runs of the build before and after each step (medians of the ratio,
 // off / on; the load average given): appending the rows of a branch that are shown as written in
@@ -89,14 +90,20 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/support/anchored.h"
 #include "environment/varsis/variable_source.h"
+#include "environment/zeglib/recording_policy.h"
 #include "environment/zeglib/security_policy.h"
+#include "menu/access_check.h"
 #include "menu/entry_queue.h"
 #include "menu/tree_assembly.h"
+#include "platform/security.h"
 #include "platform/shared_data.h"
+#include "platform/system_variables.h"
 
 namespace {
 
@@ -164,46 +171,66 @@ BENCHMARK(BM_BuildFinishCollapse)
     ->UseManualTime()
     ->Iterations(2000);
 
+// The finished menu's entries, already packed, as the build appends them in a run: each entry's
+// short fields, the lengths of its texts and where they lie packed in the finished queue's store.
+class PackedEntries {
+  public:
+    explicit PackedEntries(const QPRCQueue& finished) {
+        for (int position = 1; position <= finished.Count(); ++position) {
+            const QPRCEntryView entry = finished[position];
+            fields_.push_back(entry);
+            rows_.push_back({{static_cast<std::uint8_t>(entry.TEXTO.size()),
+                              static_cast<std::uint8_t>(entry.PROCEDIMIENTO.size()),
+                              static_cast<std::uint8_t>(entry.PROCESO.size()),
+                              static_cast<std::uint8_t>(entry.MODULO.size())},
+                             entry.LEVEL});
+            texts_.push_back(entry.TEXTO.data());
+        }
+    }
+
+    // Empties the queue and appends every entry, in one run with the first one's fields or one
+    // entry an append.
+    void AppendTo(QPRCQueue& queue, bool in_one_run) const {
+        queue.Free();
+        queue.Reserve(fields_.size());
+        if (in_one_run) {
+            queue.AddRun(fields_.front(), texts_.front(), std::span<const PackedRow>(rows_));
+        } else {
+            for (std::size_t i = 0; i < fields_.size(); ++i)
+                queue.AddRun(fields_[i], texts_[i], std::span<const PackedRow>(&rows_[i], 1));
+        }
+    }
+
+  private:
+    struct PackedRow {
+        std::array<std::uint8_t, QPRCPackedTexts::kTexts> lengths;
+        std::int32_t level;
+    };
+    std::vector<QPRCShortFields> fields_;
+    std::vector<PackedRow> rows_;
+    std::vector<const char*> texts_;
+};
+
+// The finished menu, built once with the entry check off.
+QPRCQueue FinishedMenu() {
+    kevo::TreeAppState state;
+    state.loc.EntryCheck = " ";
+    kevo::BuildTree(state);
+    kevo::CollapseAll(state);
+    return state.QPRC;
+}
+
 // The floor under the figure above: the finished menu's entries, already packed, appended to an
 // emptied queue through its interface, with no walk, no settings and no checks; beside the same
 // anchor. Argument 0: one entry an append; 1: all of them in one run with the first one's fields,
 // as the build appends the rows of a branch that are shown as written.
 void BM_AppendFinishedEntries(benchmark::State& bench) {
     SignIn();
-    kevo::TreeAppState state;
-    state.loc.EntryCheck = " ";
-    kevo::BuildTree(state);
-    kevo::CollapseAll(state);
-    const QPRCQueue& finished = state.QPRC;
-    // Each entry's short fields, the lengths of its texts and where they lie packed in the
-    // finished queue's store.
-    struct PackedRow {
-        std::array<std::uint8_t, QPRCPackedTexts::kTexts> lengths;
-        std::int32_t level;
-    };
-    std::vector<QPRCShortFields> fields;
-    std::vector<PackedRow> rows;
-    std::vector<const char*> texts;
-    for (int position = 1; position <= finished.Count(); ++position) {
-        const QPRCEntryView entry = finished[position];
-        fields.push_back(entry);
-        rows.push_back({{static_cast<std::uint8_t>(entry.TEXTO.size()),
-                         static_cast<std::uint8_t>(entry.PROCEDIMIENTO.size()),
-                         static_cast<std::uint8_t>(entry.PROCESO.size()),
-                         static_cast<std::uint8_t>(entry.MODULO.size())},
-                        entry.LEVEL});
-        texts.push_back(entry.TEXTO.data());
-    }
+    const QPRCQueue finished = FinishedMenu();
+    const PackedEntries entries(finished);
     QPRCQueue appended = finished;
     const auto append = [&] {
-        appended.Free();
-        appended.Reserve(fields.size());
-        if (bench.range(0) == 1) {
-            appended.AddRun(fields.front(), texts.front(), std::span<const PackedRow>(rows));
-        } else {
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                appended.AddRun(fields[i], texts[i], std::span<const PackedRow>(&rows[i], 1));
-        }
+        entries.AppendTo(appended, bench.range(0) == 1);
         benchmark::DoNotOptimize(appended);
         benchmark::ClobberMemory();
     };
@@ -217,5 +244,69 @@ BENCHMARK(BM_AppendFinishedEntries)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(2000);
+
+// What a build asks of the outside at every opening, whatever its design, as one build with the
+// given entry check asked it: the settings it reads, the processes whose control security it asks
+// about and the procedures it asks the access check of.
+struct OpeningQuestions {
+    std::vector<varsis::VariableRead> settings;
+    std::vector<std::string> processes;
+    std::vector<std::string> procedures;
+};
+
+OpeningQuestions QuestionsOfABuild(std::string_view entry_check) {
+    const auto recording =
+        std::make_shared<zeglib::RecordingPolicy>(std::make_shared<zeglib::ScriptedPolicy>());
+    zeglib::InstallPolicy(recording);
+    varsis::ClearReads();
+    kevo::TreeAppState state;
+    state.loc.EntryCheck = entry_check;
+    kevo::BuildTree(state);
+    OpeningQuestions asked;
+    asked.settings = varsis::Reads();
+    for (const zeglib::SecurityDecision& decision : recording->Decisions()) {
+        if (decision.operation == "LEERSPR")
+            asked.processes.push_back(decision.arguments.at(1));
+        else if (decision.operation == "O_VERIFI")
+            asked.procedures.push_back(decision.arguments.at(2));
+    }
+    varsis::ClearReads();
+    zeglib::InstallPolicy(nullptr);
+    return asked;
+}
+
+// The floor of the whole build: the finished entries appended in one run, with the questions every
+// opening asks, each as the build asks it (the settings through the reader, the process-control
+// questions through the service, the access checks of the build's checks); beside the same anchor.
+// Argument 1: with the entry check on.
+void BM_BuildFloor(benchmark::State& bench) {
+    SignIn();
+    const std::string_view entry_check = bench.range(0) == 1 ? "1" : " ";
+    const OpeningQuestions asked = QuestionsOfABuild(entry_check);
+    const QPRCQueue finished = FinishedMenu();
+    const PackedEntries entries(finished);
+    kevo::TreeAppState state;
+    state.QPRC = finished;
+    const auto floor = [&] {
+        for (const varsis::VariableRead& setting : asked.settings)
+            benchmark::DoNotOptimize(VARSIS::LEERVSV(setting.identifier, setting.description,
+                                                     setting.type_name, setting.default_value));
+        for (const std::string& process : asked.processes)
+            benchmark::DoNotOptimize(ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), process));
+        if (!asked.procedures.empty()) {
+            const kevo::BuildChecksScope checks(state);
+            for (const std::string& procedure : asked.procedures)
+                benchmark::DoNotOptimize(kevo::UserMayUse(state, procedure));
+        }
+        entries.AppendTo(state.QPRC, true);
+        benchmark::DoNotOptimize(state.QPRC);
+        benchmark::ClobberMemory();
+    };
+    BesideACopyOf(bench, finished, floor, [] { varsis::ClearReads(); });
+    bench.counters["settings"] = static_cast<double>(asked.settings.size());
+    bench.counters["processes"] = static_cast<double>(asked.processes.size());
+    bench.counters["procedures"] = static_cast<double>(asked.procedures.size());
+}
+BENCHMARK(BM_BuildFloor)->ArgName("entry_check")->Arg(0)->Arg(1)->UseManualTime()->Iterations(2000);
 
 } // namespace
