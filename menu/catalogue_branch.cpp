@@ -4,8 +4,6 @@
 
 #include "menu/access_check.h"
 #include "menu/entry_queue.h"
-#include "platform/security.h"
-#include "platform/shared_data.h"
 
 namespace kevo {
 
@@ -21,7 +19,7 @@ bool BranchOffered(const TreeAppState& state, const CatalogueBranch& branch) {
 // The group's key is asked about before its row is written.
 void AskGroupCheck(TreeAppState& state, const CatalogueRows& rows) {
     const QPRCEntryView group_row = UnpackedView({}, rows.TextsOf(rows.Rows().front()));
-    state.loc.GroupCheck = ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), group_row.PROCESO);
+    state.loc.GroupCheck = ProcessControlOf(state, group_row.PROCESO);
 }
 
 // The entry buffer as writing a row of this level and these texts into it leaves it: the fields

@@ -25,13 +25,15 @@ using FieldQueue = platform::Queue<FieldNameRecord>;
 // Access check: not 0 when the user may use the procedure.
 std::uint8_t O_VERIFI(std::string_view user, std::string_view application,
                       std::string_view procedure);
-// The access checks of one menu build for one user and application: each answers as O_VERIFI
-// answers the same question, but what the service holds for the user is taken once, at the first
-// question, so that every later check costs a lookup. Used by one thread.
+// The security checks of one menu build for one user and application: each answers as O_VERIFI
+// or LEERSPR answers the same question, but what the service holds for the user is taken once, at
+// the first question, so that every later check costs a lookup. Used by one thread.
 class AccessChecks {
   public:
     virtual ~AccessChecks() = default;
     virtual bool MayUse(std::string_view procedure) = 0;
+    // The process-control answer for the process in the checks' application.
+    virtual std::string ProcessControl(std::string_view process) = 0;
 };
 std::unique_ptr<AccessChecks> AccessChecksFor(std::string_view user, std::string_view application);
 // Process-control query: first character "1" when the key is under control security.

@@ -52,7 +52,7 @@ struct TreeAppState {
     // Set when the user chose to continue a search from the beginning: the repeat examines row 1
     // itself instead of the row after the selected one.
     bool search_from_first_row = false;
-    // The access checks of the menu build under way; null outside a build.
+    // The security checks of the menu build under way; null outside a build.
     std::unique_ptr<ZEGLIB::AccessChecks> build_checks;
     // The rows' texts as the search compares them, folded again after the queue changed.
     FoldedTexts search_texts;

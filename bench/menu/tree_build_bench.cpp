@@ -277,7 +277,7 @@ OpeningQuestions QuestionsOfABuild(std::string_view entry_check) {
 
 // The floor of the whole build: the finished entries appended in one run, with the questions every
 // opening asks, each as the build asks it (the settings through the reader, the process-control
-// questions through the service, the access checks of the build's checks); beside the same anchor.
+// questions and the access checks of the build's checks); beside the same anchor.
 // Argument 1: with the entry check on.
 void BM_BuildFloor(benchmark::State& bench) {
     SignIn();
@@ -291,10 +291,10 @@ void BM_BuildFloor(benchmark::State& bench) {
         for (const varsis::VariableRead& setting : asked.settings)
             benchmark::DoNotOptimize(VARSIS::LEERVSV(setting.identifier, setting.description,
                                                      setting.type_name, setting.default_value));
-        for (const std::string& process : asked.processes)
-            benchmark::DoNotOptimize(ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), process));
-        if (!asked.procedures.empty()) {
+        {
             const kevo::BuildChecksScope checks(state);
+            for (const std::string& process : asked.processes)
+                benchmark::DoNotOptimize(kevo::ProcessControlOf(state, process));
             for (const std::string& procedure : asked.procedures)
                 benchmark::DoNotOptimize(kevo::UserMayUse(state, procedure));
         }

@@ -11,7 +11,8 @@ StoreSecurityPolicy::StoreSecurityPolicy(std::shared_ptr<MenuAnswers> answers, R
     : answers_(std::move(answers)), report_(std::move(report)), dialogs_(std::move(dialogs)) {}
 
 // The refused procedures are read at the first question; when they cannot be, the failure is
-// reported, the procedure refused and the next question reads again.
+// reported, the procedure refused and the next question reads again. A process-control question
+// is answered as ProcessControl answers it.
 class StoreSecurityPolicy::HeldChecks : public ZEGLIB::AccessChecks {
   public:
     HeldChecks(StoreSecurityPolicy& policy, std::string_view user)
@@ -26,6 +27,9 @@ class StoreSecurityPolicy::HeldChecks : public ZEGLIB::AccessChecks {
             }
         }
         return !reads_->refused.contains(text::TrimRight(procedure));
+    }
+    std::string ProcessControl(std::string_view process) override {
+        return policy_.ProcessControl({}, process);
     }
 
   private:

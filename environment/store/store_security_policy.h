@@ -30,7 +30,7 @@ class StoreSecurityPolicy : public zeglib::SecurityPolicy {
     bool MayUse(std::string_view user, std::string_view application,
                 std::string_view procedure) override;
     // Checks that read the user's refused procedures once, at the first question, and answer
-    // each later one from them.
+    // each later one from them; process control is asked as ProcessControl answers it.
     std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view user,
                                                     std::string_view application) override;
     std::string ProcessControl(std::string_view application, std::string_view process) override;

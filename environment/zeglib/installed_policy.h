@@ -5,9 +5,11 @@
 
 namespace zeglib {
 
-// The checks of the default policy, granting every procedure without asking it.
-class GrantingEvery final : public ZEGLIB::AccessChecks {
+// The checks of the default policy: they grant every procedure without asking it, and ask the
+// policy's ProcessControl, which a policy built on the default one may answer otherwise.
+class GrantingEvery final : public AskingEachTime {
   public:
+    using AskingEachTime::AskingEachTime;
     bool MayUse(std::string_view) override { return true; }
 };
 
@@ -15,8 +17,9 @@ class GrantingEvery final : public ZEGLIB::AccessChecks {
 class GrantEverything : public SecurityPolicy {
   public:
     bool MayUse(std::string_view, std::string_view, std::string_view) override { return true; }
-    std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view, std::string_view) override {
-        return std::make_unique<GrantingEvery>();
+    std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view user,
+                                                    std::string_view application) override {
+        return std::make_unique<GrantingEvery>(*this, user, application);
     }
     std::string ProcessControl(std::string_view, std::string_view) override { return {}; }
     std::string ControlSecurity(std::string_view, std::string_view, std::string_view,

@@ -39,6 +39,11 @@ class RecordingPolicy::RecordingChecks : public ZEGLIB::AccessChecks {
         policy_.Keep("O_VERIFI", {user_, application_, procedure}, granted ? "1" : "0");
         return granted;
     }
+    std::string ProcessControl(std::string_view process) override {
+        std::string answer = checks_->ProcessControl(process);
+        policy_.Keep("LEERSPR", {application_, process}, answer);
+        return answer;
+    }
 
   private:
     RecordingPolicy& policy_;

@@ -29,7 +29,8 @@ class RecordingPolicy : public SecurityPolicy {
 
     bool MayUse(std::string_view user, std::string_view application,
                 std::string_view procedure) override;
-    // The checks of the policy it passes on to, each decision kept.
+    // The checks of the policy it passes on to, each decision kept (access checks and
+    // process-control questions).
     std::unique_ptr<ZEGLIB::AccessChecks> ChecksFor(std::string_view user,
                                                     std::string_view application) override;
     std::string ProcessControl(std::string_view application, std::string_view process) override;

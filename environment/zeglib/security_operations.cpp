@@ -12,6 +12,9 @@ class KeepingPolicy : public AccessChecks {
                            std::string_view application)
         : policy_(std::move(policy)), checks_(policy_->ChecksFor(user, application)) {}
     bool MayUse(std::string_view procedure) override { return checks_->MayUse(procedure); }
+    std::string ProcessControl(std::string_view process) override {
+        return checks_->ProcessControl(process);
+    }
 
   private:
     std::shared_ptr<zeglib::SecurityPolicy> policy_;

@@ -13,12 +13,14 @@ namespace zeglib {
 
 class SecurityPolicy;
 
-// The checks a policy gives by default: each question asked of the policy's MayUse.
+// The checks a policy gives by default: each question asked of the policy's MayUse or
+// ProcessControl.
 class AskingEachTime : public ZEGLIB::AccessChecks {
   public:
     AskingEachTime(SecurityPolicy& policy, std::string_view user, std::string_view application)
         : policy_(policy), user_(user), application_(application) {}
     bool MayUse(std::string_view procedure) override;
+    std::string ProcessControl(std::string_view process) override;
 
   private:
     SecurityPolicy& policy_;
@@ -46,6 +48,10 @@ class SecurityPolicy {
 
 inline bool AskingEachTime::MayUse(std::string_view procedure) {
     return policy_.MayUse(user_, application_, procedure);
+}
+
+inline std::string AskingEachTime::ProcessControl(std::string_view process) {
+    return policy_.ProcessControl(application_, process);
 }
 
 // Installs the policy every later call consults; null restores the default, which grants every

@@ -19,6 +19,7 @@
 #include "environment/store/postgresql_connection.h"
 #include "environment/store/run_time_library.h"
 #include "environment/store/schema.h"
+#include "environment/store/security_answer.h"
 #include "environment/store/store_error.h"
 #include "environment/store/store_security_policy.h"
 #include "environment/store/store_table_source.h"
@@ -585,14 +586,18 @@ TEST_P(StoreSuite, TheFirstRecordStaysFirstWhenUpdatedAndThroughAnUpgrade) {
 
 // A build's checks read the refused procedures at their first question and answer the rest of
 // the build from that read; a failed read refuses, is reported, and the next question reads again.
+// Their process-control answers are the policy's, the strictest when the store cannot answer.
 TEST_P(StoreSuite, ABuildsChecksAnswerFromOneReadAndRefuseWhenItFails) {
     auto opened = Open();
     auto answers = Answers(opened);
     store::StoreSecurityPolicy policy(answers, report_, {});
-    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF')");
+    Sql("INSERT INTO refused_procedures VALUES ('ana', 'Hoc:BrwEMPF');"
+        "INSERT INTO process_control VALUES ('Mo:Higiene', '1')");
     const auto checks = policy.ChecksFor("ana   ", "KEVO        ");
     EXPECT_FALSE(checks->MayUse("HOC:BRWEMPF  "));
     EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
+    EXPECT_EQ(checks->ProcessControl("MO:HIGIENE  "), "1");
+    EXPECT_EQ(checks->ProcessControl("Mo:Medicina"), "");
     Sql("INSERT INTO refused_procedures VALUES ('ana', 'Kevo:TreeApp')");
     answers->OpenBegins();
     EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
@@ -604,7 +609,8 @@ TEST_P(StoreSuite, ABuildsChecksAnswerFromOneReadAndRefuseWhenItFails) {
     const auto failing = policy.ChecksFor("ana", "KEVO");
     EXPECT_FALSE(failing->MayUse("Mo:Higiene"));
     EXPECT_FALSE(failing->MayUse("Mo:Higiene"));
-    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_EQ(failing->ProcessControl("Mo:Medicina"), store::kStrictestAnswer);
+    EXPECT_EQ(errors_.size(), 3u);
 }
 
 TEST_P(StoreSuite, VariablesComeFromTheStoreAndMissingOnesAreUndefined) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "environment/zeglib/recording_policy.h"
 #include "environment/zeglib/security_policy.h"
 #include "platform/security.h"
 
@@ -22,6 +23,9 @@ TEST(SecurityServiceDefault, GrantsEverythingAndControlsNothing) {
     EXPECT_EQ(ZEGLIB::O_VERIFI("ana", "SALUD       ", "Kevo:TreeApp"), 1);
     EXPECT_EQ(ZEGLIB::LEERSPR("SALUD       ", "Kevo:TreeApp"), "");
     EXPECT_EQ(ZEGLIB::LEERSCC("SALUD       ", "Kevo:TreeApp", "?Button1", "G1  "), "");
+    const auto checks = ZEGLIB::AccessChecksFor("ana", "SALUD       ");
+    EXPECT_TRUE(checks->MayUse("Kevo:TreeApp"));
+    EXPECT_EQ(checks->ProcessControl("Kevo:TreeApp"), "");
 }
 
 TEST_F(SecurityService, PolicyReceivesTheTextsExactlyAsPassed) {
@@ -38,6 +42,31 @@ TEST_F(SecurityService, PolicyReceivesTheTextsExactlyAsPassed) {
     EXPECT_EQ(policy_->CallsOf("LEERSPR").size(), 1u);
     policy_->ClearCalls();
     EXPECT_TRUE(policy_->Calls().empty());
+}
+
+// A build's checks ask the installed policy each question with the texts the operations would pass,
+// and a recording policy keeps their decisions as it keeps the operations'.
+TEST_F(SecurityService, ABuildsChecksAnswerAsTheOperationsAndAreRecorded) {
+    policy_->Refuse("Hoc:BrwEMPF");
+    policy_->AnswerProcessControl("Mo:Examenes", "1");
+    const auto checks = ZEGLIB::AccessChecksFor("ana", "SALUD       ");
+    EXPECT_FALSE(checks->MayUse("Hoc:BrwEMPF"));
+    EXPECT_TRUE(checks->MayUse("ADMON"));
+    EXPECT_EQ(checks->ProcessControl("Mo:Examenes"), "1");
+    EXPECT_EQ(checks->ProcessControl("Mo:Higiene"), "");
+    EXPECT_EQ(policy_->Calls(),
+              (std::vector<SecurityCall>{{"O_VERIFI", {"ana", "SALUD       ", "Hoc:BrwEMPF"}},
+                                         {"O_VERIFI", {"ana", "SALUD       ", "ADMON"}},
+                                         {"LEERSPR", {"SALUD       ", "Mo:Examenes"}},
+                                         {"LEERSPR", {"SALUD       ", "Mo:Higiene"}}}));
+
+    zeglib::RecordingPolicy recording(policy_);
+    const auto recorded = recording.ChecksFor("ana  ", "SALUD       ");
+    EXPECT_FALSE(recorded->MayUse("Hoc:BrwEMPF"));
+    EXPECT_EQ(recorded->ProcessControl("Mo:Examenes"), "1");
+    EXPECT_EQ(recording.Decisions(), (std::vector<zeglib::SecurityDecision>{
+                                         {"O_VERIFI", {"ana", "SALUD", "Hoc:BrwEMPF"}, "0"},
+                                         {"LEERSPR", {"SALUD", "Mo:Examenes"}, "1"}}));
 }
 
 TEST_F(SecurityService, RefusalsAreForTheExactKey) {
