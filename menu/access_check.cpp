@@ -8,23 +8,24 @@
 namespace kevo {
 
 bool UserMayUse(const TreeAppState& state, std::string_view procedure) {
-    if (state.build_checks)
-        return state.build_checks->MayUse(procedure);
+    if (state.build)
+        return state.build->checks->MayUse(procedure);
     return ZEGLIB::O_VERIFI(ZEG::USUARIO.Get(), ZEG::APLICACION.Get(), procedure) != 0;
 }
 
 std::string ProcessControlOf(const TreeAppState& state, std::string_view process) {
-    if (state.build_checks)
-        return state.build_checks->ProcessControl(process);
+    if (state.build)
+        return state.build->checks->ProcessControl(process);
     return ZEGLIB::LEERSPR(ZEG::APLICACION.Get(), process);
 }
 
-BuildChecksScope::BuildChecksScope(TreeAppState& state) : state_(state) {
-    state_.build_checks = ZEGLIB::AccessChecksFor(ZEG::USUARIO.Get(), ZEG::APLICACION.Get());
+BuildScope::BuildScope(TreeAppState& state) : state_(state) {
+    state_.build.emplace(MenuBuildUnderWay{
+        ZEGLIB::AccessChecksFor(ZEG::USUARIO.Get(), ZEG::APLICACION.Get()), std::nullopt});
 }
 
-BuildChecksScope::~BuildChecksScope() {
-    state_.build_checks.reset();
+BuildScope::~BuildScope() {
+    state_.build.reset();
 }
 
 } // namespace kevo

@@ -15,14 +15,15 @@ bool UserMayUse(const TreeAppState& state, std::string_view procedure);
 // a build is under way, of the service otherwise.
 std::string ProcessControlOf(const TreeAppState& state, std::string_view process);
 
-// Takes the security checks of one build for the signed-in user and drops them when it ends, so
-// that the next build asks the service afresh.
-class BuildChecksScope {
+// Marks a build under way: takes the security checks of one build for the signed-in user and
+// drops them, with the rest of what the build kept, when it ends, so that the next build asks
+// the service afresh.
+class BuildScope {
   public:
-    explicit BuildChecksScope(TreeAppState& state);
-    ~BuildChecksScope();
-    BuildChecksScope(const BuildChecksScope&) = delete;
-    BuildChecksScope& operator=(const BuildChecksScope&) = delete;
+    explicit BuildScope(TreeAppState& state);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
 
   private:
     TreeAppState& state_;

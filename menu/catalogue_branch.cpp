@@ -32,6 +32,22 @@ void WriteIntoBuffer(QPRCRecord& buffer, std::int32_t level, const QPRCEntryView
     buffer.MODULO = row.MODULO;
 }
 
+// The texts of the row as it was appended (a group shown disabled loses its key), else as
+// written, into the buffer.
+void WriteRowIntoBuffer(TreeAppState& state, const WrittenRow& row) {
+    WriteIntoBuffer(state.Entry, row.level,
+                    row.appended ? state.QPRC[state.QPRC.Count()] : UnpackedView({}, row.texts));
+}
+
+// The buffer ends up holding the row written last. Under a build it is written once, when the
+// branches are done (BufferTheLastRow): nothing reads the buffer's texts in between.
+void LeaveInBuffer(TreeAppState& state, const WrittenRow& row) {
+    if (state.build)
+        state.build->last_row = row;
+    else
+        WriteRowIntoBuffer(state, row);
+}
+
 // Adds the rows in order, as AddEntry or AddGroup of each row written into the entry buffer in
 // turn, until a group row is not appended; false when one was not. The rows shown as written are
 // appended in runs, one copy of their texts a run, and the buffer ends up holding the last row
@@ -66,17 +82,18 @@ bool AddRows(TreeAppState& state, const CatalogueRows& rows) {
         }
     }
     append_run(written);
-    // The texts of the last row as it was appended (a group shown disabled loses its key), else
-    // as written.
     const CompiledRow& last = all[written - 1];
     const bool appended = shown != RowShown::Hidden;
-    WriteIntoBuffer(state.Entry, last.level,
-                    appended ? state.QPRC[state.QPRC.Count()]
-                             : UnpackedView({}, rows.TextsOf(last)));
+    LeaveInBuffer(state, {last.level, rows.TextsOf(last), appended});
     return appended || last.add == AddKind::Entry;
 }
 
 } // namespace
+
+void BufferTheLastRow(TreeAppState& state) {
+    if (state.build && state.build->last_row)
+        WriteRowIntoBuffer(state, *state.build->last_row);
+}
 
 void BuildBranch(TreeAppState& state, const CatalogueBranch& branch) {
     if (!BranchOffered(state, branch))

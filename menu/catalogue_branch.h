@@ -119,7 +119,11 @@ struct CatalogueBranch {
 };
 
 // Appends the branch's rows in order. A group row that is not appended ends the branch: none of
-// the rows after it and none of the sub-builders are built.
+// the rows after it and none of the sub-builders are built. The entry buffer ends up holding the
+// last row written; while a build is under way, once BufferTheLastRow is called.
 void BuildBranch(TreeAppState& state, const CatalogueBranch& branch);
+// Writes the row the build's branches wrote last into the entry buffer, as they would have left
+// it; nothing when none was written or no build is under way.
+void BufferTheLastRow(TreeAppState& state);
 
 } // namespace kevo

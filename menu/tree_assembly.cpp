@@ -6,6 +6,7 @@
 
 #include "menu/access_check.h"
 #include "menu/catalogue.h"
+#include "menu/catalogue_branch.h"
 #include "menu/entry_queue.h"
 #include "platform/shared_data.h"
 #include "platform/system_variables.h"
@@ -43,7 +44,7 @@ bool AdministrationOffered() {
 } // namespace
 
 void BuildTree(TreeAppState& state) {
-    const BuildChecksScope checks(state);
+    const BuildScope build(state);
     state.QPRC.Reserve(kCatalogueSize);
     ReadSuppliesHandling(state);
     ReadInventoryWarehouse();
@@ -51,6 +52,7 @@ void BuildTree(TreeAppState& state) {
         BuildAdministracion(state);
     BuildSaludOcupacional(state);
     BuildAyuda(state);
+    BufferTheLastRow(state);
     FinishEntries(state);
 }
 

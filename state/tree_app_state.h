@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/fixed_text.h"
 #include "platform/menu_entry_queue.h"
@@ -42,6 +43,21 @@ struct TreeLocals {
     std::int32_t AcceptedRow = 0;
 };
 
+// The row a branch of the menu wrote last into the entry buffer: its level, its texts as written,
+// and whether it was appended (the buffer then holds the texts of the queue's last entry).
+struct WrittenRow {
+    std::int32_t level = 0;
+    QPRCPackedTexts texts;
+    bool appended = false;
+};
+
+// What a menu build keeps while it is under way.
+struct MenuBuildUnderWay {
+    std::unique_ptr<ZEGLIB::AccessChecks> checks; // the security checks taken for the build
+    // Written into the entry buffer once, when the build's branches are done.
+    std::optional<WrittenRow> last_row;
+};
+
 struct TreeAppState {
     QPRCQueue QPRC;
     QPRCRecord Entry; // the entry buffer: QPRC:TEXTO is Entry.TEXTO
@@ -52,8 +68,8 @@ struct TreeAppState {
     // Set when the user chose to continue a search from the beginning: the repeat examines row 1
     // itself instead of the row after the selected one.
     bool search_from_first_row = false;
-    // The security checks of the menu build under way; null outside a build.
-    std::unique_ptr<ZEGLIB::AccessChecks> build_checks;
+    // The menu build under way; none outside a build.
+    std::optional<MenuBuildUnderWay> build;
     // The rows' texts as the search compares them, folded again after the queue changed.
     FoldedTexts search_texts;
 };

@@ -292,7 +292,7 @@ void BM_BuildFloor(benchmark::State& bench) {
             benchmark::DoNotOptimize(VARSIS::LEERVSV(setting.identifier, setting.description,
                                                      setting.type_name, setting.default_value));
         {
-            const kevo::BuildChecksScope checks(state);
+            const kevo::BuildScope build(state);
             for (const std::string& process : asked.processes)
                 benchmark::DoNotOptimize(kevo::ProcessControlOf(state, process));
             for (const std::string& procedure : asked.procedures)

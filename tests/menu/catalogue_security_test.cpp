@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "menu/tree_assembly.h"
 #include "tests/menu/menu_fixture.h"
@@ -167,6 +168,27 @@ TEST_F(CatalogueSecurityTest, RestrictedGroupsTakeTheirSubTreeOrLoseTheirKey) {
             EXPECT_EQ(state.QPRC[position].PROCEDIMIENTO, key) << "row " << position;
         }
     }
+}
+
+// With nothing shown, no entry is loaded over the entry buffer when the menu is finished: it holds
+// the last row written, the help's last entry, refused.
+TEST_F(CatalogueSecurityTest, AnEmptyMenuLeavesTheLastRowWrittenInTheEntryBuffer) {
+    policy->GrantNothing();
+    for (const auto& [process, key] :
+         {std::pair{"Mo:Medicina", "MO:MEDICINA"}, std::pair{"Mo:Higiene", "MO:HIGIENE"}}) {
+        policy->AnswerProcessControl(process, "1");
+        policy->AnswerControlSecurity(process, key, "1O");
+    }
+    state.loc.EntryCheck = "1";
+
+    BuildTree(state);
+
+    EXPECT_EQ(state.QPRC.Count(), 0);
+    EXPECT_EQ(state.Entry.TEXTO, "Generar Ayuda sobre...");
+    EXPECT_EQ(state.Entry.PROCEDIMIENTO, "SOPOR:GENAYUDA");
+    EXPECT_EQ(state.Entry.PROCESO, "MO");
+    EXPECT_EQ(state.Entry.MODULO, "Ayuda");
+    EXPECT_EQ(state.Entry.LEVEL, 2);
 }
 
 TEST_F(CatalogueSecurityTest, HistorySubGroupsKeepTheParentsAnswer) {
