@@ -2,7 +2,10 @@
 // top-level builders in display order.
 #include "menu/tree_assembly.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "menu/access_check.h"
 #include "menu/catalogue.h"
@@ -19,13 +22,18 @@ constexpr std::size_t kCatalogueSize = 141;
 constexpr std::string_view kAlphanumeric = "Alfanumerica";
 constexpr std::string_view kDefaultWarehouse = "01";
 
-// The supplies handling is a setting per user: its identifier ends with the user's name.
+// The supplies handling is a setting per user: its identifier ends with the user's name. It is
+// put together where it lies, being longer than a string keeps without allocating.
 void ReadSuppliesHandling(TreeAppState& state) {
-    std::string identifier = "ManejoDotacion";
-    identifier += text::TrimRight(GLO::USUARIO.Get());
+    constexpr std::string_view kPrefix = "ManejoDotacion";
+    std::array<char, kPrefix.size() + decltype(GLO::USUARIO)::kWidth> identifier;
+    const std::string user = GLO::USUARIO.Get();
+    const std::string_view name = text::TrimRight(user);
+    std::copy(kPrefix.begin(), kPrefix.end(), identifier.begin());
+    std::copy(name.begin(), name.end(), identifier.begin() + kPrefix.size());
     state.loc.ManejoDotacion = VARSIS::LEERVSV(
-        identifier, "Manejo de Dotacion por Usuario A-Ambos D-Dotacion P-Proteccion", kAlphanumeric,
-        "A");
+        {identifier.data(), kPrefix.size() + name.size()},
+        "Manejo de Dotacion por Usuario A-Ambos D-Dotacion P-Proteccion", kAlphanumeric, "A");
 }
 
 void ReadInventoryWarehouse() {

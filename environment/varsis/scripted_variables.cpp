@@ -9,25 +9,18 @@ namespace varsis {
 struct ScriptedVariables::Data {
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> values;
-
-    // The data of a source, made on first use (the source has no constructor of its own).
-    static Data& Of(std::shared_ptr<Data>& data) {
-        static std::mutex making;
-        std::lock_guard lock(making);
-        if (!data)
-            data = std::make_shared<Data>();
-        return *data;
-    }
 };
 
+ScriptedVariables::ScriptedVariables() : data_(std::make_shared<Data>()) {}
+
 void ScriptedVariables::Set(std::string_view identifier, std::string_view value) {
-    auto& data = Data::Of(data_);
+    auto& data = *data_;
     std::lock_guard lock(data.mutex);
     data.values[std::string(identifier)] = std::string(value);
 }
 
 std::optional<std::string> ScriptedVariables::Value(std::string_view identifier) {
-    auto& data = Data::Of(data_);
+    auto& data = *data_;
     std::lock_guard lock(data.mutex);
     const auto found = data.values.find(identifier);
     if (found == data.values.end())

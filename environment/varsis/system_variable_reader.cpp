@@ -5,6 +5,7 @@
 #include "platform/system_variables.h"
 
 #include <mutex>
+#include <utility>
 
 namespace varsis {
 namespace {
@@ -61,5 +62,5 @@ std::string VARSIS::LEERVSV(std::string_view identifier, std::string_view descri
     }
     // Asked outside the lock: a source may take its time.
     std::optional<std::string> value = source ? source->Value(identifier) : std::nullopt;
-    return value ? *value : std::string(default_value);
+    return value ? std::move(*value) : std::string(default_value);
 }

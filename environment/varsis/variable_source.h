@@ -34,6 +34,7 @@ void ClearReads();
 // A source whose values a test sets (thread-safe).
 class ScriptedVariables : public VariableSource {
   public:
+    ScriptedVariables();
     void Set(std::string_view identifier, std::string_view value);
     std::optional<std::string> Value(std::string_view identifier) override;
 
