@@ -1,38 +1,42 @@
 // Building the whole menu (assembly, finishing and collapsing) beside copying the finished queue,
 // in the same run. Targets: at most 5 times the copy with the entry check off, 7 with it on.
 //
-// Still missed: 19.0-25.5 / 23.5-25.6 times the copy (1,850-3,590 / 2,300-2,440 ns) in six runs at
-// a load average of 3.4 to 3.6. The floor is above the targets: BM_BuildFloor does only what a
-// build must do at every opening, whatever its design, asked as the build asks it: the finished
-// menu's 141 entries, already packed, appended in one run (BM_AppendFinishedEntries, 3.4-3.5 times
-// the copy alone), the two settings read through the system-variable reader, the nine groups'
-// process-control questions asked of the security service and the access checks taken once for
-// the build and answered from them (1 with the entry check off, the administration branch's, and
-// 130 with it on). It took 6.1-6.8 / 9.0-9.3 times the copy in the same six runs (590-940 /
-// 870-900 ns). Taking away each part in turn, in five alternating runs at a load average of 2.5
-// (medians; the floor itself 8.3 / 11.8 in those runs): without the settings 7.2 / 10.0, without
-// the process-control questions 6.5 / 8.3, without the access checks 7.4 / 7.7. The appends alone
-// leave 1.5 / 3.5 of the targets' ratio for all the rest.
-// The profile of the build, entry check off: the walk 18% (AddRows), the runs' appends 17%, memmove
-// 12% (the runs' texts, the anchor's copy and the entry buffer written at the end of each branch),
-// finishing 7%, collapsing 6%, the process-control questions through the installed policy's lock
-// and shared pointer 8%, the settings 3%.
+// Out of reach, and proven so by the floor: BM_BuildFloor does only what a build must do at every
+// opening, whatever its design, each asked as the build asks it: the finished menu's 141 entries,
+// already packed, appended in one run (BM_AppendFinishedEntries, 3.4-3.7 times the copy alone),
+// the two settings read through the system-variable reader, and the security checks taken once
+// for the build answering the nine groups' process-control questions and the access checks (1
+// with the entry check off, the administration branch's; 130 with it on). In 16 alternating runs
+// at a load average of 4.6 to 4.9 it took 5.1-5.9 / 7.7-8.8 times the copy (medians 5.2 / 8.2;
+// 456-747 / 724-1,150 ns), above the targets in every run. The build took 14.7-18.7 / 18.6-23.3
+// (medians 14.9 / 18.8; 1,350-2,576 / 1,706-3,287 ns) where the build before this round took
+// 20.9-27.0 / 23.9-32.3 (medians 21.4 / 26.0) in the runs beside it. Taking away each part of the
+// floor in turn (five alternating runs at a load average of 2.5, before this round's changes to
+// the security checks and the reader; the floor itself 8.3 / 11.8 in the medians of those runs):
+// without the settings 7.2 / 10.0, without the process-control questions 6.5 / 8.3, without the
+// access checks 7.4 / 7.7. The profile of the build now, entry check off: the walk 24% (BuildBranch
+// with its rows' loop inlined), the runs' appends 20%, memmove 13% (the runs' texts and the
+// anchor's copy), finishing 8%, collapsing 7%, the rows' security decisions 5%, the settings 3%.
 //
 // This round, in alternating runs of the build before and after each step (medians of the ratio,
-// off / on; the load average given): appending the rows of a branch that are shown as written in
-// runs, one copy of their texts a run, with the security decision of each row asked without
-// building its entry first, 32.9 -> 27.7 / 36.2 -> 34.0 (8 runs each, load 3 to 4); counting the
-// order digits up instead of dividing each position, and checking that packed texts fit without a
-// loop over the widths, 24.2 -> 20.6 / 27.7 -> 25.2 (8 runs, load 5 to 7); keeping the group's
-// control-security question out of the decision every entry row calls (inlined, its saving of
-// registers came with every row), 20.6 -> 18.4 / 25.3 -> 23.7 (10 runs, load 10). Asking the
-// security decision without building the entry alone gave no difference beyond the noise (6 runs,
-// 33.7 -> 32.5 / 37.7 -> 36.8). Appending one packed entry at a time took 6.6 times the copy where
-// a run of one takes 9.5; the single append is gone, a run being what the build uses. Not tried:
-// asking the nine process-control questions of the build's checks, taken once, instead of the
-// installed policy (an addition to the security service's interface), and writing the entry
-// buffer once at the end of the build instead of at the end of each branch (each branch is
-// written to leave the buffer as its last row).
+// off / on, 12 runs each at a load average of 1.3 to 5.4): asking the nine groups' process-control
+// questions of the build's security checks, taken once, instead of the installed policy through
+// its lock and shared pointer each time, 24.4 -> 22.9 / 28.3 -> 27.3 (the floor 7.0 -> 5.7 /
+// 10.1 -> 8.4); writing the entry buffer once, when the branches are done, instead of at the end
+// of each of the 21 branches (415 bytes of fitting, copying and padding each time), 22.9 -> 17.4 /
+// 28.4 -> 22.5; reading the settings without the scripted source's second lock and putting the
+// supplies-handling identifier together without allocating, in 12 and 16 runs, 16.8 -> 16.9 and
+// 17.7 -> 16.6 / 22.0 -> 21.1 and 23.3 -> 20.2 (the floor 6.1 -> 5.8 and 6.5 -> 5.9 / 9.2 -> 8.8
+// and 9.7 -> 8.7). Not kept: finishing and collapsing through one loop over the entries' short
+// fields, with one change of the queue instead of one a row, 16.7 -> 16.4 / 21.7 -> 21.8 in 14
+// runs (load 4.3): no difference. Earlier rounds: appending the rows of a branch that are shown as
+// written in runs, one copy of their texts a run, 32.9 -> 27.7 / 36.2 -> 34.0; counting the order
+// digits up instead of dividing each position, and checking that packed texts fit without a loop
+// over the widths, 24.2 -> 20.6 / 27.7 -> 25.2; keeping the group's control-security question out
+// of the decision every entry row calls (inlined, its saving of registers came with every row),
+// 20.6 -> 18.4 / 25.3 -> 23.7. Asking the security decision without building the entry alone gave
+// no difference beyond the noise. Appending one packed entry at a time took 6.6 times the copy
+// where a run of one takes 9.5; the single append is gone, a run being what the build uses.
 //
 // The queue is compact (platform/menu_entry_queue.h): 36 bytes an entry and its texts without
 // trailing blanks, 11,975 bytes for the menu where 141 full-width records took 62,604. The anchor
