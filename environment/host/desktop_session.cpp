@@ -18,6 +18,7 @@
 #include "environment/frontends/desktop/desktop_front_end.h"
 #include "environment/frontends/desktop/fonts_read_ahead.h"
 #include "environment/frontends/desktop/qt_translations.h"
+#include "environment/frontends/desktop/session_bus_ahead.h"
 #include "environment/frontends/desktop/tree_rows_model.h"
 #include "environment/host/host_thread.h"
 #include "environment/host/stderr_to_log.h"
@@ -286,6 +287,7 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
         QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     desktop::FontsReadAhead fonts;
     QApplication application(argument_count, arguments);
+    desktop::SessionBusAhead bus;
     fonts.Wait();
     desktop::InstallQtTranslations(common::LanguageInUse());
     bool seen = false;
@@ -295,6 +297,7 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
         Session session(module, notices, options);
         session.FrontEnd().Frame().FitToScreen({kPreferredWidth, kPreferredHeight});
         ShowWithTheMenu(session);
+        bus.Wait();
         application.exec();
         session.End();
         seen = session.MenuSeen();
