@@ -6,90 +6,92 @@
 // anchor, search Enter at most 1.2. Skipped, with the reason, where Xvfb cannot be started (it is
 // looked for on the PATH).
 //
-// Start, not reached: 1.88 before the changes below, 1.51-1.59 after (about 93 ms against 59,
-// load average 7-9). Timestamps put in the host (medians of a few runs, ms from the start, under
-// a load of about 5): 0-5 kevo-host until it hands the desktop over to kevo-host-desktop, 5-24
-// that program's libraries (Qt's among them) until main, 24-30 settings, store, sign-in and the
-// module loaded, 30-46 the application object (the anchor pays it too), 46-57 the frame with its
-// menu bar and status bar (the fonts' first use is most of it), then the menu's window built from
-// its first snapshot (8), the frame shown and laid out (8), painted (10), and painted again when
-// the window takes the keyboard (about 8: the anchor is never made active on a display without a
-// window manager). Removed: a second layout and paint (the frame was shown before the menu's
-// panel was in it; now it shows with the panel, or after 250 ms without it); the theme lookup of
-// the rows' icon (about 9 ms, for an icon no row of this menu shows, now looked up when a row
-// needs it) and of the panel's icon (set when the panel floats); the search for a global menu,
-// which on a display without a session bus tries to launch one (about 5 ms). Left: where no
-// session bus runs, Qt's accessibility still tries to launch one, and forking this process, with
-// its thirty libraries mapped, costs more than forking the anchor's (a bus address that fails at
-// once took the start from about 105 to 85 ms, the anchor's from 65 to 60); the frame and the
-// window's controls, which the anchor does not have; the libraries and the module.
-// Measured again later: 1.49-1.72 (85-95 ms against 50-66, load average 6-11). One start of each
-// under perf (cpu-clock, 20 kHz): this program 3330 samples, the anchor 1869; in the dynamic
-// linker 880 against 393 (symbol lookups over 107 mapped objects against 70: the module's and its
-// siblings' thirty libraries, SQLite, the curses libraries, the image plugins the menu's images
-// need), in the kernel (exec, mappings, page faults) 1480 against 940, in kevo-host before it
-// hands over 230. Floors, medians of 31 starts that end at once with a usage error: kevo-host
-// 4.3-6.6 ms; kevo-host-desktop 17-21 ms, against 17.5-19 for a program that only maps Qt
-// Widgets' libraries (/bin/true: 1.3-2.1); so its libraries cost until main about what Qt's
-// alone do, and the handover adds 4-6 ms. Under strace -f the session-bus attempt of Qt's
-// accessibility, where no bus runs and no launcher is installed, forks in 2.4 ms and is over in
-// about 10. Tried and not kept, none distinguishable from the runs' spread (load average 6-27):
-// starting accessibility (and so that attempt) while the menu opens on its thread instead of
-// when the event loop starts (1.49-1.59 against 1.54-1.69), a bus address that fails at once for
-// both programs (1.49-1.64), the frame never activated, to weigh its repaint on taking the
-// keyboard (1.52-1.87 against 1.57-1.73). Timestamps of three starts (ms from the spawn, the
-// anchor's beside): kevo-host's main 3.7-6.2, kevo-host-desktop's main 16.9-32.2, the
-// application object made from 21.0-39.6 to 31.9-60.0, the event loop started 38.5-70.1, the
-// frame shown 11.6-16.5 later (the accessibility's bus attempt, then the window built from the
-// menu's first snapshot), mapped 51.6-87.7 (the anchor 47.5-55.3), the first paint 6-8 ms long,
-// then the activation and the focused control's repaints, last drawn 12.2-14.7 ms after mapping
-// (the anchor 5.5-8.3). The floor left: the handover and the module before the application
-// object, and after it the frame's controls in the window's own fonts, which the anchor lacks.
-// Search Enter: 1.88-2.04 (8 ms against 4.3) while the row found, which lies in closed branches,
-// was brought into view one branch at a time, each a round trip to the menu's thread and a
-// repaint. Now the desktop asks the window once to open every branch above it and skips the
-// publication whose tree cannot show the row, so the tree is rebuilt and drawn once; and a new
-// text on the status line no longer lays out and paints the whole frame again (it took about
-// 1.2 ms after the tree's paint). 1.16-1.37 over eleven runs (4.5-5.5 ms against 3.6-4.5, load
-// average 7-57), eight of them at 1.16-1.25: the target is met in some runs, not in all. Timestamps
-// of what is left (ms from the key): the key reaches the entry (about 1, the anchor pays it too),
-// the module's search (0.7), the request's round trip to the menu's thread (0.2), the tree's rows
-// rebuilt (0.4), the tree and the status line painted (1.2, then 0.6 until drawn).
-// Libraries, measured again (load average 32-36): the project's libraries binding their own
-// functions when linked (bench/host/terminal_feel_bench.cpp has the figures) left the start where
-// it was, 1.43-1.83 against 1.47-1.66 for the build before in six alternate runs. The process maps
-// 107 objects. Of those not needed at start, the GIF and JPEG image plugins (with libjpeg) are
-// loaded when the frame's menu bar asks the style for its extension button's icon, a PNG file for
-// which Qt tries every image plugin: in a Qt program that then builds a menu bar they cost 0.7 ms
-// (medians of 30 starts, ICO plugin alone against all three); curses, which this program links to
-// show the menu in the terminal when told to, costs an empty program 0.4 ms at start. Both were
-// left as they are, below the runs' spread: the first would need a style of our own for one
-// icon, the second the terminal front end loaded at run time.
-// Floor (BM_DesktopFloorStartToPainted, bench/desktop/qt_frame_floor.cpp): the anchor with what
-// this window cannot do without, built from plain Qt widgets: the module and its libraries loaded
-// as the host loads them, the menu bar with the same menus, the status bar with its two labels,
-// the procedures' area, the panel docked at the left with its sheet, field, list, buttons and
-// their images, the tree in the window's fonts, and the keyboard taken. The floor alone is above
-// the target: 1.23-1.38 (68-85 ms against 49-63, load average 2-4), the host 1.51-1.70 in the
-// same runs. The floor without its panel 1.14-1.15, without the module 1.22-1.29, without taking
-// the keyboard 1.27-1.33 (one run each). So of the host's 0.5-0.7 above the anchor, 0.25-0.4 is
-// what the window must have, the panel most of it, and 0.15-0.35 the host's own work: the
-// handover, settings, store and sign-in, the menu built on its thread before the frame shows.
-// Timestamps in the host (15 starts under the benchmark): from main to the application object
-// 4.2-8.1 ms (settings, store, sign-in, the module), the application object 14-19 (the anchor's
-// too). Kept: the fonts' configuration, which fontconfig parses at its first use (5-8 ms in a C
-// program here), read on a thread of its own while the application object is made, and waited
-// for before the frame: 1.44-1.55 against 1.52-1.64 for the build before in four alternate runs
-// of three repetitions (their medians 1.48-1.54 against 1.54-1.60, load average 3-9). Tried and
-// not kept: the same read started at the top of main, beside settings, store, sign-in and the
-// module, which then took 5.2-13.6 ms (the two threads mapping and faulting pages at once):
-// medians 1.51-1.54 against 1.50-1.60, no better than the build before.
-// Measured again with that kept (load average 9-18): the host 1.44-1.55 (66-78 ms against
-// 47-53), the floor 1.26-1.38 (61-67 against 47-51) in the same runs. The floor's parts, one
-// left out at a time in two runs of two repetitions (load average 9-10), against 1.23-1.30 for
-// the whole: without the panel 1.07-1.15, without the module 1.17-1.26, without taking the
-// keyboard 1.30-1.31. The panel, whose controls, images and fonts a person sees, is most of the
-// floor; what is left to the host's own work is about 0.15-0.2 (8-11 ms).
+// Start, not reached: 1.88 at first. Removed since: a second layout and paint (the frame shows
+// with the menu's panel in it, or after 250 ms without it); the theme lookup of the rows' icon
+// (about 9 ms, for an icon no row of this menu shows, now looked up when a row needs it) and of
+// the panel's icon (set when the panel floats); the search for a global menu, which on a display
+// without a session bus tries to launch one (about 5 ms); fontconfig's configuration, parsed at
+// its first use (5-8 ms in a C program here), read on a thread of its own while the application
+// object is made (1.44-1.55 against 1.52-1.64 in four alternate runs); the session bus connected
+// on a thread of its own while the frame is built (below). Tried and not kept, none
+// distinguishable from the runs' spread: accessibility started while the menu opens instead of
+// when the event loop starts (1.49-1.59 against 1.54-1.69); a bus address that fails at once,
+// given to both programs (1.49-1.64); the frame never activated (1.52-1.87 against 1.57-1.73);
+// the project's libraries binding their own functions when linked (1.43-1.83 against
+// 1.47-1.66); the fonts' configuration read from the top of main, beside settings, store,
+// sign-in and the module, which then took 5.2-13.6 ms (medians 1.51-1.54 against 1.50-1.60).
+// Left, each below the spread: the GIF and JPEG image plugins (with libjpeg), loaded when the
+// menu bar asks the style for its extension button's icon (0.7 ms in a Qt program that builds a
+// menu bar), and curses, which this program links for the terminal (0.4 ms at an empty start).
+// Earlier profiles: one start of each under perf (cpu-clock, 20 kHz), this program 3330 samples
+// against the anchor's 1869, 880 against 393 in the dynamic linker (107 mapped objects against
+// 70), 1480 against 940 in the kernel; starts that end at once with a usage error (medians of
+// 31): kevo-host 4.3-6.6 ms, kevo-host-desktop 17-21, a program that only maps Qt Widgets'
+// libraries 17.5-19, /bin/true 1.3-2.1; a bus address that fails at once took the host from about
+// 105 to 85 ms and the anchor from 65 to 60.
+// Where the time goes, from timestamps put in the host (medians of ten starts on the benchmark's
+// display, ms from the spawn, load average about 1): kevo-host's main 4.1-4.5, kevo-host-desktop's
+// main 19-21 (the anchor's 11.2); settings, store and sign-in 1.7, the module 2.8; the application
+// object from 23-26, 16 long (the anchor's 13.4); the frame 3.6 (its icon 0.7, menus 1.2, the
+// status line and the rest 1.4); then, the event loop started and the menu's first snapshots
+// published 0.2-0.4 later, 4.2-4.5 until the loop handles them: the main thread waits for Qt's
+// accessibility, whose connection to the session bus, where none runs, forks and fails to start a
+// bus launcher (under strace; the anchor makes the same attempt while it builds its window). The
+// menu's window built from its snapshot 3.2 (its font 0.3, the font's metrics 0.4, the tree 1.0
+// with 0.5 of it its cursor, the other controls 1.1), put in the dock 0.2, the snapshot shown in
+// it 1.8; the frame shown 3.4, exposed 0.5 later, its first paint 2.2 after that and 2.6 long (the
+// sheet's frame 0.9, the first button 0.6-0.9, half of it under perf its text drawn in the panel's
+// font, the menu bar 0.3; the anchor's whole paint 0.1), then all of it painted again; the last
+// drawing 9-11 ms after the frame was shown (the anchor's 2.2). The handover: kevo-host
+// --version 6.3 ms, kevo-host-desktop --version 21.7, /bin/true 1.5 (medians of 30 starts, no
+// display): Qt's libraries cost the desktop program about 15 ms before main however it is started,
+// and a front end loaded into kevo-host would save only what kevo-host-desktop repeats of
+// kevo-host's start (C++ runtime, SQLite, curses, the project's libraries): not done. The module
+// loaded on a thread beside the application object: not tried (2.8 ms, and the dynamic loader's
+// lock would hold the application object's loading of the platform plugin). Kept: the session bus
+// connected on a thread started once the application object is made, so that the accessibility
+// finds the connection made, or refused, when the loop starts (then about 0.4 from the loop's start
+// to the snapshots handled). 14 alternate runs of the build before and this one (load average
+// 0.4-1.7): 1.34-1.48, median 1.42 (63-89 ms, the anchor 43-66), against 1.42-1.54, median 1.49
+// (64-97 ms); lower in 11 of the 14 pairs. With the connection waited for before the loop starts (a
+// thread left running would outlive a process that a lost display ends), ten more alternate pairs
+// while other builds ran (load average 2.4-5.7): 1.33-1.62, median 1.43, against 1.36-1.55,
+// median 1.47; lower in 8 of 10. Tried and not kept: the second paint. show() posts each widget an
+// update and the layouts their requests, which are delivered after the expose is painted, the frame
+// being shown while the loop dispatches the menu's snapshot. Delivered right after show(), the
+// first paint has them all and the second draws only what changes as the frame takes the keyboard
+// (the search field, the status line, the dock's separator, the tree's viewport), but the figure
+// stays (1.38-1.48 against 1.38-1.53, six alternate pairs): the last drawing, however small, waits
+// 2-3 ms for the X server to finish the first frame. With the frame also made active on Qt's side
+// before its first paint (QApplication::setActiveWindow), the keyboard's changes are in the first
+// paint, yet the pointer entering the window and the tree's delayed layout still redraw the
+// separator and the tree (1.40-1.49 against 1.44-1.49, three pairs). Search Enter: 1.88-2.04 (8 ms
+// against 4.3) while the row found, which lies in closed branches, was brought into view one branch
+// at a time, each a round trip to the menu's thread and a repaint. Now the desktop asks the window
+// once to open every branch above it and skips the publication whose tree cannot show the row, so
+// the tree is rebuilt and drawn once; and a new text on the status line no longer lays out and
+// paints the whole frame again (it took about 1.2 ms after the tree's paint). 1.16-1.37 over eleven
+// runs (4.5-5.5 ms against 3.6-4.5, load average 7-57), eight of them at 1.16-1.25: the target is
+// met in some runs, not in all. Timestamps of what is left (ms from the key): the key reaches the
+// entry (about 1, the anchor pays it too), the module's search (0.7), the request's round trip to
+// the menu's thread (0.2), the tree's rows rebuilt (0.4), the tree and the status line painted
+// (1.2, then 0.6 until drawn). Floor (BM_DesktopFloorStartToPainted,
+// bench/desktop/qt_frame_floor.cpp): the anchor with what this window cannot do without, built from
+// plain Qt widgets: the module and its libraries loaded as the host loads them, the menu bar with
+// the same menus, the status bar with its two labels, the procedures' area, the panel docked at the
+// left with its sheet, field, list, buttons and their images, the tree in the window's fonts, and
+// the keyboard taken. Above the target alone: 1.26-1.38 (61-67 ms against 47-51, load average
+// 9-18), the host 1.44-1.55 in the same runs; its parts left out one at a time (two runs of two
+// repetitions, load average 9-10), against 1.23-1.30 for the whole: without the panel 1.07-1.15,
+// without the module 1.17-1.26, without taking the keyboard 1.30-1.31. What the panel costs, from
+// timestamps put in the floor (three starts): built in 3.2-3.5 ms (its font 0.4-0.7, the tree with
+// the classic style 1.1-1.3, the tree's cursor 0.3, its rows 0.4, the three buttons with their
+// images 0.2-0.3), the frame shown in 2.7-4.1 (the controls polished and laid out), painted
+// in 4.6-6.5 from the first widget to the last (the sheet's frame 0.8-1.6, the first button
+// 0.8-1.2, the menu bar 0.2-0.45); before the panel, the menu bar and status bar took 10-11 ms, the
+// fonts' first use, which the host reads ahead. So the panel costs its controls themselves, built,
+// polished and drawn in Fusion's style and the window's fonts, none of it large alone; its images
+// are read in 0.3 ms together.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
