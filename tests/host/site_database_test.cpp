@@ -43,6 +43,12 @@ class SiteDatabase : public HostFixture {
         KEVO_REQUIRE_POSTGRES();
         location_ = PostgresServer::Shared().NewDatabase();
     }
+    // A test that failed while the server was stopped leaves it running for the next.
+    void TearDown() override {
+        if (!location_.empty())
+            PostgresServer::Shared().StartIfStopped();
+        HostFixture::TearDown();
+    }
     void InitDb() const {
         const auto run = Host({"init-db"});
         ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -541,12 +547,19 @@ TEST_F(SiteDatabase, AnOpenMenuKeepsWorkingWhileTheServerIsAway) {
     ASSERT_TRUE(terminal.WaitFor("letter jump")) << terminal.Screen();
     terminal.Send({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(terminal.WaitFor("Procedure: HISTOC:SLCEMP")) << terminal.Screen();
+    // The audit tells of the failed write from its own thread: waited for here, so that its notice
+    // cannot take the status line's place after "menu shown again".
+    const std::string failed_write = "cannot write the launch of HISTOC:SLCEMP to the audit: ";
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadFile(Log()).find(failed_write) == std::string::npos &&
+           std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     terminal.Send({"Enter"});
     ASSERT_TRUE(terminal.WaitFor("menu shown again")) << terminal.Screen();
     terminal.Send({"F10"});
     ASSERT_TRUE(terminal.WaitFor("EXIT=0")) << terminal.Screen();
     const std::string log = ReadFile(Log());
-    const auto failed = log.find("cannot write the launch of HISTOC:SLCEMP to the audit: ");
+    const auto failed = log.find(failed_write);
     ASSERT_NE(failed, std::string::npos) << log;
     EXPECT_NE(log.substr(failed, log.find('\n', failed) - failed).find("connect"),
               std::string::npos)

@@ -135,11 +135,18 @@ void PostgresServer::Start() {
                       "-c listen_addresses='' -c unix_socket_directories='" + folder_.string() +
                           "' -c fsync=off -c full_page_writes=off",
                       "start"});
+    running_ = true;
+}
+
+void PostgresServer::StartIfStopped() {
+    if (!running_)
+        Start();
 }
 
 void PostgresServer::Stop() {
     RunServerProgram({(kBinaries / "pg_ctl").string(), "-D", (folder_ / "data").string(), "-w",
                       "-s", "-m", "fast", "stop"});
+    running_ = false;
 }
 
 std::string PostgresServer::ConnectionString(std::string_view database,

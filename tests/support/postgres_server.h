@@ -45,6 +45,8 @@ class PostgresServer {
 
     void Stop();
     void Start();
+    // Starts the server again when a test that stopped it ended before it could start it.
+    void StartIfStopped();
 
   private:
     PostgresServer();
@@ -57,6 +59,7 @@ class PostgresServer {
     pid_t reaper_ = -1;
     int databases_ = 0;
     bool trusted_role_ = false;
+    bool running_ = false;
 };
 
 } // namespace testsupport
