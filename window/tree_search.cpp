@@ -23,9 +23,12 @@ void SelectAtTop(winrt::Window& window, int row) {
 }
 
 // The first of the rows from first to last whose folded text the rule accepts, or 0: one loop for
-// each rule, so that no row asks which rule applies.
+// each rule, so that no row asks which rule applies. Each loop is a function of its own that starts
+// a 64-byte line: where the linker put it inside its caller, the exact loop of a few instructions a
+// row took half as long again when it crossed a line (bench/window/search_bench.cpp).
 template <class Rule>
-int FirstRowMatching(const FoldedTexts& texts, int first, int last, Rule rule) {
+[[gnu::noinline, gnu::aligned(64)]] int FirstRowMatching(const FoldedTexts& texts, int first,
+                                                         int last, Rule rule) {
     for (int row = first; row <= last; ++row)
         if (rule(texts.At(row)))
             return row;

@@ -12,6 +12,12 @@
 // exact figure from 1.0 to 1.9 (the order, switched at run time in one build, changed neither
 // side). Out of line the == anchor still takes 0.45-1.4 ns a row from one build to the next with
 // its code unchanged (where the linker puts it; aligned to 64 bytes in one build it stayed at 1.3).
+// The figure moved the same way: with the search's code unchanged, a change elsewhere in the module
+// put the exact loop (a few instructions a row, inlined into FindEntry) across a 64-byte line and
+// took the figure from 73-149 to 190-257 ns, 1.7-1.9 times == where the build before gave
+// 1.19-1.31. Each rule's loop is now a function of its own starting a 64-byte line, so that it
+// lies where its own code puts it: 0.85-0.99 (73-78 ns) in six alternating runs beside the build
+// before at 1.19-1.29, the substring figures unchanged (1.14-1.37 against 1.15-1.28), load 1-2.
 //
 // Beyond its comparisons an exact search paid, at 141 rows, 35-46 ns to fold its pattern (17-34 ns
 // of it trimming the 255-byte field eight bytes at a time), 23-44 ns to load the last entry into
