@@ -20,6 +20,7 @@
 #include "environment/frontends/desktop/qt_translations.h"
 #include "environment/frontends/desktop/session_bus_ahead.h"
 #include "environment/frontends/desktop/tree_rows_model.h"
+#include "environment/frontends/desktop/work_ahead.h"
 #include "environment/host/host_thread.h"
 #include "environment/host/stderr_to_log.h"
 #include "environment/runtime/runtime_control.h"
@@ -285,9 +286,9 @@ int RunDesktop(ModuleLifetime& module, Notices& notices, const DesktopOptions& o
     // starts the bus's launcher, which fails after milliseconds: the frame keeps its own.
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
         QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    desktop::FontsReadAhead fonts;
+    desktop::WorkAhead fonts(desktop::ReadFontsConfiguration);
     QApplication application(argument_count, arguments);
-    desktop::SessionBusAhead bus;
+    desktop::WorkAhead bus(desktop::ConnectSessionBus);
     fonts.Wait();
     desktop::InstallQtTranslations(common::LanguageInUse());
     bool seen = false;
@@ -314,7 +315,7 @@ int TakeScreenshot(ModuleLifetime& module, Notices& notices, const DesktopOption
     session_notices = &notices;
     options_log = options.log;
     qInstallMessageHandler(OnQtMessage);
-    desktop::FontsReadAhead fonts;
+    desktop::WorkAhead fonts(desktop::ReadFontsConfiguration);
     QApplication application(argument_count, arguments);
     fonts.Wait();
     desktop::InstallQtTranslations(common::LanguageInUse());

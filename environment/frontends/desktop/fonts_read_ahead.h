@@ -1,24 +1,12 @@
-// The fonts' configuration read on a thread of its own while Qt's application object is made: the
-// first use of fontconfig parses its configuration files, milliseconds that would otherwise come
-// between the application object and the frame's first text.
+// The fonts' configuration, read ahead while Qt's application object is made: the first use of
+// fontconfig parses its configuration files, milliseconds that would otherwise come between the
+// application object and the frame's first text.
 #pragma once
-
-#include <thread>
 
 namespace desktop {
 
-class FontsReadAhead {
-  public:
-    FontsReadAhead();
-    ~FontsReadAhead();
-    FontsReadAhead(const FontsReadAhead&) = delete;
-    FontsReadAhead& operator=(const FontsReadAhead&) = delete;
-
-    // Returns once the configuration is read; the first text may be drawn from then on.
-    void Wait();
-
-  private:
-    std::thread reader_;
-};
+// Reads the configuration; where it cannot be read, Qt reads it at the first text, as it would
+// have, and reports what fails. The first text may be drawn once it returns.
+void ReadFontsConfiguration();
 
 } // namespace desktop
